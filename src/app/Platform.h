@@ -1,0 +1,42 @@
+#pragma once
+// Everything that reaches the user or the outside world goes through this seam: message
+// boxes, questions, file dialogs, the browser, sound, downloads and the clock. The desktop
+// implements it with Qt; tests and the headless runner answer and record the calls.
+#include "util/DateTime.h"
+#include <optional>
+#include <string>
+
+namespace pw {
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A message box with an OK button; the text is shown as plain text.
+    virtual void message(const std::string& text, const std::string& title, MsgIcon icon) = 0;
+    // A Yes/No message box; true for Yes.
+    virtual bool askYesNo(const std::string& text, const std::string& title, MsgIcon icon) = 0;
+    // File dialogs with one filter ("(*.pwf) PlanWerk Save-Files|*.pwf"), opening in folder.
+    // An empty name means cancelled.
+    virtual std::string chooseOpenFile(const std::string& folder, const std::string& filter) = 0;
+    virtual std::string chooseSaveFile(const std::string& folder, const std::string& filter) = 0;
+    // Opens an address in the user's web browser; failures are not reported.
+    virtual void openUrl(const std::string& url) = 0;
+    // Starts playing a WAV file asynchronously, cutting off a sound still playing; when the file
+    // cannot be played the system's default sound is given instead.
+    virtual void playSound(const std::string& wavPath) = 0;
+    virtual void beep() = 0;
+    // Downloads url to localPath (only ever a fixed path the program names). A failed download
+    // leaves no file there.
+    virtual void download(const std::string& url, const std::string& localPath) = 0;
+    // The text found at url, or nullopt when it cannot be fetched.
+    virtual std::optional<std::string> fetchText(const std::string& url) = 0;
+    // The local wall clock.
+    virtual DateTime now() = 0;
+    // Lets pending window events run during a long operation (the web skin download).
+    virtual void processEvents() {}
+};
+
+} // namespace pw

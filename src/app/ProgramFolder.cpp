@@ -1,0 +1,45 @@
+#include "app/ProgramFolder.h"
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace pw {
+namespace fs = std::filesystem;
+
+ProgramFolder::ProgramFolder(std::string programDir, std::string userDir)
+    : programDir_(std::move(programDir)), userDir_(std::move(userDir)) {}
+
+std::string ProgramFolder::defaultUserDir(const std::string& programDir) {
+    if (::access(programDir.c_str(), W_OK) == 0) return {};
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/PlanWerk";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/PlanWerk";
+    return {};
+}
+
+std::string ProgramFolder::readPath(const std::string& relative) const {
+    if (!userDir_.empty()) {
+        const std::string mine = userDir_ + "/" + relative;
+        std::error_code ec;
+        if (fs::exists(mine, ec)) return mine;
+    }
+    return programPath(relative);
+}
+
+std::string ProgramFolder::writePath(const std::string& relative) const {
+    if (userDir_.empty()) return programPath(relative);
+    const std::string mine = userDir_ + "/" + relative;
+    std::error_code ec;
+    fs::create_directories(fs::path(mine).parent_path(), ec);
+    return mine;
+}
+
+std::string ProgramFolder::folder(const std::string& relative) const {
+    if (!userDir_.empty()) {
+        const std::string mine = userDir_ + "/" + relative;
+        std::error_code ec;
+        if (fs::is_directory(mine, ec)) return mine;
+    }
+    return programPath(relative);
+}
+
+} // namespace pw

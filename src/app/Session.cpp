@@ -1,0 +1,718 @@
+#include "app/Session.h"
+#include "persist/Ini.h"
+#include "persist/PlanFile.h"
+#include "util/Nuetzliches.h"
+#include "util/Numeric.h"
+#include "util/Text.h"
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#ifndef PLANWERK_SERVER
+#define PLANWERK_SERVER "http://planwerk.invalid"
+#endif
+#ifndef PLANWERK_DONATE_HOST
+#define PLANWERK_DONATE_HOST "https://payment.invalid"
+#endif
+#ifndef PLANWERK_DONATE_ACCOUNT
+#define PLANWERK_DONATE_ACCOUNT "spenden@planwerk.invalid"
+#endif
+#ifndef PLANWERK_DONATE_ACCOUNT_FREE
+#define PLANWERK_DONATE_ACCOUNT_FREE "spenden-frei@planwerk.invalid"
+#endif
+#ifndef PLANWERK_PROGRAMMER_1
+#define PLANWERK_PROGRAMMER_1 "Das PlanWerk-Team"
+#endif
+#ifndef PLANWERK_PROGRAMMER_2
+#define PLANWERK_PROGRAMMER_2 "und Mitwirkende"
+#endif
+
+namespace pw {
+namespace {
+
+constexpr const char* kErrorTitle = Simulation::kErrorTitle;
+
+// A number as a plain decimal text with a decimal comma (up to 15 significant digits).
+std::string plainNumber(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    std::string s(buf);
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+}
+
+std::string twoDigits(int v) {
+    std::string s = std::to_string(v);
+    return PadZeros(s, 2);
+}
+
+std::string fileNamePart(const std::string& path) {
+    const auto p = path.find_last_of('/');
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+// A skin is named by one folder below the skin folder, never by a path.
+bool isPlainFolderName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
+void deleteFileQuietly(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+constexpr int kUnitSkinOrder[] = {3, 2, 1, 14, 4, 21, 31, 401, 402, 403, 212, 210, 204, 113, 110, 115, 120, 106, 202, 407};
+constexpr int kWebSkinOrder[] = {1, 2, 3, 4, 14, 21, 31, 401, 402, 403, 212, 210, 204, 113, 110, 115, 120, 106, 202, 407};
+constexpr const char* kResourceFiles[] = {"metall", "kristall", "deuterium", "energie"};
+constexpr const char* kWebResourceOrder[] = {"kristall", "metall", "deuterium", "energie"};
+
+std::string imageForSkinNumber(int number) {
+    for (const UnitSpec& s : unitTable())
+        if (s.skinNumber == number) return std::string(s.imageName);
+    return {};
+}
+
+} // namespace
+
+const Session::BuildSettings& Session::buildSettings() {
+    static const BuildSettings s{PLANWERK_SERVER,         PLANWERK_DONATE_HOST,  PLANWERK_DONATE_ACCOUNT,
+                                 PLANWERK_DONATE_ACCOUNT_FREE, PLANWERK_PROGRAMMER_1, PLANWERK_PROGRAMMER_2};
+    return s;
+}
+
+Session::Session(ProgramFolder folder, Platform& platform)
+    : folder_(std::move(folder)), platform_(platform), units_(state_, schedule_),
+      sim_(state_, units_, schedule_, labels_, platform) {
+    for (Unit& u : units_) u.Init(0);
+}
+
+void Session::notify(unsigned changes) {
+    if (view_) view_->sessionChanged(changes);
+}
+
+void Session::showCritical(const std::string& text) { platform_.message(text, kErrorTitle, MsgIcon::Critical); }
+
+std::string Session::configPath() const { return folder_.readPath("config.cfg"); }
+std::string Session::savesFolder() const { return folder_.folder("saves"); }
+
+std::string Session::readConfig(const char* section, const char* key, const char* def) const {
+    return ReadINI(section, key, folder_.readPath("config.cfg"), def);
+}
+
+void Session::writeConfig(const char* section, const char* key, const std::string& value) {
+    WriteINI(section, key, value, folder_.writePath("config.cfg"));
+}
+
+// ---- settings panel ----
+
+void Session::setTempMax(const std::string& text) {
+    if (text == settings_.txt_TempMax) return; // an unchanged text raises no change
+    settings_.txt_TempMax = text;
+    onTempMaxChanged();
+    notify(ChangedSettings);
+}
+
+void Session::setTempMin(const std::string& text) {
+    if (text == settings_.txt_TempMin) return;
+    settings_.txt_TempMin = text;
+    onTempMinChanged();
+    notify(ChangedSettings);
+}
+
+void Session::onTempMaxChanged() {
+    // Previews (factor column, satellite tooltip) follow the temperature the next run will use.
+    if (const auto t = Simulation::readTemperature(settings_.txt_TempMax)) state_.MaxTemperatur = *t;
+    if (const auto v = parseUserNumber(settings_.txt_TempMax)) setTempMin(plainNumber(*v - 40));
+}
+
+void Session::onTempMinChanged() {
+    if (const auto v = parseUserNumber(settings_.txt_TempMin)) setTempMax(plainNumber(*v + 40));
+}
+
+void Session::setDateBox(int which, const std::string& text) {
+    StartDateBoxes& b = settings_.dateBoxes;
+    std::string* boxes[] = {&b.Tag, &b.Monat, &b.Jahr, &b.Stunden, &b.Minuten};
+    if (which < 0 || which > 4) return;
+    *boxes[which] = text;
+    if (which <= 2) RefreshWeekday();
+    notify(ChangedSettings);
+}
+
+void Session::RefreshWeekday() {
+    const StartDateBoxes& b = settings_.dateBoxes;
+    const auto t = parseDateTime(b.Tag + "." + b.Monat + "." + b.Jahr + " " + b.Stunden + ":" + b.Minuten + ":00");
+    settings_.weekday.caption = t ? weekdayShort(*t) + "." : "Err.";
+    settings_.weekday.tooltip = t ? weekdayLong(*t) : "";
+}
+
+void Session::setKlickPuffer(int seconds) {
+    settings_.klickPuffer = std::clamp(seconds, 0, 600);
+    settings_.LBL_KlickPuffer = FormatDauer(settings_.klickPuffer, "s", "mm:ss", "d");
+    notify(ChangedSettings);
+}
+
+void Session::setSpeedfaktor(bool checked) {
+    settings_.speedfaktor = checked;
+    state_.Speedfaktor = checked ? 2 : 1;
+    notify(ChangedSettings);
+}
+
+void Session::cmd_ShowDesc_Click() {
+    const bool hidden = parseUserNumber(settings_.showDescTag).value_or(0.0) == 0.0;
+    settings_.showDescTag = hidden ? "1" : "0";
+    settings_.showDescCaption = hidden ? "EIN/aus" : "ein/AUS";
+    settings_.namesVisible = hidden;
+    notify(ChangedSettings);
+}
+
+void Session::setTodayInDateBoxes() {
+    const CivilTime today = toCivil(platform_.now());
+    settings_.dateBoxes.Jahr = std::to_string(today.year);
+    settings_.dateBoxes.Monat = twoDigits(today.month);
+    settings_.dateBoxes.Tag = twoDigits(today.day);
+    RefreshWeekday();
+}
+
+// ---- build list ----
+
+IconHint Session::iconHint(UnitId id) const { return CheckIcon(id, list_, units_); }
+
+bool Session::LV_Bauliste_DragDrop(UnitId id) {
+    if (!list_.LV_Bauliste_DragDrop(id, units_)) {
+        showCritical("Die Bauliste ist voll...");
+        return false;
+    }
+    notify(ChangedBuildList);
+    return true;
+}
+
+void Session::Cmd_Undo_Click() {
+    list_.Cmd_Undo_Click();
+    notify(ChangedBuildList);
+}
+
+void Session::Cmd_Clear_Click() {
+    labels_.Timegone = ResultLabels::kNoDuration;
+    list_.clear();
+    labels_.Deut = "0";
+    labels_.Kris = "500";
+    labels_.Met = "500";
+    labels_.ENergie = "0 / 0";
+    notify(ChangedBuildList | ChangedResults);
+}
+
+void Session::Cmd_Simulate_Click() {
+    if (running_) return;
+    for (bool& v : panels_.visible) v = false;
+    notify(ChangedPanels);
+    Simulate(false);
+}
+
+bool Session::Simulate(bool silent) {
+    if (running_) return false; // a message box during a run must not start another one
+    running_ = true;
+    RunInputs in;
+    in.speedfaktorChecked = settings_.speedfaktor;
+    in.klickPuffer = settings_.klickPuffer;
+    in.tempMax = settings_.txt_TempMax;
+    in.dateBoxes = settings_.dateBoxes;
+    in.weekday = settings_.weekday;
+    in.sleepRows = sleep_.rows;
+    const bool ok = sim_.Simulate(silent, list_.tags(), in);
+    settings_.dateBoxes = in.dateBoxes;
+    settings_.weekday = in.weekday;
+    running_ = false;
+    notify(ChangedSchedule | ChangedResults | ChangedSettings);
+    return ok;
+}
+
+// ---- special events ----
+
+void Session::setFactorStep(int which, int value) {
+    static const char* words[] = {"Metallmine: ", "Kristallmine: ", "Deutmine: "};
+    if (which < 0 || which > 2) return;
+    special_.steps[which] = std::clamp(value, 0, 10);
+    special_.labels[which] = words[which] + std::to_string(special_.steps[which] * 10) + "%";
+    notify(ChangedSpecial);
+}
+
+void Session::Cmd_AddProdaenderungsevent_Click() {
+    const auto& s = special_.steps;
+    const std::string tag =
+        "GX:" + std::to_string(s[0]) + ":" + std::to_string(s[1]) + ":" + std::to_string(s[2]);
+    if (!list_.appendEvent(tag, units_)) {
+        showCritical("Die Bauliste ist voll...");
+        return;
+    }
+    notify(ChangedBuildList);
+}
+
+// ---- panels ----
+
+void Session::togglePanel(Panel p) {
+    const auto i = static_cast<std::size_t>(p);
+    panels_.visible[i] = !panels_.visible[i];
+    panels_.z[i] = ++zCounter_;
+    switch (p) {
+    case Panel::Einstellungen: break;
+    case Panel::Special:
+        panels_.visible[static_cast<std::size_t>(Panel::Skin)] = false;
+        RefreshSkinList();
+        panels_.visible[static_cast<std::size_t>(Panel::Sleep)] = false;
+        break;
+    case Panel::Sleep:
+        panels_.visible[static_cast<std::size_t>(Panel::Special)] = false;
+        panels_.visible[static_cast<std::size_t>(Panel::Skin)] = false;
+        sleep_.RefreshSchlafendzeit();
+        break;
+    case Panel::Skin:
+        panels_.visible[static_cast<std::size_t>(Panel::Special)] = false;
+        RefreshSkinList();
+        panels_.visible[static_cast<std::size_t>(Panel::Sleep)] = false;
+        break;
+    }
+    notify(ChangedPanels | ChangedSleep | ChangedSkinPanel);
+}
+
+void Session::hidePanel(Panel p) {
+    panels_.visible[static_cast<std::size_t>(p)] = false;
+    notify(ChangedPanels);
+}
+
+// ---- sleep editor ----
+
+void Session::setSleepDay(DateTime day) {
+    sleep_.calendarDay = day;
+    sleep_.RefreshSchlafendzeit();
+    notify(ChangedSleep);
+}
+
+void Session::setSleepInput(int which, const std::string& text) {
+    std::string* boxes[] = {&sleep_.startHours, &sleep_.startMinutes, &sleep_.durationHours, &sleep_.durationMinutes};
+    if (which < 0 || which > 3) return;
+    *boxes[which] = text;
+    sleep_.RefreshSchlafendzeit();
+    notify(ChangedSleep);
+}
+
+void Session::Cmd_AddSchlafzeit_Click() {
+    if (const auto error = sleep_.addPeriod()) showCritical(*error);
+    notify(ChangedSleep);
+}
+
+void Session::selectSleepRow(int index) {
+    sleep_.selected = (index >= 0 && index < static_cast<int>(sleep_.rows.size())) ? index : -1;
+    notify(ChangedSleep);
+}
+
+void Session::Cmd_RemoveSchlafzeit_Click() {
+    sleep_.removeSelected();
+    notify(ChangedSleep);
+}
+
+void Session::Cmd_ClearSchlafzeiten_Click() {
+    if (platform_.askYesNo("Wirklich alle löschen ?", Simulation::kProgramName, MsgIcon::None)) sleep_.clearAll();
+    notify(ChangedSleep);
+}
+
+// ---- files ----
+
+void Session::mnu_Datei_Speichern_Click() {
+    const std::string name = platform_.chooseSaveFile(savesFolder(), kFileFilter);
+    if (name.empty()) return;
+    SaveBauliste(name);
+}
+
+void Session::mnu_DateiLaden_Click() {
+    const std::string name = platform_.chooseOpenFile(savesFolder(), kFileFilter);
+    if (name.empty()) return;
+    LoadBauliste(name, false);
+}
+
+void Session::mnu_DateiNeu_Click() {
+    sim_.ResetSimulation(settings_.txt_TempMax);
+    Cmd_Clear_Click();
+    panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
+    panels_.z[static_cast<std::size_t>(Panel::Einstellungen)] = ++zCounter_;
+    panels_.visible[static_cast<std::size_t>(Panel::Sleep)] = false;
+    panels_.visible[static_cast<std::size_t>(Panel::Skin)] = false;
+    setTodayInDateBoxes();
+    readAlarmSwitches();
+    notify(ChangedAll);
+}
+
+PlanData Session::currentPlan() const {
+    PlanData plan;
+    plan.klickPuffer = settings_.klickPuffer;
+    plan.uniStartZeitTag = settings_.dateBoxes.Tag;
+    plan.uniStartZeitMonat = settings_.dateBoxes.Monat;
+    plan.uniStartZeitJahr = settings_.dateBoxes.Jahr;
+    plan.uniStartZeitStunden = settings_.dateBoxes.Stunden;
+    plan.uniStartZeitMinuten = settings_.dateBoxes.Minuten;
+    plan.tempMax = settings_.txt_TempMax;
+    plan.showDesc = settings_.showDescTag;
+    plan.speedfaktorX2 = settings_.speedfaktor;
+    plan.items = list_.tags();
+    plan.sleepRows = sleep_.rows;
+    return plan;
+}
+
+void Session::SaveBauliste(const std::string& fileName) {
+    const PlanData plan = currentPlan();
+    // A plan the user asked to save must not be lost without a word.
+    if (!writePlanFile(fileName, plan)) showCritical("Die Bauliste konnte nicht gespeichert werden...");
+}
+
+bool Session::LoadBauliste(const std::string& fileName, bool silent) {
+    // The whole file is checked first: a damaged one leaves the current plan as it is.
+    const std::optional<PlanData> plan = readPlanFile(fileName);
+    if (!plan) {
+        showCritical("Die Bauliste konnte nicht geladen werden...");
+        return false;
+    }
+    Cmd_Clear_Click();
+    setSpeedfaktor(plan->speedfaktorX2);
+    setKlickPuffer(plan->klickPuffer);
+    setDateBox(0, plan->uniStartZeitTag);
+    setDateBox(1, plan->uniStartZeitMonat);
+    setDateBox(2, plan->uniStartZeitJahr);
+    setDateBox(3, plan->uniStartZeitStunden);
+    setDateBox(4, plan->uniStartZeitMinuten);
+    setTempMax(plan->tempMax);
+    settings_.showDescTag = plan->showDesc;
+    cmd_ShowDesc_Click();
+    cmd_ShowDesc_Click();
+    sleep_.rows = plan->sleepRows;
+    sleep_.selected = -1;
+    for (const std::string& item : plan->items) {
+        if (const auto id = unitByCode(item)) {
+            list_.LV_Bauliste_DragDrop(*id, units_);
+        } else if (item.compare(0, 2, "GX") == 0) {
+            list_.appendEvent(item, units_);
+        } else {
+            notify(ChangedAll);
+            showCritical("Die Bauliste konnte nicht geladen werden...");
+            return false;
+        }
+    }
+    title_ = std::string(kBaseTitle) + "      ( " + fileNamePart(fileName) + " )";
+    notify(ChangedAll);
+    return Simulate(silent);
+}
+
+// ---- start-up and shutdown ----
+
+void Session::readAlarmSwitches() {
+    setBauWeckfunktion(parseWholeKey(readConfig("Soundsettings", "Baulistenwecker", "0")).value_or(0) != 0);
+    setSchlafzeitenwecker(parseWholeKey(readConfig("Soundsettings", "Schlafzeitenwecker", "0")).value_or(0) != 0);
+}
+
+void Session::startup() {
+    alarms_.comb_Before = "10";
+    sleep_.calendarDay = DateTime{platform_.now().secs / 86400 * 86400};
+    sleep_.RefreshSchlafendzeit();
+    RefreshSkinList();
+    setTodayInDateBoxes();
+    readAlarmSwitches();
+
+    std::int64_t mode = parseWholeKey(readConfig("Skinsettings", "Mode", "1")).value_or(1);
+    const std::string path = readConfig("Skinsettings", "Path", "~");
+    skin_.txt_Pfad = readConfig("Skinsettings", "Webpath", "http://");
+    if (mode == 1) {
+        selectSkinOption(SkinOption::Standard);
+    } else if (mode == 2) {
+        selectSkinOption(SkinOption::Lokal);
+    } else if (mode == 3) {
+        // A web skin is not fetched again at start: its local copy is loaded.
+        mode = 2;
+        selectSkinOption(SkinOption::Web);
+    }
+    LoadSkin(static_cast<int>(std::clamp<std::int64_t>(mode, -1, 99)), path);
+    notify(ChangedAll);
+    if (view_) view_->showWindow();
+
+    if (readConfig("Settings", "Firststart", "1") == "1") {
+        const std::string basic = folder_.readPath("saves/basic.pwf");
+        if (FileExists(basic)) {
+            LoadBauliste(basic, false);
+            deleteFileQuietly(basic);
+        }
+        writeConfig("Settings", "Firststart", "0");
+    }
+
+    const std::string autosave = folder_.readPath("saves/autosave.pwf");
+    if (!FileExists(autosave)) return;
+    const std::string recover = readConfig("StartSettings", "Recover", "1");
+    const std::string always = readConfig("StartSettings", "AlwaysDoSo", "0");
+    auto loadAutosave = [&] {
+        LoadBauliste(autosave, true);
+        hidePanel(Panel::Einstellungen);
+    };
+    if (recover == "1" && always == "1") {
+        loadAutosave();
+    } else if (recover == "0" && always == "1") {
+        // the user chose to start empty, once and for all
+    } else if (always == "0") {
+        const bool yes = platform_.askYesNo("Möchtest du die letzte Bauliste wiederherstellen?", "Wiederherstellen...",
+                                            MsgIcon::Question);
+        if (platform_.askYesNo("Bei jedem Start so verfahren?", "Wiederherstellen...", MsgIcon::Question))
+            writeConfig("StartSettings", "AlwaysDoSo", "1");
+        if (yes) {
+            loadAutosave();
+            writeConfig("StartSettings", "Recover", "1");
+        } else {
+            writeConfig("StartSettings", "Recover", "0");
+        }
+    }
+}
+
+void Session::shutdown() {
+    switch (skin_.option) {
+    case SkinOption::Standard:
+        writeConfig("Skinsettings", "Mode", "1");
+        writeConfig("Skinsettings", "Path", "~");
+        break;
+    case SkinOption::Lokal:
+        writeConfig("Skinsettings", "Mode", "2");
+        writeConfig("Skinsettings", "Path", skin_.combText);
+        break;
+    case SkinOption::Web:
+        writeConfig("Skinsettings", "Mode", "3");
+        writeConfig("Skinsettings", "Path", "temp_webskin");
+        break;
+    case SkinOption::None: break;
+    }
+    writeConfig("Skinsettings", "WebPath", skin_.txt_Pfad);
+    writeConfig("Soundsettings", "Baulistenwecker", alarms_.bauWeckfunktion ? "1" : "0");
+    writeConfig("Soundsettings", "Schlafzeitenwecker", alarms_.schlafzeitenwecker ? "1" : "0");
+    // Silent, as at every exit; the plan is also written when the list is empty.
+    writePlanFile(folder_.writePath("saves/autosave.pwf"), currentPlan());
+}
+
+// ---- skins ----
+
+void Session::selectSkinOption(SkinOption option) {
+    skin_.option = option;
+    switch (option) {
+    case SkinOption::Standard:
+        skin_.LBL_Skin = " Standard-Skin benutzen. ";
+        skin_.pfadEnabled = false;
+        skin_.pfadVisible = false;
+        skin_.skinsVisible = false;
+        break;
+    case SkinOption::Lokal:
+        skin_.LBL_Skin = " Skin-Unterordner wählen: ";
+        skin_.pfadEnabled = true;
+        skin_.pfadVisible = false;
+        skin_.skinsVisible = true;
+        break;
+    case SkinOption::Web:
+        skin_.LBL_Skin = " Web-Verzeichnis: ";
+        skin_.pfadEnabled = true;
+        skin_.pfadVisible = true;
+        skin_.skinsVisible = false;
+        break;
+    case SkinOption::None: break;
+    }
+    notify(ChangedSkinPanel);
+}
+
+void Session::setSkinChoice(const std::string& text) {
+    skin_.combText = text;
+    notify(ChangedSkinPanel);
+}
+
+void Session::setSkinAddress(const std::string& text) {
+    skin_.txt_Pfad = text;
+    notify(ChangedSkinPanel);
+}
+
+void Session::Cmd_ApplySkin_Click() {
+    if (skin_.downloading || running_) return;
+    switch (skin_.option) {
+    case SkinOption::Standard: LoadSkin(1, ""); break;
+    case SkinOption::Lokal: LoadSkin(2, skin_.combText); break;
+    case SkinOption::Web:
+        LoadSkin(3, skin_.txt_Pfad);
+        if (!skin_.txt_Pfad.empty() && skin_.txt_Pfad.back() == '/') skin_.txt_Pfad.pop_back();
+        break;
+    case SkinOption::None: break;
+    }
+    hidePanel(Panel::Skin);
+    notify(ChangedSkinPanel);
+}
+
+void Session::RefreshSkinList() {
+    skin_.skins.clear();
+    std::vector<std::string> names = ListSubfolders(folder_.programPath("img/skins"));
+    if (!folder_.userDir().empty()) {
+        for (const std::string& n : ListSubfolders(folder_.userDir() + "/img/skins"))
+            if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    }
+    for (const std::string& n : names)
+        if (n != "temp_webskin" && n != "standard") skin_.skins.push_back(n);
+    skin_.combText = skin_.skins.empty() ? std::string() : skin_.skins.front();
+    notify(ChangedSkinPanel);
+}
+
+void Session::LoadSkin(int mode, const std::string& path) {
+    pictures_.clear();
+    auto queue = [&](const std::string& control, const std::string& file) {
+        if (FileExists(file)) pictures_.push_back({control, file});
+    };
+    queue("Images(4)", folder_.readPath("img/summe.gif"));
+    std::string base;
+    if (mode == 1) {
+        base = folder_.folder("img/skins/standard");
+    } else if (mode == 2) {
+        if (isPlainFolderName(path)) base = folder_.folder("img/skins/" + path);
+    } else if (mode == 3) {
+        downloadWebSkin(path);
+        return;
+    }
+    if (!base.empty()) {
+        for (int i = 0; i < 4; ++i)
+            queue("Images(" + std::to_string(i) + ")", base + "/images/" + kResourceFiles[i] + ".gif");
+        for (int number : kUnitSkinOrder)
+            queue(imageForSkinNumber(number), base + "/gebaeude/" + std::to_string(number) + ".gif");
+    }
+    notify(ChangedPictures);
+}
+
+bool Session::downloadWebSkin(const std::string& address) {
+    platform_.message("Der folgende Vorgang kann einige Sekunden dauern, je nach Internet-Anbindung...",
+                      "Fortsetzen...", MsgIcon::Information);
+    skin_.downloading = true;
+    notify(ChangedSkinPanel);
+    const std::string local = folder_.writePath("img/skins/temp_webskin/gebaeude/1.gif");
+    std::error_code ec;
+    const std::string localBase = std::filesystem::path(local).parent_path().parent_path().string();
+    std::filesystem::create_directories(localBase + "/gebaeude", ec);
+    std::filesystem::create_directories(localBase + "/images", ec);
+
+    auto fetch = [&](const std::string& remote, const std::string& localFile, const std::string& shown) {
+        platform_.processEvents();
+        deleteFileQuietly(localFile); // no old copy may survive a failed download
+        platform_.download(address + remote, localFile);
+        if (FileExists(localFile)) return true;
+        const std::string text = "\"" + shown + "\" konnte nicht von der angegebenen URL geladen werden...\n\nVorgang abbrechen ?";
+        return !platform_.askYesNo(text, "Download-Fehler...", MsgIcon::Exclamation);
+    };
+    bool completed = true;
+    for (int number : kWebSkinOrder) {
+        const std::string name = "/gebaeude/" + std::to_string(number) + ".gif";
+        if (!fetch(name, localBase + name, name)) {
+            completed = false;
+            break;
+        }
+    }
+    if (completed) {
+        for (const char* res : kWebResourceOrder) {
+            const std::string name = std::string("/images/") + res + ".gif";
+            if (!fetch(name, localBase + name, name)) {
+                completed = false;
+                break;
+            }
+        }
+    }
+    skin_.downloading = false;
+    LoadSkin(completed ? 2 : 1, completed ? "temp_webskin" : "");
+    notify(ChangedSkinPanel);
+    return completed;
+}
+
+// ---- alarms ----
+
+void Session::setBauWeckfunktion(bool checked) {
+    alarms_.bauWeckfunktion = checked;
+    notify(ChangedAlarms);
+}
+
+void Session::setSchlafzeitenwecker(bool checked) {
+    alarms_.schlafzeitenwecker = checked;
+    notify(ChangedAlarms);
+}
+
+bool Session::acceptLeadTimeKey(char32_t ch) { return (ch >= U'0' && ch <= U'9') || ch == 8 || ch == 127; }
+
+void Session::setLeadTime(const std::string& text) {
+    alarms_.comb_Before = text;
+    notify(ChangedAlarms);
+}
+
+void Session::tickBauWeckfunktion() {
+    if (running_ || !alarms_.bauWeckfunktion) return;
+    // An empty lead time, or one beyond any sensible range, rings nothing.
+    const auto lead = parseWholeKey(alarms_.comb_Before);
+    if (!lead || *lead < 0 || *lead > 2147483647) return;
+    const DateTime target = platform_.now().plusSeconds(*lead);
+    for (const ScheduleLine& line : schedule_.lines)
+        if (line.moment == target) PlayAlert();
+}
+
+void Session::tickSchlafweckfunktion() {
+    if (running_ || !alarms_.schlafzeitenwecker) return;
+    const DateTime target = platform_.now().plusSeconds(60);
+    for (const SleepRow& row : sleep_.rows) {
+        const auto end = parseDateTime(row.end);
+        if (end && *end == target) PlayAlert();
+    }
+}
+
+void Session::PlayAlert() {
+    platform_.playSound(readConfig("SoundSettings", "Alertsound", folder_.programPath("mfx/alert.wav").c_str()));
+}
+
+// ---- Info menu ----
+
+void Session::mnu_UpdateCheck_Click() {
+    const BuildSettings& b = buildSettings();
+    const std::optional<std::string> fetched = platform_.fetchText(b.server + "/planwerkversion.txt");
+    if (!fetched) {
+        showCritical("Die Versions-Datei konnte nicht geladen werden...");
+        return;
+    }
+    const std::string local = kVersion;
+    const std::string tail = "\nMöglicherweise habe ich aber auch nur vergessen die Versions-Datei auf dem Server zu "
+                             "ändern...\n\nHersteller-Homepage aufrufen ?";
+    const std::string text = *fetched == local
+                                 ? "Deine Version (v" + local + ") scheint die aktuelle zu sein!" + tail
+                                 : "Deine Version (v" + local + ") scheint NICHT die aktuelle (v" + *fetched +
+                                       ")zu sein!" + tail;
+    if (platform_.askYesNo(text, "Version-Check...", MsgIcon::Information))
+        platform_.openUrl(b.server + "/modules.php?name=Downloads&d_op=viewdownload&cid=9");
+}
+
+void Session::openHomepage() { platform_.openUrl(buildSettings().server); }
+
+std::string Session::donationUrl(const std::string& amount) {
+    const BuildSettings& b = buildSettings();
+    auto encode = [](const std::string& s) {
+        static const char* hex = "0123456789abcdef";
+        std::string out;
+        for (unsigned char c : s) {
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+                out += static_cast<char>(c);
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
+        }
+        return out;
+    };
+    const bool free = amount.empty();
+    std::string url = b.donateHost + "/cgi-bin/webscr?cmd=_xclick&business=" +
+                      encode(free ? b.donateAccountFree : b.donateAccount) +
+                      "&item_name=Spende%20f%c3%bcr%20das%20PlanWerk%2dProjekt";
+    if (!free) url += "&amount=" + amount;
+    url += "&no_shipping=1";
+    if (free) url += "&no_note=1";
+    url += "&cn=Optionales%20%2d%2d%3eSpenderliste&tax=0&currency_code=EUR&lc=DE&bn=PP%2dDonationsBF&charset=UTF%2d8";
+    return url;
+}
+
+void Session::openDonation(const std::string& amount) { platform_.openUrl(donationUrl(amount)); }
+
+} // namespace pw

@@ -1,0 +1,246 @@
+#pragma once
+// The session: the non-visual half of the main window. It owns the unit objects, the shared
+// state, the build list, the schedule, the sleep list and every input's value, and offers each
+// user operation as one call. It speaks to the user only through the Platform seam and tells
+// its view what changed through SessionView.
+#include "app/Platform.h"
+#include "app/ProgramFolder.h"
+#include "buildlist/BuildList.h"
+#include "buildlist/Hints.h"
+#include "model/GlobaleVariablen.h"
+#include "model/Schedule.h"
+#include "model/Unit.h"
+#include "persist/PlanFile.h"
+#include "sim/RunInputs.h"
+#include "sim/Simulation.h"
+#include "sleep/SleepEditor.h"
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+enum class Panel : std::uint8_t { Einstellungen, Special, Sleep, Skin };
+
+enum Change : unsigned {
+    ChangedBuildList = 1u << 0,  // entries, counters, level labels
+    ChangedSchedule = 1u << 1,
+    ChangedResults = 1u << 2,    // result labels and the points tooltip
+    ChangedSettings = 1u << 3,   // settings panel inputs, weekday, click buffer, names toggle
+    ChangedPanels = 1u << 4,     // visibility and stacking of the four option panels
+    ChangedSpecial = 1u << 5,    // special-events scroll bars and labels
+    ChangedSleep = 1u << 6,      // sleep inputs, preview, rows, selection
+    ChangedSkinPanel = 1u << 7,  // skin options, list, web address
+    ChangedPictures = 1u << 8,   // pictures to load: see Session::pictures()
+    ChangedTitle = 1u << 9,
+    ChangedAlarms = 1u << 10,    // alarm check boxes and timers, lead time
+    ChangedAll = 0xFFFFFFFFu
+};
+
+class SessionView {
+public:
+    virtual ~SessionView() = default;
+    virtual void sessionChanged(unsigned changes) = 0;
+    // The start-up shows the window between loading the skin and the first-start work.
+    virtual void showWindow() {}
+};
+
+// The inputs of the settings panel as their controls hold them.
+struct SettingsInputs {
+    std::string txt_TempMin = "-29";
+    std::string txt_TempMax = "11";
+    StartDateBoxes dateBoxes;
+    WeekdayLabel weekday;
+    std::int32_t klickPuffer = 5;
+    std::string LBL_KlickPuffer = "00:05";
+    bool speedfaktor = false;
+    std::string showDescTag = "1";
+    std::string showDescCaption = "EIN/aus";
+    bool namesVisible = true;
+};
+
+struct SpecialInputs {
+    std::array<int, 3> steps{10, 10, 10}; // metal, crystal, deuterium scroll bars
+    std::array<std::string, 3> labels{"Metallmine: 100%", "Kristallmine: 100%", "Deutmine: 100%"};
+};
+
+struct PanelState {
+    std::array<bool, 4> visible{true, false, false, false};
+    std::array<int, 4> z{1, 0, 0, 0}; // higher is in front
+    bool isVisible(Panel p) const { return visible[static_cast<std::size_t>(p)]; }
+};
+
+enum class SkinOption : std::uint8_t { Standard, Lokal, Web, None };
+
+struct SkinInputs {
+    SkinOption option = SkinOption::Standard;
+    std::string LBL_Skin = " Standard-Skin benutzen ";
+    bool skinsVisible = false; // Comb_Skins
+    bool pfadVisible = false;  // txt_Pfad
+    bool pfadEnabled = false;
+    std::vector<std::string> skins;
+    std::string combText; // the selected / typed local skin
+    std::string txt_Pfad = "http://";
+    bool downloading = false;
+};
+
+struct AlarmInputs {
+    bool bauWeckfunktion = false;      // Chk_BauWeckfunktion; its timer runs while checked
+    bool schlafzeitenwecker = false;   // Chk_Schlafzeitenwecker
+    std::string comb_Before = "10";
+};
+
+// A picture the view is asked to show; a file that is missing or unreadable keeps the
+// control's previous picture.
+struct PictureLoad {
+    std::string control; // "ImgMetMine", "Images(0)" .. "Images(4)"
+    std::string path;
+};
+
+class Session {
+public:
+    static constexpr const char* kBaseTitle = "PlanWerk  |  Sternreich Aufbau-Simulator";
+    static constexpr const char* kFileFilter = "(*.pwf) PlanWerk Save-Files|*.pwf";
+    static constexpr const char* kVersion = "1.0.1";
+
+    Session(ProgramFolder folder, Platform& platform);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void setView(SessionView* view) { view_ = view; }
+    Platform& platform() { return platform_; }
+    const ProgramFolder& folder() const { return folder_; }
+
+    // ---- what the view shows ----
+    const BuildList& buildList() const { return list_; }
+    const Schedule& schedule() const { return schedule_; }
+    const ResultLabels& results() const { return labels_; }
+    const SettingsInputs& settings() const { return settings_; }
+    const SpecialInputs& special() const { return special_; }
+    const PanelState& panels() const { return panels_; }
+    const SleepEditor& sleep() const { return sleep_; }
+    const SkinInputs& skin() const { return skin_; }
+    const AlarmInputs& alarms() const { return alarms_; }
+    const std::vector<PictureLoad>& pictures() const { return pictures_; }
+    const std::string& title() const { return title_; }
+    const GlobaleVariablen& state() const { return state_; }
+    const Units& units() const { return units_; }
+    bool running() const { return running_; }
+    // Level label caption of a unit: its counter.
+    std::string levelText(UnitId id) const { return std::to_string(list_.counter(id)); }
+
+    // ---- settings panel ----
+    void setTempMax(const std::string& text);
+    void setTempMin(const std::string& text);
+    void setDateBox(int which, const std::string& text); // 0 day, 1 month, 2 year, 3 hour, 4 minute
+    void setKlickPuffer(int seconds);
+    void setSpeedfaktor(bool checked);
+    void cmd_ShowDesc_Click();
+    void RefreshWeekday();
+
+    // ---- build list ----
+    IconHint iconHint(UnitId id) const; // the mouse-move check of a tile
+    // The drop of a tile on the build list. False when the list is full (then a message was shown).
+    bool LV_Bauliste_DragDrop(UnitId id);
+    void Cmd_Undo_Click();
+    void Cmd_Clear_Click();
+    void Cmd_Simulate_Click();
+    bool Simulate(bool silent);
+
+    // ---- special events ----
+    void setFactorStep(int which, int value); // 0 metal, 1 crystal, 2 deuterium; 0..10
+    void Cmd_AddProdaenderungsevent_Click();
+
+    // ---- panels and menus ----
+    void togglePanel(Panel p); // the four menu commands
+    void hidePanel(Panel p);   // the four "Hide" buttons
+
+    // ---- sleep editor ----
+    void setSleepDay(DateTime day);
+    void setSleepInput(int which, const std::string& text); // 0 start h, 1 start m, 2 duration h, 3 duration m
+    void Cmd_AddSchlafzeit_Click();
+    void selectSleepRow(int index);
+    void Cmd_RemoveSchlafzeit_Click();
+    void Cmd_ClearSchlafzeiten_Click();
+
+    // ---- files ----
+    void mnu_Datei_Speichern_Click();
+    void mnu_DateiLaden_Click();
+    void mnu_DateiNeu_Click();
+    void SaveBauliste(const std::string& fileName);
+    // True when the plan was loaded and its run went through.
+    bool LoadBauliste(const std::string& fileName, bool silent);
+
+    // ---- start-up and shutdown ----
+    void startup();
+    void shutdown();
+    // Settings the build gives (server address, payment accounts, names).
+    struct BuildSettings {
+        std::string server, donateHost, donateAccount, donateAccountFree, programmer1, programmer2;
+    };
+    static const BuildSettings& buildSettings();
+
+    // ---- skins ----
+    void selectSkinOption(SkinOption option);
+    void setSkinChoice(const std::string& text); // Comb_Skins
+    void setSkinAddress(const std::string& text); // txt_Pfad
+    void Cmd_ApplySkin_Click();
+    void RefreshSkinList();
+    void LoadSkin(int mode, const std::string& path);
+
+    // ---- alarms ----
+    void setBauWeckfunktion(bool checked);
+    void setSchlafzeitenwecker(bool checked);
+    void setLeadTime(const std::string& text); // Comb_Before after its key filter
+    static bool acceptLeadTimeKey(char32_t ch);
+    void tickBauWeckfunktion();  // once a second while checked
+    void tickSchlafweckfunktion();
+    void PlayAlert();
+
+    // ---- Info menu ----
+    void mnu_UpdateCheck_Click();
+    void openHomepage();
+    // "0%2e50", "1%2e00", "2%2e00", "5%2e00", "10%2e00"; empty for the free amount.
+    static std::string donationUrl(const std::string& amount);
+    void openDonation(const std::string& amount);
+
+    // Paths of the program's files.
+    std::string configPath() const;
+    std::string savesFolder() const;
+
+private:
+    void notify(unsigned changes);
+    void showCritical(const std::string& text);
+    PlanData currentPlan() const;
+    void onTempMaxChanged();
+    void onTempMinChanged();
+    void readAlarmSwitches();
+    void setTodayInDateBoxes();
+    bool downloadWebSkin(const std::string& address);
+    std::string readConfig(const char* section, const char* key, const char* def) const;
+    void writeConfig(const char* section, const char* key, const std::string& value);
+
+    ProgramFolder folder_;
+    Platform& platform_;
+    SessionView* view_ = nullptr;
+
+    GlobaleVariablen state_;
+    Schedule schedule_;
+    Units units_;
+    ResultLabels labels_;
+    Simulation sim_;
+    BuildList list_;
+    SettingsInputs settings_;
+    SpecialInputs special_;
+    PanelState panels_;
+    SleepEditor sleep_;
+    SkinInputs skin_;
+    AlarmInputs alarms_;
+    std::vector<PictureLoad> pictures_;
+    std::string title_ = kBaseTitle;
+    bool running_ = false;
+    int zCounter_ = 1;
+};
+
+} // namespace pw

@@ -1,0 +1,123 @@
+#include "buildlist/BuildList.h"
+#include "util/Nuetzliches.h"
+#include "util/Numeric.h"
+#include "util/Text.h"
+
+namespace pw {
+namespace {
+
+std::int64_t stepValue(const std::string& text) {
+    return truncToInt(parseUserNumber(text).value_or(0.0));
+}
+
+} // namespace
+
+std::vector<std::string> BuildList::tags() const {
+    std::vector<std::string> out;
+    out.reserve(entries_.size());
+    for (const auto& e : entries_) out.push_back(e.Tag);
+    return out;
+}
+
+std::int64_t BuildList::counter(std::string_view code) const {
+    const auto id = unitByCode(code);
+    return id ? counter(*id) : 0;
+}
+
+bool BuildList::LV_Bauliste_DragDrop(UnitId id, const Units& units) {
+    if (full()) return false;
+    std::int64_t& c = counters_[static_cast<std::size_t>(id)];
+    c = satAdd(c, 1);
+    const UnitSpec& spec = unitSpec(id);
+    BuildEntry e;
+    e.Tag = std::string(spec.code);
+    e.Desc = std::string(spec.descPrefix);
+    if (spec.numbered) e.Desc += std::to_string(c);
+    entries_.push_back(std::move(e));
+    entries_.back().Factor = GetProdfaktorString(units);
+    RenumberBauliste();
+    return true;
+}
+
+bool BuildList::appendEvent(const std::string& tag, const Units& units) {
+    if (full()) return false;
+    for (int i = 0; i < 3; ++i) eventFactors_[i] = GetField(tag, i + 2, ":");
+    BuildEntry e;
+    e.Tag = tag;
+    e.Desc = eventDescription(tag);
+    entries_.push_back(std::move(e));
+    entries_.back().Factor = GetProdfaktorString(units);
+    RenumberBauliste();
+    return true;
+}
+
+std::string eventDescription(const std::string& tag) {
+    auto pct = [&](int field) { return std::to_string(satMul(stepValue(GetField(tag, field, ":")), 10)); };
+    return "M:" + pct(2) + "% K:" + pct(3) + "% D:" + pct(4) + "%";
+}
+
+bool isValidEventTag(const std::string& tag) {
+    if (tag.size() < 2 || tag.compare(0, 2, "GX") != 0) return false;
+    for (int field = 2; field <= 4; ++field) {
+        const std::string f = GetField(tag, field, ":");
+        if (f.empty() || f.size() > 2) return false;
+        for (char ch : f)
+            if (ch < '0' || ch > '9') return false;
+        if (std::stoi(f) > 10) return false;
+    }
+    return true;
+}
+
+std::string BuildList::GetProdfaktorString(const Units& units) const {
+    // Preview of the energy balance at the end of the list, at the event factors in force there.
+    const UnitId mines[3] = {UnitId::DeuteriumMine, UnitId::KristallMine, UnitId::MetallMine};
+    const std::size_t factorIndex[3] = {2, 1, 0};
+    double use = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const float f = static_cast<float>(stepValue(eventFactors_[factorIndex[i]])) / 10.0f;
+        use += units[mines[i]].GetEnergieVerbrauch(counter(mines[i]), f);
+    }
+    const std::int64_t V = roundHalfEven(use);
+    const Currency made = units[UnitId::SolarKraftWerk].GetProduktion(counter(UnitId::SolarKraftWerk)) +
+                          units[UnitId::Solarsatellit].GetProduktion(counter(UnitId::Solarsatellit));
+    const std::int64_t P = roundHalfEven(made.toDouble());
+    std::string text = "1";
+    if (V != 0) {
+        const double factor = roundToDecimals(static_cast<double>(P) / static_cast<double>(V), 2);
+        if (factor <= 1.0) text = roundedDecimalText(factor, 2);
+    }
+    return PadDecimals(text, 2);
+}
+
+void BuildList::RenumberBauliste() {
+    for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].Text = std::to_string(i + 1);
+    if (!entries_.empty()) entries_.back().factorRed = entries_.back().Factor != "1,00";
+}
+
+void BuildList::Cmd_Undo_Click() {
+    if (entries_.empty()) return;
+    const std::string tag = entries_.back().Tag;
+    if (const auto id = unitByCode(tag)) {
+        std::int64_t& c = counters_[static_cast<std::size_t>(*id)];
+        c = satSub(c, 1);
+    } else if (tag.compare(0, 2, "GX") == 0) {
+        // Back to the factors of the nearest earlier event, or full output.
+        eventFactors_ = {"10", "10", "10"};
+        for (std::size_t i = entries_.size() - 1; i-- > 0;) {
+            const std::string& earlier = entries_[i].Tag;
+            if (earlier.compare(0, 2, "GX") == 0) {
+                for (int f = 0; f < 3; ++f) eventFactors_[f] = GetField(earlier, f + 2, ":");
+                break;
+            }
+        }
+    }
+    entries_.pop_back();
+}
+
+void BuildList::clear() {
+    eventFactors_ = {"10", "10", "10"};
+    entries_.clear();
+    counters_.fill(0);
+}
+
+} // namespace pw

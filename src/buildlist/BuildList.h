@@ -1,0 +1,58 @@
+#pragma once
+// The plan: an ordered list of entries that is only ever edited at its end, the unit counters
+// that number the entries, and the mine factors in force after the last entry.
+#include "model/Unit.h"
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+struct BuildEntry {
+    std::string Text;   // position, "1", "2", ...
+    std::string Tag;    // unit code or "GX:m:k:d"
+    std::string Desc;   // "MetallMine Stufe: 5", "M:100% K:50% D:0%"
+    std::string Factor; // production factor preview, "1,00"
+    bool factorRed = false;
+};
+
+class BuildList {
+public:
+    // More entries than this are refused; far beyond any real plan.
+    static constexpr std::size_t kMaxEntries = 9999;
+
+    const std::vector<BuildEntry>& entries() const { return entries_; }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    bool full() const { return entries_.size() >= kMaxEntries; }
+    std::vector<std::string> tags() const;
+
+    std::int64_t counter(UnitId id) const { return counters_[static_cast<std::size_t>(id)]; }
+    std::int64_t counter(std::string_view code) const;
+    // Metal, crystal and deuterium factor steps in force after the last entry, as text ("10").
+    const std::array<std::string, 3>& eventFactors() const { return eventFactors_; }
+
+    // The drop: appends an entry for the unit. False (nothing changed) when the list is full.
+    bool LV_Bauliste_DragDrop(UnitId id, const Units& units);
+    // Appends a production-factor event from its tag "GX:m:k:d" (steps already checked).
+    bool appendEvent(const std::string& tag, const Units& units);
+    std::string GetProdfaktorString(const Units& units) const;
+    void RenumberBauliste();
+    // Undo: takes back the last entry (nothing on an empty list).
+    void Cmd_Undo_Click();
+    // The list part of Clear: event factors to "10", no entries, all counters 0.
+    void clear();
+
+private:
+    std::vector<BuildEntry> entries_;
+    std::array<std::int64_t, kUnitCount> counters_{};
+    std::array<std::string, 3> eventFactors_{"10", "10", "10"};
+};
+
+// "M:100% K:50% D:0%" for the steps of an event tag.
+std::string eventDescription(const std::string& tag);
+// True for a tag whose fields 2 to 4 are factor steps of one or two digits, 0 to 10.
+bool isValidEventTag(const std::string& tag);
+
+} // namespace pw

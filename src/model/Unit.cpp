@@ -1,0 +1,345 @@
+#include "model/Unit.h"
+#include "util/Numeric.h"
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace pw {
+namespace {
+
+// Powers of the three growth bases, correctly rounded, computed once. Levels beyond the
+// table are computed directly.
+constexpr std::int64_t kPowTableSize = 4096;
+
+double powOf(double base, std::int64_t n) {
+    struct Table {
+        double base;
+        std::vector<double> v;
+        explicit Table(double b) : base(b), v(kPowTableSize) {
+            for (std::int64_t i = 0; i < kPowTableSize; ++i) v[i] = powCorrect(b, static_cast<int>(i));
+        }
+    };
+    static const Table t11(1.1), t15(1.5), t16(1.6);
+    if (n < 0) return 1.0 / powOf(base, -n);
+    if (n < kPowTableSize) {
+        if (base == 1.1) return t11.v[n];
+        if (base == 1.5) return t15.v[n];
+        if (base == 1.6) return t16.v[n];
+    }
+    if (n > 100000) return base > 1.0 ? HUGE_VAL : 0.0; // far beyond the double range either way
+    return powCorrect(base, static_cast<int>(n));
+}
+
+struct MineConstants {
+    std::int64_t k;       // production factor per level
+    double b;             // base income per hour
+    std::int64_t e;       // energy per level
+};
+
+MineConstants mineConstants(UnitId id) {
+    switch (id) {
+    case UnitId::MetallMine: return {30, 20, 10};
+    case UnitId::KristallMine: return {20, 10, 10};
+    default: return {10, 0, 20};
+    }
+}
+
+std::uint8_t levelByte(std::int64_t stufe) {
+    return static_cast<std::uint8_t>(stufe < 0 ? 0 : (stufe > 255 ? 255 : stufe));
+}
+
+bool isShipyardOrLab(UnitId id) { return id == UnitId::RaumschiffWerft || id == UnitId::Forschungslabor; }
+
+} // namespace
+
+// ---- costs and build times ----
+
+std::int64_t Unit::cost(std::int64_t a, std::int64_t level) const {
+    if (a == 0) return 0;
+    const std::int64_t L = levelOf(level);
+    switch (spec_->rule) {
+    case CostRule::Power: return truncToInt(static_cast<double>(a) * powOf(spec_->q, satAdd(L, 1)));
+    case CostRule::Doubling:
+        if (L >= 0 && L < 62) return satMul(a, std::int64_t{1} << L);
+        return truncToInt(std::ldexp(static_cast<double>(a), static_cast<int>(L < 0 ? -64 : 64)));
+    case CostRule::Constant: return a;
+    }
+    return 0;
+}
+
+std::int64_t Unit::KostenMetall(std::int64_t level) const { return cost(spec_->aMetall, level); }
+std::int64_t Unit::KostenKristall(std::int64_t level) const { return cost(spec_->aKristall, level); }
+std::int64_t Unit::KostenDeuterium(std::int64_t level) const { return cost(spec_->aDeuterium, level); }
+
+double Unit::GetUpgradeTime() const {
+    const double K = static_cast<double>(KostenKristall(kOwnLevel));
+    const double M = static_cast<double>(KostenMetall(kOwnLevel));
+    const double sum = K + M;
+    double t = 0;
+    switch (spec_->group) {
+    case UnitGroup::Mine:
+    case UnitGroup::SolarPlant:
+    case UnitGroup::Building:
+        t = 1.0 / g_->Speedfaktor;
+        t = t * (sum / 2500.0);
+        t = t * (1.0 / (g_->RoboterfabrikStufe + 1));
+        t = t * 3600.0;
+        break;
+    case UnitGroup::Satellite:
+    case UnitGroup::ShipOrDefence:
+        t = 1.0 / g_->Speedfaktor;
+        t = t * (sum / 5000.0);
+        t = t * (2.0 / (g_->WerftStufe + 1));
+        t = t * 3600.0;
+        break;
+    case UnitGroup::Research: {
+        t = (1.0 / g_->Speedfaktor) * sum;
+        // Formed as a 16-bit number up to lab level 32; beyond that in 32 bits.
+        const std::int32_t divisor = static_cast<std::int32_t>(g_->ForschungslaborStufe) * 1000 + 1;
+        t = t / divisor;
+        t = t * 3600.0;
+        break;
+    }
+    }
+    // Only the deuterium mine hands back whole seconds.
+    if (spec_->id == UnitId::DeuteriumMine) return static_cast<double>(roundHalfEven(t));
+    return t;
+}
+
+std::string Unit::GetUpgradecostString(std::int64_t extStufe) const {
+    return "Kosten:  Met: " + std::to_string(KostenMetall(extStufe)) + "  Kris: " +
+           std::to_string(KostenKristall(extStufe)) + "  Deut: " + std::to_string(KostenDeuterium(extStufe));
+}
+
+// ---- production and energy ----
+
+Currency Unit::GetProduktion(std::int64_t ExterneStufe, float externerProduktionsfaktor) const {
+    const std::int64_t L = levelOf(ExterneStufe);
+    switch (spec_->group) {
+    case UnitGroup::Mine: {
+        const MineConstants c = mineConstants(spec_->id);
+        const float F = ExterneStufe == kOwnLevel ? Prodfaktor : externerProduktionsfaktor;
+        double a = static_cast<double>(satMul(c.k, L)) * powOf(1.1, L);
+        if (spec_->id == UnitId::DeuteriumMine) a = a * ((static_cast<double>(g_->MaxTemperatur) * (-0.002)) + 1.28);
+        a = (a * g_->Produktionsfaktor.toDouble()) * static_cast<double>(F);
+        a = a + c.b;
+        return Currency::fromWhole(satMul(floorToInt(a), g_->Speedfaktor));
+    }
+    case UnitGroup::SolarPlant:
+        return Currency::fromWhole(floorToInt(static_cast<double>(satMul(20, L)) * powOf(1.1, L)));
+    case UnitGroup::Satellite:
+        // The whole fleet is floored once.
+        return Currency::fromWhole(
+            floorToInt(((static_cast<double>(g_->MaxTemperatur) / 4.0) + 20.0) * static_cast<double>(L)));
+    default: return Currency{};
+    }
+}
+
+double Unit::GetEnergieVerbrauch(std::int64_t ExterneStufe, float externerProduktionsfaktor) const {
+    if (spec_->group != UnitGroup::Mine) return 0.0;
+    const double e = static_cast<double>(mineConstants(spec_->id).e);
+    const std::int64_t L = levelOf(ExterneStufe);
+    if (ExterneStufe == kOwnLevel) {
+        // The own-level form works in single precision, as the mines always have.
+        const float p = static_cast<float>(static_cast<double>(Prodfaktor) * e);
+        const float q = static_cast<float>(static_cast<double>(p) * static_cast<double>(L));
+        return std::trunc(static_cast<double>(q) * powOf(1.1, L));
+    }
+    return std::trunc(powOf(1.1, L) * ((static_cast<double>(externerProduktionsfaktor) * e) * static_cast<double>(L)));
+}
+
+Currency* Unit::rate() const {
+    switch (spec_->id) {
+    case UnitId::MetallMine: return &g_->MetallProStunde;
+    case UnitId::KristallMine: return &g_->KristallProStunde;
+    case UnitId::DeuteriumMine: return &g_->DeuteriumProStunde;
+    default: return nullptr;
+    }
+}
+
+Currency* Unit::stock() const {
+    switch (spec_->id) {
+    case UnitId::MetallMine: return &g_->Metall;
+    case UnitId::KristallMine: return &g_->Kristall;
+    case UnitId::DeuteriumMine: return &g_->Deuterium;
+    default: return nullptr;
+    }
+}
+
+void Unit::RefreshProduktion() {
+    if (Currency* r = rate()) *r = GetProduktion(kOwnLevel, 1.0f);
+}
+
+void Unit::SetProdfaktor(float theFaktor) {
+    if (spec_->group == UnitGroup::Mine) Prodfaktor = theFaktor;
+}
+
+void Unit::Passtime(std::int64_t SecondsToPass) {
+    Currency* x = stock();
+    if (!x) return;
+    // Computed afresh, not read from the stored rate; each call rounds its own increment.
+    const Currency m = GetProduktion(kOwnLevel, 1.0f).timesWhole(SecondsToPass);
+    *x += Currency::fromDouble(m.toDouble() / 3600.0);
+}
+
+// ---- lifecycle ----
+
+void Unit::refreshSharedLevel() {
+    switch (spec_->id) {
+    case UnitId::RoboterFabrik: g_->RoboterfabrikStufe = levelByte(Stufe); break;
+    case UnitId::RaumschiffWerft: g_->WerftStufe = levelByte(Stufe); break;
+    case UnitId::Forschungslabor: g_->ForschungslaborStufe = levelByte(Stufe); break;
+    default: RefreshProduktion(); break;
+    }
+}
+
+void Unit::Init(std::int16_t ExterneStufe) {
+    Stufe = 0;
+    if (spec_->group == UnitGroup::Mine) Prodfaktor = 1.0f;
+    VerzoegerungsGrund = kNoDelay;
+    refreshSharedLevel();
+    while (Stufe < ExterneStufe) {
+        UpgradeStart(true);
+        UpgradeFinished();
+    }
+}
+
+void Unit::UpgradeStart(bool HideAddBauzeit) {
+    if (isShipyardOrLab(spec_->id)) Upgrading = true;
+    if (!HideAddBauzeit) {
+        std::string text(spec_->linePrefix);
+        if (spec_->numbered) text += std::to_string(satAdd(Stufe, 1));
+        schedule_->AddBauzeit(g_->StartDate, g_->SecsGone, text,
+                              spec_->id == UnitId::Forschungslabor ? std::string() : VerzoegerungsGrund);
+    }
+    const std::int64_t km = KostenMetall(kOwnLevel), kk = KostenKristall(kOwnLevel), kd = KostenDeuterium(kOwnLevel);
+    g_->Metall -= Currency::fromWhole(km);
+    g_->Kristall -= Currency::fromWhole(kk);
+    g_->Deuterium -= Currency::fromWhole(kd);
+    g_->VerbauteRessourcen = satAdd(satAdd(satAdd(g_->VerbauteRessourcen, km), kk), kd);
+}
+
+void Unit::UpgradeFinished() {
+    if (isShipyardOrLab(spec_->id)) Upgrading = false;
+    Stufe = satAdd(Stufe, 1);
+    refreshSharedLevel();
+}
+
+std::uint8_t Unit::GetStufe() const { return levelByte(Stufe); }
+
+// ---- waiting time ----
+
+std::int64_t Unit::readinessAnswer() const {
+    const Units& u = *all_;
+    switch (spec_->busy) {
+    case BusyCheck::None: break;
+    case BusyCheck::ShipyardQueue:
+        if (g_->SecsGone < g_->WerftFertigBei) return kBuildingBusy;
+        break;
+    case BusyCheck::ResearchQueue:
+        if (g_->SecsGone < g_->ForschungFertigBei) return kBuildingBusy;
+        break;
+    case BusyCheck::LabUpgrading:
+        if (u[UnitId::Forschungslabor].IsUpgrading()) return kNotPossible;
+        break;
+    case BusyCheck::ShipyardUpgrading:
+        if (u[UnitId::RaumschiffWerft].IsUpgrading()) return kNotPossible;
+        break;
+    }
+    for (std::uint8_t i = 0; i < spec_->prereqCount; ++i) {
+        const Requirement& r = spec_->prereqs[i];
+        if (u[r.unit].GetStufe() < r.level) return kNotPossible;
+    }
+    if (KostenDeuterium(kOwnLevel) > 0) {
+        switch (spec_->deut) {
+        case DeutCheck::PlantAndMine:
+            if (u[UnitId::SolarKraftWerk].GetStufe() == 0 && u[UnitId::DeuteriumMine].GetStufe() == 0)
+                return kNoDeuteriumSource;
+            break;
+        case DeutCheck::ProductionRobo:
+            if (g_->DeuteriumProStunde == Currency{}) return kNotPossible;
+            break;
+        case DeutCheck::ProductionLab:
+            if (g_->DeuteriumProStunde == Currency{}) return kBuildingBusy;
+            break;
+        }
+    }
+    return 0;
+}
+
+// A short resource that nothing produces has no finite wait: wait until something changes.
+bool Unit::shortWithoutIncome() const {
+    auto isShort = [](std::int64_t cost, Currency stock, Currency rate) {
+        return Currency::fromWhole(cost) > stock && rate <= Currency{};
+    };
+    return isShort(KostenMetall(kOwnLevel), g_->Metall, g_->MetallProStunde) ||
+           isShort(KostenKristall(kOwnLevel), g_->Kristall, g_->KristallProStunde) ||
+           isShort(KostenDeuterium(kOwnLevel), g_->Deuterium, g_->DeuteriumProStunde);
+}
+
+std::int64_t Unit::resourceWait() {
+    VerzoegerungsGrund = kNoDelay;
+    struct Need {
+        std::int64_t cost;
+        Currency stock, rate;
+        const char* name;
+        std::int64_t wait = 0;
+        bool isShort = false;
+    };
+    Need needs[3] = {{KostenMetall(kOwnLevel), g_->Metall, g_->MetallProStunde, " Metall"},
+                     {KostenKristall(kOwnLevel), g_->Kristall, g_->KristallProStunde, " Kristall"},
+                     {KostenDeuterium(kOwnLevel), g_->Deuterium, g_->DeuteriumProStunde, " Deuterium"}};
+    auto reason = [](const Need& n) {
+        const double missing = static_cast<double>(n.cost) - n.stock.toDouble() + 1.0;
+        return "Es fehlten: " + std::to_string(floorToInt(missing)) + n.name;
+    };
+    for (Need& n : needs) {
+        if (Currency::fromWhole(n.cost) > n.stock) {
+            n.isShort = true;
+            const double perSecond = n.rate.toDouble() / 3600.0;
+            const double q = (static_cast<double>(n.cost) - n.stock.toDouble()) / perSecond;
+            n.wait = truncToInt(q + 1.0);
+        }
+    }
+    if (needs[0].isShort) VerzoegerungsGrund = reason(needs[0]);
+    std::int64_t wait = needs[0].wait;
+    // Ties keep the earlier resource.
+    for (int i = 1; i < 3; ++i) {
+        if (needs[i].wait > wait) {
+            wait = needs[i].wait;
+            VerzoegerungsGrund = reason(needs[i]);
+        }
+    }
+    return wait;
+}
+
+std::int64_t Unit::applySleepPeriods(std::int64_t wait) const {
+    const DateTime now = g_->StartDate.plusSeconds(g_->SecsGone);
+    // Each period is looked at once, in list order.
+    for (const cSchlafzeit& period : g_->Schlafzeiten) {
+        const DateTime at = g_->StartDate.plusSeconds(satAdd(g_->SecsGone, wait));
+        if (period.CheckifInside(at)) wait = period.SecondsFrom_Insert_ToEnd(now);
+    }
+    return wait;
+}
+
+std::int64_t Unit::GetTimeUntilUpgradeIsPossible() {
+    if (const std::int64_t fixed = readinessAnswer(); fixed != 0) return fixed;
+    if (shortWithoutIncome()) return kNotPossible;
+    return applySleepPeriods(resourceWait());
+}
+
+// ---- the set of twenty ----
+
+namespace {
+template <std::size_t... I>
+std::array<Unit, kUnitCount> makeUnits(GlobaleVariablen& s, Schedule& sch, const Units& all,
+                                       std::index_sequence<I...>) {
+    return {Unit(unitTable()[I], s, sch, all)...};
+}
+} // namespace
+
+Units::Units(GlobaleVariablen& state, Schedule& schedule)
+    : units_(makeUnits(state, schedule, *this, std::make_index_sequence<kUnitCount>{})) {}
+
+} // namespace pw

@@ -1,0 +1,88 @@
+#pragma once
+// One unit object: its level (or number built), what the next one costs and takes, what it
+// produces or uses, and how long a run must wait before it can start it. The twenty kinds
+// differ only by their row of the unit table; group behaviour (mines, solar plant, satellite,
+// buildings, research, ships and defence) is chosen by the row's group.
+#include "model/GlobaleVariablen.h"
+#include "model/Schedule.h"
+#include "model/UnitTable.h"
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace pw {
+
+class Units;
+
+class Unit {
+public:
+    static constexpr const char* kNoDelay = "Keine Verzögerung wegen der Ressourcen!";
+    // Fixed answers of the waiting time.
+    static constexpr std::int64_t kNoDeuteriumSource = -1;
+    static constexpr std::int64_t kBuildingBusy = 100000000;
+    static constexpr std::int64_t kNotPossible = 1000000000;
+    // A level argument of -1 means the object's own level (and, for the mines, its own factor).
+    static constexpr std::int64_t kOwnLevel = -1;
+
+    Unit(const UnitSpec& spec, GlobaleVariablen& state, Schedule& schedule, const Units& all)
+        : spec_(&spec), g_(&state), schedule_(&schedule), all_(&all) {}
+
+    const UnitSpec& spec() const { return *spec_; }
+
+    void SetProdfaktor(float theFaktor);
+    bool IsUpgrading() const { return Upgrading; }
+    void Passtime(std::int64_t SecondsToPass);
+    void Init(std::int16_t ExterneStufe = 0);
+    void UpgradeStart(bool HideAddBauzeit = false);
+    void UpgradeFinished();
+    double GetUpgradeTime() const;
+    double GetEnergieVerbrauch(std::int64_t ExterneStufe, float externerProduktionsfaktor = 1.0f) const;
+    std::int64_t GetTimeUntilUpgradeIsPossible();
+    Currency GetProduktion(std::int64_t ExterneStufe, float externerProduktionsfaktor = 1.0f) const;
+    std::uint8_t GetStufe() const;
+    void RefreshProduktion();
+    std::string GetUpgradecostString(std::int64_t extStufe) const;
+
+    std::int64_t KostenMetall(std::int64_t level) const;
+    std::int64_t KostenKristall(std::int64_t level) const;
+    std::int64_t KostenDeuterium(std::int64_t level) const;
+
+    std::int64_t Stufe = 0;
+    std::string VerzoegerungsGrund = kNoDelay;
+    float Prodfaktor = 1.0f;
+    bool Upgrading = false;
+
+private:
+    std::int64_t cost(std::int64_t a, std::int64_t level) const;
+    std::int64_t levelOf(std::int64_t ext) const { return ext == kOwnLevel ? Stufe : ext; }
+    Currency* rate() const;
+    Currency* stock() const;
+    void refreshSharedLevel();
+    std::int64_t readinessAnswer() const; // 0 when ready
+    bool shortWithoutIncome() const;
+    std::int64_t resourceWait();
+    std::int64_t applySleepPeriods(std::int64_t wait) const;
+
+    const UnitSpec* spec_;
+    GlobaleVariablen* g_;
+    Schedule* schedule_;
+    const Units* all_;
+};
+
+// The twenty unit objects a session owns, addressed by id or code.
+class Units {
+public:
+    Units(GlobaleVariablen& state, Schedule& schedule);
+    Units(const Units&) = delete;
+    Units& operator=(const Units&) = delete;
+
+    Unit& operator[](UnitId id) { return units_[static_cast<std::size_t>(id)]; }
+    const Unit& operator[](UnitId id) const { return units_[static_cast<std::size_t>(id)]; }
+    auto begin() { return units_.begin(); }
+    auto end() { return units_.end(); }
+
+private:
+    std::array<Unit, kUnitCount> units_;
+};
+
+} // namespace pw

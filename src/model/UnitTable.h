@@ -1,0 +1,78 @@
+#pragma once
+// The economy as a table: one row per unit kind with everything that differs between the
+// twenty kinds (codes, texts, cost rule and constants, readiness checks, palette data).
+// The behaviour that groups of kinds share lives in Unit.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace pw {
+
+// In the order in which a run creates and initialises the objects.
+enum class UnitId : std::uint8_t {
+    DeuteriumMine, KristallMine, MetallMine, SolarKraftWerk, RoboterFabrik, RaumschiffWerft,
+    Forschungslabor, Solarsatellit, Raketenwerfer, LeichterLaser, SchwererLaser, Energietechnik,
+    Verbrennungstriebwerktechnik, Lasertechnik, Spionagesonde, LeichterJaeger, SpionageTechnik,
+    KleinerTransporter, Schildtechnik, KleineSchildkuppel
+};
+inline constexpr std::size_t kUnitCount = 20;
+
+enum class UnitGroup : std::uint8_t { Mine, SolarPlant, Satellite, Building, Research, ShipOrDefence };
+enum class CostRule : std::uint8_t { Power, Doubling, Constant }; // a*q^(L+1), a*2^L, a
+enum class BusyCheck : std::uint8_t { None, ShipyardQueue, ResearchQueue, LabUpgrading, ShipyardUpgrading };
+enum class DeutCheck : std::uint8_t { PlantAndMine, ProductionRobo, ProductionLab };
+enum class EnergyHint : std::uint8_t { None, MineUse, PlantGain, SatelliteGain };
+
+struct Requirement {
+    UnitId unit;
+    std::int64_t level;
+};
+
+// What the palette shows when an icon's requirements are missing.
+struct HintRule {
+    std::array<Requirement, 3> reqs{};
+    std::uint8_t reqCount = 0;
+    // Two requirements with three messages: both, only the first, only the second missing.
+    // Otherwise `single` is the one message.
+    bool pairMessages = false;
+    std::string_view single, both, onlyA, onlyB;
+};
+
+struct UnitSpec {
+    UnitId id;
+    std::string_view className; // "cMetallMine"
+    std::string_view code;      // "GM"
+    UnitGroup group;
+    char queue; // 'G', 'F', 'W'
+    // Schedule line: prefix + next level; numbered=false means the prefix alone.
+    std::string_view linePrefix;
+    bool numbered;
+    CostRule rule;
+    std::int64_t aMetall, aKristall, aDeuterium;
+    double q;
+    // Readiness before the resources are looked at.
+    BusyCheck busy;
+    std::array<Requirement, 3> prereqs;
+    std::uint8_t prereqCount;
+    DeutCheck deut;
+    // Build list and palette.
+    std::string_view descPrefix; // "MetallMine Stufe: "; the fixed text when numbered is false
+    std::string_view imageName;  // "ImgMetMine"
+    std::string_view levelLabel; // "LBL_MetMine_Stufe"
+    std::string_view panel;      // "Gebäude:"
+    std::string_view shortCaption;
+    int descIndex; // index in the LBLDesc array
+    int skinNumber; // file number in the skin's unit folder
+    std::string_view tooltipName;
+    EnergyHint energyHint;
+    HintRule hint;
+};
+
+const std::array<UnitSpec, kUnitCount>& unitTable();
+inline const UnitSpec& unitSpec(UnitId id) { return unitTable()[static_cast<std::size_t>(id)]; }
+// Exact, case-sensitive match of the twenty codes.
+std::optional<UnitId> unitByCode(std::string_view code);
+
+} // namespace pw

@@ -1,0 +1,61 @@
+#pragma once
+// INI files as the program keeps them: Windows-1252 with CR LF on disk (LF accepted when
+// reading), names matched without case, the first occurrence of a section or key wins, lines
+// beginning with ";" are comments, values read back are cut to 255 characters. Texts passed in
+// and out are UTF-8.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace pw {
+
+class IniDocument {
+public:
+    // Parses the bytes of a file (Windows-1252). Never fails: anything that is no section
+    // or value line is kept as it stands and ignored.
+    static IniDocument parse(std::string_view bytes);
+    // Reads the file; a missing or unreadable file gives an empty document (exists() false).
+    static IniDocument load(const std::string& path);
+
+    bool exists() const { return exists_; }
+    // The value of key in [section]: blanks around it trimmed, one pair of surrounding single
+    // or double quotes removed, cut at a NUL and to 255 characters. nullopt when missing.
+    std::optional<std::string> get(std::string_view section, std::string_view key) const;
+    // Replaces an existing key's value in place, appends a new key at the end of its section,
+    // appends a missing section at the end of the document.
+    void set(std::string_view section, std::string_view key, std::string_view value);
+    // The document as file bytes: Windows-1252, every line ending in CR LF.
+    std::string serialize() const;
+    // Writes the document crash-safely (temporary file, flush, rename). False on failure.
+    bool save(const std::string& path) const;
+
+private:
+    struct Line {
+        std::string text; // UTF-8, without line ending
+    };
+    // A section line and the lines up to the next one. Keys are indexed by their folded name
+    // (first occurrence only) so that a plan of thousands of values reads in linear time.
+    struct Block {
+        std::vector<Line> lines;
+        std::unordered_map<std::string, std::size_t> keys; // folded key -> index into lines
+    };
+
+    void addLine(std::string text);
+    Block& preamble();
+    Block* findSection(std::string_view section);
+    const Block* findSection(std::string_view section) const;
+
+    std::vector<Block> blocks_; // blocks_[0]: the lines before the first section line
+    std::unordered_map<std::string, std::size_t> sections_; // folded name -> first block
+    bool exists_ = false;
+};
+
+// The two single-value calls every caller uses. Neither reports an error: an unreadable file
+// reads as missing keys, a failed write is lost.
+std::string ReadINI(std::string_view section, std::string_view key, const std::string& file,
+                    std::string_view defaultValue = {});
+void WriteINI(std::string_view section, std::string_view key, std::string_view value, const std::string& file);
+
+} // namespace pw

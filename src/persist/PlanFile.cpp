@@ -1,0 +1,92 @@
+#include "persist/PlanFile.h"
+#include "buildlist/BuildList.h"
+#include "persist/Ini.h"
+#include "util/DateTime.h"
+#include "util/Nuetzliches.h"
+#include "util/Text.h"
+
+namespace pw {
+namespace {
+
+constexpr std::int64_t kMaxCount = 9999;
+
+std::optional<std::int64_t> wholeKey(const IniDocument& doc, const char* section, const char* key,
+                                     std::int64_t lo, std::int64_t hi) {
+    const auto text = doc.get(section, key);
+    if (!text) return std::nullopt;
+    const auto v = parseWholeKey(*text);
+    if (!v || *v < lo || *v > hi) return std::nullopt;
+    return v;
+}
+
+std::string text(const IniDocument& doc, const char* section, const std::string& key) {
+    return doc.get(section, key).value_or(std::string());
+}
+
+} // namespace
+
+std::string planItemKey(const char* prefix, std::size_t n) {
+    std::string digits = std::to_string(n);
+    return prefix + PadZeros(digits, 3);
+}
+
+std::optional<PlanData> readPlanFile(const std::string& path) {
+    const IniDocument doc = IniDocument::load(path);
+    if (!doc.exists()) return std::nullopt;
+    PlanData plan;
+    const auto klick = wholeKey(doc, "Einstellungen", "KlickPuffer", 0, 600);
+    const auto showDesc = wholeKey(doc, "Einstellungen", "ShowDesc", INT64_MIN, INT64_MAX);
+    const auto speed = doc.get("Einstellungen", "Speedfaktor_X2").has_value()
+                           ? wholeKey(doc, "Einstellungen", "Speedfaktor_X2", 0, 1)
+                           : std::optional<std::int64_t>(0);
+    const auto items = wholeKey(doc, "Bauliste", "ItemCount", 0, kMaxCount);
+    const auto sleeps = wholeKey(doc, "Schlafzeiten", "ItemCount", 0, kMaxCount);
+    if (!klick || !showDesc || !speed || !items || !sleeps) return std::nullopt;
+
+    plan.klickPuffer = static_cast<std::int32_t>(*klick);
+    plan.showDesc = *doc.get("Einstellungen", "ShowDesc");
+    plan.speedfaktorX2 = *speed == 1;
+    plan.uniStartZeitTag = text(doc, "Einstellungen", "UniStartZeitTag");
+    plan.uniStartZeitMonat = text(doc, "Einstellungen", "UniStartZeitMonat");
+    plan.uniStartZeitJahr = text(doc, "Einstellungen", "UniStartZeitJahr");
+    plan.uniStartZeitStunden = text(doc, "Einstellungen", "UniStartZeitStunden");
+    plan.uniStartZeitMinuten = text(doc, "Einstellungen", "UniStartZeitMinuten");
+    plan.tempMax = text(doc, "Einstellungen", "TempMax");
+
+    for (std::int64_t n = 1; n <= *sleeps; ++n) {
+        SleepRow row{text(doc, "Schlafzeiten", planItemKey("Item_", n)),
+                     text(doc, "Schlafzeiten", planItemKey("SubItem_", n))};
+        if (!parseDateTime(row.start) || !parseDateTime(row.end)) return std::nullopt;
+        plan.sleepRows.push_back(std::move(row));
+    }
+    for (std::int64_t n = 1; n <= *items; ++n) {
+        std::string item = text(doc, "Bauliste", planItemKey("Item_", n));
+        const bool isUnit = unitByCode(item).has_value();
+        if (!isUnit && item.compare(0, 2, "GX") == 0 && !isValidEventTag(item)) return std::nullopt;
+        plan.items.push_back(std::move(item));
+    }
+    return plan;
+}
+
+bool writePlanFile(const std::string& path, const PlanData& plan) {
+    IniDocument doc = IniDocument::load(path);
+    doc.set("Einstellungen", "KlickPuffer", std::to_string(plan.klickPuffer));
+    doc.set("Einstellungen", "UniStartZeitTag", plan.uniStartZeitTag);
+    doc.set("Einstellungen", "UniStartZeitMonat", plan.uniStartZeitMonat);
+    doc.set("Einstellungen", "UniStartZeitJahr", plan.uniStartZeitJahr);
+    doc.set("Einstellungen", "UniStartZeitStunden", plan.uniStartZeitStunden);
+    doc.set("Einstellungen", "UniStartZeitMinuten", plan.uniStartZeitMinuten);
+    doc.set("Einstellungen", "TempMax", plan.tempMax);
+    doc.set("Einstellungen", "ShowDesc", plan.showDesc);
+    doc.set("Einstellungen", "Speedfaktor_X2", plan.speedfaktorX2 ? "1" : "0");
+    doc.set("Bauliste", "ItemCount", std::to_string(plan.items.size()));
+    for (std::size_t n = 1; n <= plan.items.size(); ++n) doc.set("Bauliste", planItemKey("Item_", n), plan.items[n - 1]);
+    doc.set("Schlafzeiten", "ItemCount", std::to_string(plan.sleepRows.size()));
+    for (std::size_t n = 1; n <= plan.sleepRows.size(); ++n) {
+        doc.set("Schlafzeiten", planItemKey("Item_", n), plan.sleepRows[n - 1].start);
+        doc.set("Schlafzeiten", planItemKey("SubItem_", n), plan.sleepRows[n - 1].end);
+    }
+    return doc.save(path);
+}
+
+} // namespace pw

@@ -1,0 +1,33 @@
+#pragma once
+// Plan files (.pwf): the settings of the settings panel, the build list and the sleep periods
+// in one INI file. Reading checks the whole file before anything is applied.
+#include "sleep/SleepEditor.h"
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+struct PlanData {
+    std::int32_t klickPuffer = 5;
+    std::string uniStartZeitTag, uniStartZeitMonat, uniStartZeitJahr, uniStartZeitStunden, uniStartZeitMinuten;
+    std::string tempMax;
+    std::string showDesc = "1";
+    bool speedfaktorX2 = false;
+    std::vector<std::string> items; // build-list tags, in order
+    std::vector<SleepRow> sleepRows;
+};
+
+// Item_001 ... Item_999, Item_1000
+std::string planItemKey(const char* prefix, std::size_t n);
+
+// nullopt for a missing, unreadable or damaged file (numeric keys missing, not numeric or out
+// of range, a sleep row that is no date, an event whose steps are not 0..10). Entry codes are
+// not judged here: an unknown code stops the replay where it stands.
+std::optional<PlanData> readPlanFile(const std::string& path);
+// Writes every key over the file's previous content, leaving other keys (a longer list's
+// surplus entries) as they were; the file is replaced crash-safely in one step.
+bool writePlanFile(const std::string& path, const PlanData& plan);
+
+} // namespace pw

@@ -1,0 +1,77 @@
+#include "sleep/SleepEditor.h"
+
+#include "util/Numeric.h"
+#include "util/Text.h"
+
+namespace pw {
+
+namespace {
+
+// An end beyond the calendar's years cannot be written as a date text.
+bool isWritable(DateTime t) {
+    const int year = toCivil(t).year;
+    return year >= 100 && year <= 9999;
+}
+
+// Period [start, end): a new period conflicts when either end falls inside a listed one or
+// it encloses one.
+bool overlaps(DateTime newStart, DateTime newEnd, DateTime rowStart, DateTime rowEnd) {
+    if (rowStart <= newStart && newStart < rowEnd) return true;
+    if (rowStart <= newEnd && newEnd < rowEnd) return true;
+    return newStart < rowStart && rowEnd <= newEnd;
+}
+
+} // namespace
+
+std::optional<DateTime> SleepEditor::readStart() const {
+    return parseDateTime(formatDate(calendarDay) + " " + startHours + ":" + startMinutes);
+}
+
+std::optional<double> SleepEditor::readDurationSeconds() const {
+    const auto hours = parseUserNumber(durationHours);
+    const auto minutes = parseUserNumber(durationMinutes);
+    if (!hours || !minutes) return std::nullopt;
+    return *hours * 3600 + *minutes * 60;
+}
+
+void SleepEditor::RefreshSchlafendzeit() {
+    endPreview = "Error";
+    const auto start = readStart();
+    const auto duration = readDurationSeconds();
+    if (!start || !duration) return;
+    const DateTime end = start->plusSeconds(roundHalfEven(*duration));
+    if (isWritable(end)) endPreview = formatSleepPreview(end);
+}
+
+std::optional<std::string> SleepEditor::addPeriod() {
+    const auto duration = readDurationSeconds();
+    if (!duration) return std::string(kNoDuration);
+    const auto start = readStart();
+    if (!start) return std::string(kNoDate);
+    DateTime end = start->plusSeconds(roundHalfEven(*duration));
+    if (!isWritable(end)) return std::string(kNoDuration);
+    end.secs -= (end.secs % 60 + 60) % 60; // the row holds whole minutes
+
+    for (const SleepRow& row : rows) {
+        const auto rowStart = parseDateTime(row.start);
+        const auto rowEnd = parseDateTime(row.end);
+        if (!rowStart || !rowEnd) continue; // a damaged row cannot be compared
+        if (overlaps(*start, end, *rowStart, *rowEnd)) return std::string(kOverlap);
+    }
+    rows.push_back({formatSleepRow(*start), formatSleepRow(end)});
+    selected = static_cast<int>(rows.size()) - 1;
+    return std::nullopt;
+}
+
+void SleepEditor::removeSelected() {
+    if (selected < 0 || static_cast<std::size_t>(selected) >= rows.size()) return;
+    rows.erase(rows.begin() + selected);
+    selected = -1;
+}
+
+void SleepEditor::clearAll() {
+    rows.clear();
+    selected = -1;
+}
+
+} // namespace pw

@@ -1,0 +1,65 @@
+#include "util/Currency.h"
+
+#include "util/Numeric.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace pw {
+
+namespace {
+
+constexpr std::int64_t kScale = 10000;
+constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
+
+} // namespace
+
+Currency Currency::fromWhole(std::int64_t whole) { return Currency{satMul(whole, kScale)}; }
+
+Currency Currency::fromDouble(double value) {
+    if (std::isnan(value)) return Currency{0};
+    // The range ends near 9.22e14; anything at 1e15 or beyond saturates without formatting.
+    if (value >= 1e15) return Currency{kMax64};
+    if (value <= -1e15) return Currency{kMin64};
+    // The exact binary value rounded to four places (ties to even), read back digit by digit;
+    // value * 10000 in double could itself round onto or off a tie.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
+    const char* p = buf;
+    const bool negative = (*p == '-');
+    if (negative) ++p;
+    std::int64_t raw = 0;
+    for (; p != res.ptr; ++p) {
+        if (*p == '.') continue;
+        const std::int64_t digit = *p - '0';
+        raw = negative ? satSub(satMul(raw, 10), digit) : satAdd(satMul(raw, 10), digit);
+    }
+    return Currency{raw};
+}
+
+double Currency::toDouble() const { return static_cast<double>(raw) / static_cast<double>(kScale); }
+
+Currency operator+(Currency a, Currency b) { return Currency{satAdd(a.raw, b.raw)}; }
+Currency operator-(Currency a, Currency b) { return Currency{satSub(a.raw, b.raw)}; }
+
+Currency Currency::timesWhole(std::int64_t n) const { return Currency{satMul(raw, n)}; }
+
+std::string currencyText(Currency c) {
+    // Unsigned magnitude: the most negative raw value has no positive counterpart.
+    const bool negative = c.raw < 0;
+    const std::uint64_t magnitude =
+        negative ? 0u - static_cast<std::uint64_t>(c.raw) : static_cast<std::uint64_t>(c.raw);
+    std::string text = (negative ? "-" : "") + std::to_string(magnitude / kScale);
+    std::uint64_t fraction = magnitude % kScale;
+    if (fraction != 0) {
+        std::string digits = std::to_string(fraction);
+        digits.insert(0, 4 - digits.size(), '0');
+        while (digits.back() == '0') digits.pop_back();
+        text += ',' + digits;
+    }
+    return text;
+}
+
+} // namespace pw

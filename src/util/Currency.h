@@ -1,0 +1,36 @@
+#pragma once
+// Fixed-point amount with four decimals (value x 10000). Stocks, hourly rates and the
+// production factor are held in it; every operation saturates instead of wrapping.
+#include <compare>
+#include <cstdint>
+#include <string>
+
+namespace pw {
+
+struct Currency {
+    std::int64_t raw = 0; // value x 10000
+
+    static Currency fromRaw(std::int64_t r) { return Currency{r}; }
+    // A whole number; saturates at the range's bounds.
+    static Currency fromWhole(std::int64_t whole);
+    // Rounds the double's exact binary value to the nearest 0.0001, ties to even; saturates; NaN gives 0.
+    static Currency fromDouble(double value);
+
+    double toDouble() const;
+    // Whole part, cut toward zero.
+    std::int64_t truncated() const { return raw / 10000; }
+
+    friend Currency operator+(Currency a, Currency b);
+    friend Currency operator-(Currency a, Currency b);
+    Currency& operator+=(Currency b) { return *this = *this + b; }
+    Currency& operator-=(Currency b) { return *this = *this - b; }
+    // Product with a whole number (exact unless it leaves the range, then saturated).
+    Currency timesWhole(std::int64_t n) const;
+
+    friend auto operator<=>(Currency, Currency) = default;
+};
+
+// Decimal text with up to four decimals, trailing zeros dropped, decimal comma ("-12,5", "500").
+std::string currencyText(Currency c);
+
+} // namespace pw

@@ -1,0 +1,225 @@
+#include "persist/Ini.h"
+
+#include "util/AtomicFile.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <unistd.h>
+
+namespace pw {
+namespace {
+
+// Each test works in a fresh folder below the system's temporary folder.
+class Ini : public ::testing::Test {
+protected:
+    Ini() {
+        static std::atomic<unsigned> counter{0};
+        const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("pw-ini-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(tick));
+        std::filesystem::create_directories(dir_);
+    }
+    ~Ini() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string file(const std::string& name) const { return (dir_ / name).string(); }
+    void writeBytes(const std::string& name, const std::string& bytes) const {
+        std::ofstream(file(name), std::ios::binary) << bytes;
+    }
+    std::string readBytes(const std::string& name) const { return readWholeFile(file(name)).value_or("<none>"); }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(Ini, MissingFileGivesTheDefault) {
+    EXPECT_EQ(ReadINI("Einstellungen", "KlickPuffer", file("none.pwf"), "5"), "5");
+    EXPECT_EQ(ReadINI("Einstellungen", "KlickPuffer", file("none.pwf")), "");
+    EXPECT_FALSE(IniDocument::load(file("none.pwf")).exists());
+    EXPECT_FALSE(std::filesystem::exists(file("none.pwf")));
+}
+
+TEST_F(Ini, ReadingValues) {
+    writeBytes("a.pwf", "; a comment=1\r\n"
+                        "top=before any section\r\n"
+                        "[Einstellungen]\r\n"
+                        "Leer=\r\n"
+                        "  Spaced  =  value with blanks  \r\n"
+                        "Quoted=\"in quotes\"\r\n"
+                        "Single=' x '\r\n"
+                        "Half=\"open\r\n"
+                        "Mixed=\"a'\r\n"
+                        "Twice=\"\"b\"\"\r\n"
+                        ";Commented=1\r\n"
+                        "Dup=first\r\n"
+                        "DUP=second\r\n"
+                        "Eq=a=b\r\n"
+                        "no equals sign\r\n"
+                        "[Other]\r\n"
+                        "Key=other\r\n"
+                        "[einstellungen]\r\n"
+                        "Later=ignored\r\n");
+    const std::string f = file("a.pwf");
+    struct Case {
+        const char *section, *key, *value;
+    };
+    const Case cases[] = {
+        {"Einstellungen", "Leer", ""},
+        {"Einstellungen", "Spaced", "value with blanks"},
+        {"einstellungen", "SPACED", "value with blanks"},
+        {"Einstellungen", "Quoted", "in quotes"},
+        {"Einstellungen", "Single", " x "},
+        {"Einstellungen", "Half", "\"open"},
+        {"Einstellungen", "Mixed", "\"a'"},
+        {"Einstellungen", "Twice", "\"b\""},
+        {"Einstellungen", "Commented", "<default>"},
+        {"Einstellungen", "Dup", "first"},
+        {"Einstellungen", "Eq", "a=b"},
+        {"Einstellungen", "Key", "<default>"},
+        {"Einstellungen", "Later", "<default>"}, // only the first section of a name counts
+        {"Other", "Key", "other"},
+        {"Einstellungen", "top", "<default>"},
+        {"Missing", "Key", "<default>"},
+        {"", "top", "<default>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadINI(c.section, c.key, f, "<default>"), c.value) << c.key;
+}
+
+TEST_F(Ini, WritingReplacesInPlaceIgnoringCase) {
+    writeBytes("b.pwf", "[Bauliste]\r\nitemcount=3\r\nItem_001=GM\r\n");
+    WriteINI("Bauliste", "ItemCount", "5", file("b.pwf"));
+    EXPECT_EQ(readBytes("b.pwf"), "[Bauliste]\r\nItemCount=5\r\nItem_001=GM\r\n");
+    EXPECT_EQ(ReadINI("BAULISTE", "itemCOUNT", file("b.pwf")), "5");
+}
+
+TEST_F(Ini, WritingANewFile) {
+    WriteINI("Einstellungen", "KlickPuffer", "5", file("new.pwf"));
+    EXPECT_EQ(readBytes("new.pwf"), "[Einstellungen]\r\nKlickPuffer=5\r\n");
+}
+
+TEST_F(Ini, NewKeysAndSections) {
+    writeBytes("c.pwf", "[A]\nx=1\n; note\n\n\n[B]\ny=2\n");
+    WriteINI("a", "z", "3", file("c.pwf"));   // after the section's last non-blank line
+    WriteINI("C", "w", "4", file("c.pwf"));   // a missing section at the end
+    WriteINI("B", "v", "5", file("c.pwf"));   // the last section, at the end of the file
+    EXPECT_EQ(readBytes("c.pwf"), "[A]\r\nx=1\r\n; note\r\nz=3\r\n\r\n\r\n[B]\r\ny=2\r\nv=5\r\n[C]\r\nw=4\r\n");
+    IniDocument doc;
+    doc.set("S", "k", "1");
+    doc.set("S", "k", "2");
+    doc.set("s", "K2", "3");
+    EXPECT_EQ(doc.serialize(), "[S]\r\nk=2\r\nK2=3\r\n");
+    EXPECT_EQ(doc.get("S", "k2"), "3");
+}
+
+TEST_F(Ini, LongValuesAreCutTo255Characters) {
+    const std::string f = file("long.pwf");
+    WriteINI("S", "Long", std::string(300, 'x'), f);
+    EXPECT_EQ(ReadINI("S", "Long", f), std::string(255, 'x'));
+    std::string umlauts;
+    for (int i = 0; i < 300; ++i) umlauts += "ä";
+    WriteINI("S", "Umlaute", umlauts, f);
+    EXPECT_EQ(ReadINI("S", "Umlaute", f), umlauts.substr(0, 510)); // 255 characters of two bytes
+}
+
+TEST_F(Ini, Windows1252OnDisk) {
+    const std::string f = file("u.pwf");
+    WriteINI("Größe", "Schlüssel", "Wert mit € und 日", f);
+    EXPECT_EQ(readBytes("u.pwf"), "[Gr\xF6\xDF" "e]\r\nSchl\xFC" "ssel=Wert mit \x80 und ?\r\n");
+    EXPECT_EQ(ReadINI("GRÖSSE", "x", f, "-"), "-");
+    EXPECT_EQ(ReadINI("GRÖßE", "SCHLÜSSEL", f), "Wert mit € und ?");
+}
+
+TEST_F(Ini, LineEndingsAndDamagedInput) {
+    const std::string raw[] = {
+        "[S]\nk=lf\n",
+        "[S]\rk=cr\r",
+        "[S]\r\nk=no newline",
+        "\n\n[S]\r\n\r\nk=blank lines\r\n\r\n",
+        std::string("[S]\r\nk=nul\0cut\r\n", 16),
+        std::string("[S\0]\r\nk=x\r\n", 11),
+        "[S]\r\n\x01\xFF\x7F=\x90\x81garbage\r\nk=after garbage\r\n",
+        "[S\r\nk=unclosed section\r\n",
+        "[]\r\n=\r\n[S]]\r\nk=extra bracket\r\n",
+    };
+    const char* expected[] = {"lf", "cr", "no newline", "blank lines", "nul", "<default>",
+                              "after garbage", "<default>", "extra bracket"};
+    for (std::size_t i = 0; i < std::size(raw); ++i) {
+        writeBytes("d.pwf", raw[i]);
+        EXPECT_EQ(ReadINI("S", "k", file("d.pwf"), "<default>"), expected[i]) << i;
+    }
+}
+
+TEST_F(Ini, HostileInputNeverBreaksTheDocument) {
+    std::mt19937 random(7);
+    std::string garbage;
+    for (int i = 0; i < 200000; ++i) garbage += static_cast<char>(random() % 256);
+    const std::string inputs[] = {
+        garbage,
+        "[S]\r\nk=" + std::string(1 << 20, 'v') + "\r\n",
+        std::string(1 << 20, '['),
+        std::string(1 << 20, '\r'),
+        std::string(1 << 20, '\0'),
+        "[" + std::string(1 << 20, 'S'),
+    };
+    for (const std::string& bytes : inputs) {
+        IniDocument doc = IniDocument::parse(bytes);
+        doc.set("S", "k", "new");
+        EXPECT_EQ(doc.get("S", "k"), "new");
+        // What is written reads back the same, and writes the same again.
+        const std::string once = doc.serialize();
+        EXPECT_EQ(IniDocument::parse(once).serialize(), once);
+        EXPECT_EQ(IniDocument::parse(once).get("s", "K"), "new");
+    }
+    EXPECT_EQ(IniDocument::parse(inputs[1]).get("S", "k"), std::string(255, 'v'));
+}
+
+TEST_F(Ini, WellFormedFilesAreKeptByteForByte) {
+    std::string bytes = "; PlanWerk\r\n[Einstellungen]\r\nKlickPuffer = 5 \r\n\r\n[Bauliste]\r\n";
+    for (int i = 0; i < 256; ++i)
+        if (i != '\r' && i != '\n') bytes += "K" + std::to_string(i) + "=" + static_cast<char>(i) + "\r\n";
+    EXPECT_EQ(IniDocument::parse(bytes).serialize(), bytes);
+}
+
+TEST_F(Ini, WrittenTextCannotStartNewLines) {
+    IniDocument doc;
+    doc.set("S", "k", "a\r\n[T]\nb=c");
+    doc.set("S", "nul", std::string("x\0y", 3));
+    EXPECT_EQ(doc.serialize(), "[S]\r\nk=a  [T] b=c\r\nnul=x\r\n");
+    EXPECT_EQ(doc.get("T", "b"), std::nullopt);
+}
+
+TEST_F(Ini, ManyKeysStayFast) {
+    // Thousands of reads and writes in one document must not cost time per line each.
+    IniDocument doc;
+    for (int i = 0; i < 100000; ++i) doc.set("Bauliste", "Item_" + std::to_string(i), std::to_string(i));
+    const IniDocument copy = IniDocument::parse(doc.serialize());
+    for (int i = 0; i < 100000; ++i) ASSERT_EQ(copy.get("bauliste", "ITEM_" + std::to_string(i)), std::to_string(i));
+}
+
+TEST_F(Ini, FailedWritesAreSilentAndHarmless) {
+    WriteINI("S", "k", "v", file("missing/x.pwf"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+    std::filesystem::create_directory(dir_ / "folder");
+    WriteINI("S", "k", "v", file("folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder"));
+    // A file too large to read is left alone instead of being replaced by one value.
+    writeBytes("huge.pwf", std::string((64u << 20) + 1, 'x'));
+    WriteINI("S", "k", "v", file("huge.pwf"));
+    EXPECT_EQ(std::filesystem::file_size(file("huge.pwf")), (64u << 20) + 1);
+    EXPECT_EQ(ReadINI("S", "k", file("huge.pwf"), "-"), "-");
+}
+
+TEST_F(Ini, SaveReportsFailure) {
+    IniDocument doc;
+    doc.set("S", "k", "v");
+    EXPECT_TRUE(doc.save(file("ok.pwf")));
+    EXPECT_TRUE(IniDocument::load(file("ok.pwf")).exists());
+    EXPECT_FALSE(doc.save(file("missing/ok.pwf")));
+}
+
+} // namespace
+} // namespace pw
