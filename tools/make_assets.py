@@ -32,8 +32,7 @@ import wave
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from pwraster import (Canvas, rgb, alpha, mix, lighten, darken, linear,  # noqa: E402
                       radial, rect, rrect, poly, circle, ellipse, ring,
-                      arc_pts, bezier, stroke, outline, xform, orient,
-                      write_png)
+                      arc_pts, bezier, stroke, outline, xform, orient)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FONT_BOLD = '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'
@@ -81,7 +80,6 @@ def gear(cx, cy, r_out, r_in, teeth, hole=0.0, phase=0.0):
     for i in range(n):
         a = math.radians(phase + 360.0 * i / n)
         r = r_out if (i % 4) in (1, 2) else r_in
-        # widen the tooth tops a little so they read at small sizes
         pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
     shape = [orient(pts, True)]
     if hole > 0:
@@ -121,7 +119,7 @@ def draw_shard(c, cx, by, w, h, tilt, cols, lw=1.0):
                                                 (1, alpha(rgb(cols[2]), 0.7))]))
 
 
-def hexgrid(cx, cy, r, x0, y0, x1, y1):
+def hexgrid(r, x0, y0, x1, y1):
     """Outlines of a honeycomb covering the box, as stroke contours."""
     out = []
     w = math.sqrt(3) * r
@@ -180,7 +178,7 @@ def tile(group, seed, ground=False):
 # --------------------------------------------------------------------------
 # buildings
 
-def _hill_and_portal(c, vein_col):
+def _hill_and_portal(c):
     hill = poly((4, 46), (8, 35), (14, 29), (20, 25), (26, 19), (33, 14),
                 (40, 15), (46, 20), (52, 27), (56, 35), (58, 46))
     c.shape(hill, linear(24, 12, 40, 46, [(0, '#86808f'), (1, '#3b3744')]),
@@ -213,7 +211,7 @@ def _cart(c, x, y):
 
 def icon_metal_mine():
     c = tile('bau', 1, ground=True)
-    _hill_and_portal(c, METAL_C)
+    _hill_and_portal(c)
     # ore veins in the rock
     for a, b in (((38, 22), (44, 25)), ((42, 30), (49, 32)),
                  ((10, 40), (14, 37))):
@@ -233,7 +231,7 @@ def icon_metal_mine():
 
 def icon_crystal_mine():
     c = tile('bau', 2, ground=True)
-    _hill_and_portal(c, CRYSTAL_C)
+    _hill_and_portal(c)
     draw_shard(c, 43, 24, 3.6, 9, 18, CRYSTAL_C)
     draw_shard(c, 39, 22, 4.2, 11, -8, CRYSTAL_C)
     draw_shard(c, 49, 30, 3.2, 7, 30, CRYSTAL_C)
@@ -314,7 +312,7 @@ def _panel(c, p00, p10, p01, p11, cols, rows, lw=1.2):
             c.fill(cell, linear(p00[0], p00[1], p11[0], p11[1],
                                 [(0, '#3d7fe0'), (0.5, '#1d4aa8'),
                                  (1, '#10286a')]))
-    # specular sweep
+    # sheen across the glass
     sweep = [[at(0.15, 0), at(0.42, 0), at(0.22, 1), at(-0.05, 1)]]
     c.fill(sweep, rgb('#ffffff', 0.14), clip=c.mask(frame))
 
@@ -506,7 +504,7 @@ def icon_shield_tech():
     c.shape(sh, linear(20, 10, 46, 46, [(0, '#69c6ff'), (0.5, '#2c7ae0'),
                                         (1, '#163c96')]), line=OL, lw=1.8)
     clip = c.mask(sh)
-    c.fill(hexgrid(cx, 28, 4.2, 16, 8, 50, 48), rgb('#c8f0ff', 0.45),
+    c.fill(hexgrid(4.2, 16, 8, 50, 48), rgb('#c8f0ff', 0.45),
            clip=clip)
     inner = xform(sh, s=0.74, cx=cx, cy=26)
     c.fill(outline(inner, 1.2), rgb('#e0f6ff', 0.85))
@@ -858,7 +856,7 @@ def icon_shield_dome():
     c.fill(dome, radial(cx - 6, base - 16, 30, [(0, rgb('#bff2ff', 0.55)),
                                                 (0.6, rgb('#3ec9e6', 0.30)),
                                                 (1, rgb('#1a6fd0', 0.45))]))
-    c.fill(hexgrid(cx, base, 4.0, 8, 18, 54, 48), rgb('#d8f8ff', 0.35),
+    c.fill(hexgrid(4.0, 8, 18, 54, 48), rgb('#d8f8ff', 0.35),
            clip=clip)
     c.fill(stroke(arc_pts(cx, base, 22, 24, 180, 360, 48), 2.6), OL,
            opacity=0.7)
@@ -1024,15 +1022,10 @@ def program_icon(size):
     cx, cy, r = 32 * s, 33 * s, 19.5 * s
     detail = size >= 32
 
-    def ring_shape(front):
-        rot = -22
-        outer = ellipse(cx, cy, 29.5 * s, 9.0 * s, rot=rot)[0]
-        inner = ellipse(cx, cy, 24.0 * s, 5.6 * s, rot=rot)[0]
-        shape = [orient(outer, True), orient(inner, False)]
-        return shape
     rcol = linear(4 * s, 0, 60 * s, 0, [(0, '#c06a12'), (0.5, '#ffc04a'),
                                         (1, '#c06a12')])
-    ring_c = ring_shape(True)
+    ring_c = [orient(ellipse(cx, cy, 29.5 * s, 9.0 * s, rot=-22)[0], True),
+              orient(ellipse(cx, cy, 24.0 * s, 5.6 * s, rot=-22)[0], False)]
     # back half of the ring
     c.fill(outline(ring_c, 2.0 * s + 0.6), OL)
     c.fill(ring_c, rcol)

@@ -14,8 +14,10 @@ constexpr std::size_t kMaxValueChars = 255; // the reader's buffer holds 256 wit
 
 std::string_view trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -58,7 +60,9 @@ Classified classify(std::string_view line) {
     return {LineKind::Value, trimmed(t.substr(0, equals)), trimmed(t.substr(equals + 1))};
 }
 
-bool isBlankLine(const std::string& text) { return trimmed(text).empty(); }
+bool isBlankLine(const std::string& text) {
+    return trimmed(text).empty();
+}
 
 std::string_view withoutQuotes(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
@@ -167,7 +171,8 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
     }
     // After the section's last non-blank line; only blank lines move, and no key points at one.
     std::size_t at = block->lines.size();
-    while (at > 1 && isBlankLine(block->lines[at - 1].text)) --at;
+    while (at > 1 && isBlankLine(block->lines[at - 1].text))
+        --at;
     block->lines.insert(block->lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(line)});
     block->keys.emplace(folded(keyName), at);
 }
@@ -183,7 +188,9 @@ std::string IniDocument::serialize() const {
     return out;
 }
 
-bool IniDocument::save(const std::string& path) const { return writeFileAtomically(path, serialize()); }
+bool IniDocument::save(const std::string& path) const {
+    return writeFileAtomically(path, serialize());
+}
 
 std::string ReadINI(std::string_view section, std::string_view key, const std::string& file,
                     std::string_view defaultValue) {
@@ -191,7 +198,8 @@ std::string ReadINI(std::string_view section, std::string_view key, const std::s
     return value ? *value : std::string(defaultValue);
 }
 
-void WriteINI(std::string_view section, std::string_view key, std::string_view value, const std::string& file) {
+void WriteINI(std::string_view section, std::string_view key, std::string_view value,
+              const std::string& file) {
     IniDocument doc = IniDocument::load(file);
     // A file that is there but cannot be read (or is too large) is not replaced by one value.
     std::error_code ec;

@@ -18,6 +18,8 @@ std::int64_t cSchlafzeit::SecondsFrom_Insert_ToEnd(DateTime theInsertedDate) con
     return satSub(Endzeit.secs, theInsertedDate.secs);
 }
 
-bool IsAfter(DateTime a, DateTime b) { return satSub(b.secs, a.secs) > 0; }
+bool IsAfter(DateTime a, DateTime b) {
+    return satSub(b.secs, a.secs) > 0;
+}
 
 } // namespace pw

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 // Closes the descriptor when the scope ends, whichever way it ends.
 class FileCloser {
-public:
+  public:
     explicit FileCloser(std::FILE* f) : f_(f) {}
     ~FileCloser() {
         if (f_) std::fclose(f_);
@@ -22,7 +22,7 @@ public:
     FileCloser(const FileCloser&) = delete;
     FileCloser& operator=(const FileCloser&) = delete;
 
-private:
+  private:
     std::FILE* f_;
 };
 
@@ -41,8 +41,8 @@ int createTempFile(const std::string& path, std::string& tempPath) {
     const std::string base = folderOf(path) + "/." + name + ".tmp";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-        tempPath = base + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                   std::to_string(tick);
+        tempPath =
+            base + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(tick);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }

@@ -16,7 +16,9 @@ constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
 
 } // namespace
 
-Currency Currency::fromWhole(std::int64_t whole) { return Currency{satMul(whole, kScale)}; }
+Currency Currency::fromWhole(std::int64_t whole) {
+    return Currency{satMul(whole, kScale)};
+}
 
 Currency Currency::fromDouble(double value) {
     if (std::isnan(value)) return Currency{0};
@@ -39,12 +41,20 @@ Currency Currency::fromDouble(double value) {
     return Currency{raw};
 }
 
-double Currency::toDouble() const { return static_cast<double>(raw) / static_cast<double>(kScale); }
+double Currency::toDouble() const {
+    return static_cast<double>(raw) / static_cast<double>(kScale);
+}
 
-Currency operator+(Currency a, Currency b) { return Currency{satAdd(a.raw, b.raw)}; }
-Currency operator-(Currency a, Currency b) { return Currency{satSub(a.raw, b.raw)}; }
+Currency operator+(Currency a, Currency b) {
+    return Currency{satAdd(a.raw, b.raw)};
+}
+Currency operator-(Currency a, Currency b) {
+    return Currency{satSub(a.raw, b.raw)};
+}
 
-Currency Currency::timesWhole(std::int64_t n) const { return Currency{satMul(raw, n)}; }
+Currency Currency::timesWhole(std::int64_t n) const {
+    return Currency{satMul(raw, n)};
+}
 
 std::string currencyText(Currency c) {
     // Unsigned magnitude: the most negative raw value has no positive counterpart.
@@ -56,7 +66,8 @@ std::string currencyText(Currency c) {
     if (fraction != 0) {
         std::string digits = std::to_string(fraction);
         digits.insert(0, 4 - digits.size(), '0');
-        while (digits.back() == '0') digits.pop_back();
+        while (digits.back() == '0')
+            digits.pop_back();
         text += ',' + digits;
     }
     return text;

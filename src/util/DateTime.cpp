@@ -12,10 +12,16 @@ namespace {
 constexpr std::int64_t kSecsPerDay = 86400;
 constexpr std::int64_t kEpochFrom1970 = -25569; // 30.12.1899 counted from 01.01.1970
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-std::int64_t floorMod(std::int64_t a, std::int64_t b) { return a - floorDiv(a, b) * b; }
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+std::int64_t floorMod(std::int64_t a, std::int64_t b) {
+    return a - floorDiv(a, b) * b;
+}
 
-bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int y, int m) {
     static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -90,11 +96,15 @@ constexpr std::array<const char*, 7> kShortNames = {"So", "Mo", "Di", "Mi", "Do"
 constexpr std::array<const char*, 7> kLongNames = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                                    "Donnerstag", "Freitag", "Samstag"};
 
-std::string hoursMinutes(const CivilTime& c) { return twoDigits(c.hour) + ":" + twoDigits(c.minute); }
+std::string hoursMinutes(const CivilTime& c) {
+    return twoDigits(c.hour) + ":" + twoDigits(c.minute);
+}
 
 } // namespace
 
-DateTime DateTime::plusSeconds(std::int64_t s) const { return DateTime{satAdd(secs, s)}; }
+DateTime DateTime::plusSeconds(std::int64_t s) const {
+    return DateTime{satAdd(secs, s)};
+}
 
 std::optional<DateTime> makeDateTime(int year, int month, int day, int hour, int minute, int second) {
     if (year < 100 || year > 9999 || month < 1 || month > 12) return std::nullopt;
@@ -148,8 +158,12 @@ std::optional<DateTime> parseDateTime(std::string_view text) {
     return makeDateTime(*year, *month, *day, *hour, *minute, second);
 }
 
-std::string weekdayShort(DateTime t) { return kShortNames[static_cast<std::size_t>(weekdayIndex(t))]; }
-std::string weekdayLong(DateTime t) { return kLongNames[static_cast<std::size_t>(weekdayIndex(t))]; }
+std::string weekdayShort(DateTime t) {
+    return kShortNames[static_cast<std::size_t>(weekdayIndex(t))];
+}
+std::string weekdayLong(DateTime t) {
+    return kLongNames[static_cast<std::size_t>(weekdayIndex(t))];
+}
 
 std::string formatTime(DateTime t) {
     const CivilTime c = toCivil(t);
@@ -163,7 +177,9 @@ std::string formatDate(DateTime t) {
     return twoDigits(c.day) + "." + twoDigits(c.month) + "." + year;
 }
 
-std::string formatScheduleTag(DateTime t) { return weekdayLong(t) + " " + formatDate(t) + " " + formatTime(t); }
+std::string formatScheduleTag(DateTime t) {
+    return weekdayLong(t) + " " + formatDate(t) + " " + formatTime(t);
+}
 
 std::string formatSleepRow(DateTime t) {
     // The date text of a moment at exactly midnight is written without its time.

@@ -59,11 +59,14 @@ std::int64_t splitOff(std::int64_t& t, double size) {
 // Length in bytes of the UTF-8 character that starts text.
 std::size_t firstCharLength(std::string_view text) {
     std::size_t n = 1;
-    while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) ++n;
+    while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        ++n;
     return n;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -86,16 +89,25 @@ std::string FormatDauer(std::int32_t value, std::string_view unit, std::string_v
     const std::int64_t seconds = t;
 
     std::vector<Piece> pieces{{std::string(pattern), false}};
-    const std::pair<const char*, std::string> steps[] = {
-        {"dd", atLeastTwoDigits(days)},    {"d", std::to_string(days)},   {"hh", atLeastTwoDigits(hours)},
-        {"h", std::to_string(hours)},      {"mm", atLeastTwoDigits(minutes)}, {"m", std::to_string(minutes)},
-        {"ss", atLeastTwoDigits(seconds)}, {"s", std::to_string(seconds)}, {"(0)", " Tage "},
-        {"(1)", "h "},                     {"(2)", "m "},                 {"(3)", "s "},
-        {"(&)", "und"}};
-    for (const auto& [needle, replacement] : steps) replaceAll(pieces, needle, replacement);
+    const std::pair<const char*, std::string> steps[] = {{"dd", atLeastTwoDigits(days)},
+                                                         {"d", std::to_string(days)},
+                                                         {"hh", atLeastTwoDigits(hours)},
+                                                         {"h", std::to_string(hours)},
+                                                         {"mm", atLeastTwoDigits(minutes)},
+                                                         {"m", std::to_string(minutes)},
+                                                         {"ss", atLeastTwoDigits(seconds)},
+                                                         {"s", std::to_string(seconds)},
+                                                         {"(0)", " Tage "},
+                                                         {"(1)", "h "},
+                                                         {"(2)", "m "},
+                                                         {"(3)", "s "},
+                                                         {"(&)", "und"}};
+    for (const auto& [needle, replacement] : steps)
+        replaceAll(pieces, needle, replacement);
 
     std::string result;
-    for (const Piece& piece : pieces) result += piece.text;
+    for (const Piece& piece : pieces)
+        result += piece.text;
     return result;
 }
 

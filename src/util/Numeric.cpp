@@ -1,7 +1,7 @@
 #include "util/Numeric.h"
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -29,7 +29,9 @@ std::string fixedText(double x, int decimals) {
     return std::string(buf.data(), res.ptr);
 }
 
-int clampDecimals(int decimals) { return decimals < 0 ? 0 : (decimals > 40 ? 40 : decimals); }
+int clampDecimals(int decimals) {
+    return decimals < 0 ? 0 : (decimals > 40 ? 40 : decimals);
+}
 
 #if defined(__SIZEOF_FLOAT128__)
 using Wide = __float128;
@@ -63,9 +65,15 @@ std::int32_t clampToInt32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
-std::int64_t roundHalfEven(double x) { return wholeToInt64(std::nearbyint(x)); }
-std::int64_t floorToInt(double x) { return wholeToInt64(std::floor(x)); }
-std::int64_t truncToInt(double x) { return wholeToInt64(std::trunc(x)); }
+std::int64_t roundHalfEven(double x) {
+    return wholeToInt64(std::nearbyint(x));
+}
+std::int64_t floorToInt(double x) {
+    return wholeToInt64(std::floor(x));
+}
+std::int64_t truncToInt(double x) {
+    return wholeToInt64(std::trunc(x));
+}
 
 std::string roundedDecimalText(double x, int decimals, char separator) {
     // No economy value is ever infinite or NaN; show such a value as 0 rather than "inf".
@@ -73,9 +81,12 @@ std::string roundedDecimalText(double x, int decimals, char separator) {
     std::string text = fixedText(x, clampDecimals(decimals));
     const auto point = text.find('.');
     if (point != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-        else text[point] = separator;
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+        else
+            text[point] = separator;
     }
     if (text == "-0") text = "0"; // a negative value that rounds to zero
     return text;

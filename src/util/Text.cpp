@@ -8,8 +8,12 @@ namespace pw {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Code points of the bytes 0x80..0x9F; the five bytes Windows-1252 leaves undefined keep
 // their C1 code point so that a file read and written again is unchanged.
@@ -75,8 +79,10 @@ char toCp1252(char32_t cp) {
 
 std::string trimBlanks(std::string_view text) {
     std::size_t begin = 0, end = text.size();
-    while (begin < end && isBlank(text[begin])) ++begin;
-    while (end > begin && isBlank(text[end - 1])) --end;
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
     return std::string(text.substr(begin, end - begin));
 }
 
@@ -127,7 +133,8 @@ std::optional<std::int64_t> parseWholeKey(std::string_view text) {
         const int digit = body[pos] - '0';
         // Accumulated toward the sign so that the most negative value is reachable.
         if (__builtin_mul_overflow(value, 10, &value)) return std::nullopt;
-        if (negative ? __builtin_sub_overflow(value, digit, &value) : __builtin_add_overflow(value, digit, &value))
+        if (negative ? __builtin_sub_overflow(value, digit, &value)
+                     : __builtin_add_overflow(value, digit, &value))
             return std::nullopt;
     }
     return value;
@@ -138,8 +145,10 @@ std::string cp1252ToUtf8(std::string_view bytes) {
     out.reserve(bytes.size() + bytes.size() / 8);
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b <= 0x9F) appendUtf8(out, kHighTable[b - 0x80]);
-        else appendUtf8(out, b);
+        if (b >= 0x80 && b <= 0x9F)
+            appendUtf8(out, kHighTable[b - 0x80]);
+        else
+            appendUtf8(out, b);
     }
     return out;
 }

@@ -45,10 +45,10 @@ TEST(SleepEditor, Previews) {
         {"22", "", "01", "00", "Error"},
         {"22", "30", "x", "00", "Error"},
         {"22", "30", "01", "", "Error"},
-        {"1", "5", "0", "0,5", "Mo.  05.03.2007 01:05"},  // 30 s are not shown
+        {"1", "5", "0", "0,5", "Mo.  05.03.2007 01:05"}, // 30 s are not shown
         {"0", "0", "1.5", "0", "Mo.  05.03.2007 01:30"},
         {"22", "30", "1e9", "0", "Error"},
-        {"22", "30", "99999999", "0", "Error"},           // beyond year 9999
+        {"22", "30", "99999999", "0", "Error"}, // beyond year 9999
     };
     for (const Case& c : cases) {
         SleepEditor e = editorOn5March();
@@ -57,7 +57,8 @@ TEST(SleepEditor, Previews) {
         e.durationHours = c.durHours;
         e.durationMinutes = c.durMinutes;
         e.RefreshSchlafendzeit();
-        EXPECT_EQ(e.endPreview, c.preview) << c.hours << ":" << c.minutes << " + " << c.durHours << ":" << c.durMinutes;
+        EXPECT_EQ(e.endPreview, c.preview)
+            << c.hours << ":" << c.minutes << " + " << c.durHours << ":" << c.durMinutes;
     }
 }
 
@@ -67,14 +68,14 @@ TEST(SleepEditor, OverlapRules) {
         bool accepted;
     };
     const Case cases[] = {
-        {"23", "30", "1", "0", true},    // begins where the listed one ends
-        {"21", "30", "1", "0", false},   // ends where it begins (rule 2)
-        {"21", "29", "1", "0", true},    // ends a minute before it begins
-        {"22", "40", "0", "10", false},  // inside it (rule 1)
-        {"22", "30", "0", "1", false},   // same start (rule 1)
-        {"22", "0", "2", "0", false},    // encloses it (rule 3)
-        {"22", "0", "1", "30", false},   // encloses it, same end (rule 3)
-        {"23", "0", "2", "0", false},    // begins inside it (rule 1)
+        {"23", "30", "1", "0", true},   // begins where the listed one ends
+        {"21", "30", "1", "0", false},  // ends where it begins (rule 2)
+        {"21", "29", "1", "0", true},   // ends a minute before it begins
+        {"22", "40", "0", "10", false}, // inside it (rule 1)
+        {"22", "30", "0", "1", false},  // same start (rule 1)
+        {"22", "0", "2", "0", false},   // encloses it (rule 3)
+        {"22", "0", "1", "30", false},  // encloses it, same end (rule 3)
+        {"23", "0", "2", "0", false},   // begins inside it (rule 1)
     };
     for (const Case& c : cases) {
         SleepEditor e = editorOn5March();

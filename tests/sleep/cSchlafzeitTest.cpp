@@ -5,7 +5,9 @@
 namespace pw {
 namespace {
 
-DateTime at(int h, int mi, int s = 0) { return *makeDateTime(2007, 3, 5, h, mi, s); }
+DateTime at(int h, int mi, int s = 0) {
+    return *makeDateTime(2007, 3, 5, h, mi, s);
+}
 
 cSchlafzeit period(DateTime start, DateTime end) {
     cSchlafzeit p;
@@ -23,7 +25,8 @@ TEST(cSchlafzeit, InsideExcludesTheStartAndIncludesTheEnd) {
         {at(22, 29, 59), false}, {at(22, 30), false}, {at(22, 30, 1), true},
         {at(23, 0), true},       {at(23, 30), true},  {at(23, 30, 1), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(night.CheckifInside(c.check), c.inside) << formatTime(c.check);
+    for (const Case& c : cases)
+        EXPECT_EQ(night.CheckifInside(c.check), c.inside) << formatTime(c.check);
 }
 
 TEST(cSchlafzeit, EmptyOrReversedPeriodContainsNothing) {

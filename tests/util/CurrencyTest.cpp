@@ -20,14 +20,11 @@ TEST(Currency, FromDoubleRoundsTheExactValue) {
         {0.00015, 1},       // lies just below 0.00015
         {1.00005, 10001},   // lies just above
         {0.03125, 312},     // an exact tie goes to the even digit
-        {0.09375, 938},
-        {-2.5, -25000},
-        {500.0, 5000000},
-        {1e300, kMax},
-        {-1e300, kMin},
-        {922337203685477.0, 9223372036854770000},
+        {0.09375, 938},     {-2.5, -25000}, {500.0, 5000000},
+        {1e300, kMax},      {-1e300, kMin}, {922337203685477.0, 9223372036854770000},
     };
-    for (const Case& c : cases) EXPECT_EQ(Currency::fromDouble(c.x).raw, c.raw) << c.x;
+    for (const Case& c : cases)
+        EXPECT_EQ(Currency::fromDouble(c.x).raw, c.raw) << c.x;
     EXPECT_EQ(Currency::fromDouble(std::numeric_limits<double>::quiet_NaN()).raw, 0);
     EXPECT_EQ(Currency::fromDouble(922337203685477.625).raw, kMax); // just beyond the range
 }
@@ -53,10 +50,17 @@ TEST(Currency, TextDropsTrailingZeros) {
         const char* text;
     };
     const Case cases[] = {
-        {-125000, "-12,5"}, {5000000, "500"}, {147, "0,0147"}, {0, "0"}, {-1, "-0,0001"},
-        {12345678, "1234,5678"}, {kMin, "-922337203685477,5808"}, {kMax, "922337203685477,5807"},
+        {-125000, "-12,5"},
+        {5000000, "500"},
+        {147, "0,0147"},
+        {0, "0"},
+        {-1, "-0,0001"},
+        {12345678, "1234,5678"},
+        {kMin, "-922337203685477,5808"},
+        {kMax, "922337203685477,5807"},
     };
-    for (const Case& c : cases) EXPECT_EQ(currencyText(Currency::fromRaw(c.raw)), c.text) << c.raw;
+    for (const Case& c : cases)
+        EXPECT_EQ(currencyText(Currency::fromRaw(c.raw)), c.text) << c.raw;
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 namespace pw {
 namespace {
 
-DateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return *makeDateTime(y, mo, d, h, mi, s); }
+DateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return *makeDateTime(y, mo, d, h, mi, s);
+}
 
 TEST(DateTime, EpochAndDayCounts) {
     EXPECT_EQ(at(1899, 12, 30).secs, 0);
@@ -24,7 +26,8 @@ TEST(DateTime, InvalidMomentsAreRefused) {
                         {2007, 1, 1, 24, 0, 0}, {2007, 1, 1, 0, 60, 0}, {2007, 1, 1, 0, 0, 60},
                         {99, 1, 1, 0, 0, 0},    {10000, 1, 1, 0, 0, 0}, {2007, 1, 1, -1, 0, 0},
                         {1900, 2, 29, 0, 0, 0}};
-    for (const Case& c : bad) EXPECT_FALSE(makeDateTime(c.y, c.mo, c.d, c.h, c.mi, c.s)) << c.y << "-" << c.mo;
+    for (const Case& c : bad)
+        EXPECT_FALSE(makeDateTime(c.y, c.mo, c.d, c.h, c.mi, c.s)) << c.y << "-" << c.mo;
     EXPECT_TRUE(makeDateTime(2000, 2, 29));
     EXPECT_TRUE(makeDateTime(2008, 2, 29, 23, 59, 59));
     EXPECT_TRUE(makeDateTime(100, 1, 1));
@@ -32,8 +35,8 @@ TEST(DateTime, InvalidMomentsAreRefused) {
 }
 
 TEST(DateTime, CivilRoundTripAndWeekdays) {
-    for (const DateTime t : {at(100, 1, 1), at(1899, 12, 30), at(1600, 2, 29, 1, 2, 3), at(2007, 3, 5, 22, 30, 15),
-                             at(9999, 12, 31, 23, 59, 59)}) {
+    for (const DateTime t : {at(100, 1, 1), at(1899, 12, 30), at(1600, 2, 29, 1, 2, 3),
+                             at(2007, 3, 5, 22, 30, 15), at(9999, 12, 31, 23, 59, 59)}) {
         const CivilTime c = toCivil(t);
         EXPECT_EQ(at(c.year, c.month, c.day, c.hour, c.minute, c.second), t);
     }
@@ -43,7 +46,8 @@ TEST(DateTime, CivilRoundTripAndWeekdays) {
     EXPECT_EQ(weekdayShort(at(2007, 3, 5)), "Mo");
     EXPECT_EQ(weekdayLong(at(2007, 3, 5)), "Montag");
     const char* shortNames[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-    const char* longNames[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+    const char* longNames[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
+                               "Freitag", "Samstag",  "Sonntag"};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(weekdayShort(at(2007, 3, 5 + i)), shortNames[i]);
         EXPECT_EQ(weekdayLong(at(2007, 3, 5 + i)), longNames[i]);
@@ -85,7 +89,8 @@ TEST(DateTime, Parsing) {
         {"", std::nullopt},
         {"..", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseDateTime(c.text), c.value) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(parseDateTime(c.text), c.value) << c.text;
 }
 
 TEST(DateTime, Formatting) {

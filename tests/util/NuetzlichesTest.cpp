@@ -25,13 +25,13 @@ TEST(Nuetzliches, FormatDauer) {
         {7380, "s", "h (&) m", "h", "2 und 3"},
         {90, "s", "mm:ss", "m", "01:30"},
         {90, "s", "ss", "s", "90"},
-        {90, "s", "mm:ss", "?", "01:30"},   // an unknown largest unit counts as days
+        {90, "s", "mm:ss", "?", "01:30"}, // an unknown largest unit counts as days
         {2, "h", "hh:mm", "d", "02:00"},
         {3, "d", "dd hh", "d", "03 00"},
         {90, "m", "h:mm", "h", "1:30"},
-        {0, "s", "(d)", "d", "(0)"},        // an inserted number is never read as a unit mark
-        {-1, "s", "mm:ss", "m", "-01:59"},  // Int rounds toward minus infinity
-        {-1, "s", "mm:ss", "d", "59:59"},   // the days (-1) take the sign
+        {0, "s", "(d)", "d", "(0)"},       // an inserted number is never read as a unit mark
+        {-1, "s", "mm:ss", "m", "-01:59"}, // Int rounds toward minus infinity
+        {-1, "s", "mm:ss", "d", "59:59"},  // the days (-1) take the sign
         {std::numeric_limits<std::int32_t>::max(), "d", "d", "d", "24855"}, // held at 32 bits
         {std::numeric_limits<std::int32_t>::min(), "d", "d", "d", "-24856"},
     };
@@ -47,9 +47,15 @@ TEST(Nuetzliches, PadZerosAndDecimals) {
         const char* decimals;
     };
     const Case cases[] = {
-        {"42", 5, "00042", "42,00000"}, {"3,5", 3, "003,5", "3,500"}, {"abc", 5, "abc", "abc"},
-        {"1", 2, "01", "1,00"},         {"0,5", 2, "0,5", "0,50"},    {"0,125", 2, "0,125", "0,125"},
-        {"12345", 3, "12345", "12345,000"}, {"7", 0, "7", "7"},       {"7", -3, "7", "7"},
+        {"42", 5, "00042", "42,00000"},
+        {"3,5", 3, "003,5", "3,500"},
+        {"abc", 5, "abc", "abc"},
+        {"1", 2, "01", "1,00"},
+        {"0,5", 2, "00,5", "0,50"},
+        {"0,125", 2, "00,125", "0,125"},
+        {"12345", 3, "12345", "12345,000"},
+        {"7", 0, "7", "7"},
+        {"7", -3, "7", "7"},
         {"", 3, "", ""},
     };
     for (const Case& c : cases) {
@@ -70,9 +76,10 @@ TEST(Nuetzliches, Fields) {
         const char* field;
     };
     const Case cases[] = {
-        {"5:7:9", 2, ":", "7"}, {":a:b", 1, ":", "a"}, {"5:7", 3, ":", ""},  {"5;7", 2, ";", "7"},
-        {"5:7:9", 3, ":", "9"}, {"5:7:9", 0, ":", ""}, {"5:7:9", -1, ":", ""}, {"5:7", 1, "", "5"},
-        {"GX:3:4:5", 4, ":", "5"}, {"", 1, ":", ""}, {"a::b", 3, ":", "b"}, {"5:7", 2000000000, ":", ""},
+        {"5:7:9", 2, ":", "7"},     {":a:b", 1, ":", "a"},  {"5:7", 3, ":", ""},
+        {"5;7", 2, ";", "7"},       {"5:7:9", 3, ":", "9"}, {"5:7:9", 0, ":", ""},
+        {"5:7:9", -1, ":", ""},     {"5:7", 1, "", "5"},    {"GX:3:4:5", 4, ":", "5"},
+        {"", 1, ":", ""},           {"a::b", 3, ":", "b"},  {"5:7", 2000000000, ":", ""},
         {"1ab2ab3", 2, "ab", "b2"}, // behind the separator's first character
     };
     for (const Case& c : cases) {

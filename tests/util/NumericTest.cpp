@@ -32,9 +32,16 @@ TEST(Numeric, WholeNumberConversions) {
         std::int64_t even, floor, trunc;
     };
     const Case cases[] = {
-        {2.5, 2, 2, 2},      {3.5, 4, 3, 3},        {-2.5, -2, -3, -2}, {-0.5, 0, -1, 0},
-        {1.4999, 1, 1, 1},   {-7.75, -8, -8, -7},   {1e300, kMax, kMax, kMax},
-        {-1e300, kMin, kMin, kMin}, {0x1p63, kMax, kMax, kMax}, {-0x1p63, kMin, kMin, kMin},
+        {2.5, 2, 2, 2},
+        {3.5, 4, 3, 3},
+        {-2.5, -2, -3, -2},
+        {-0.5, 0, -1, 0},
+        {1.4999, 1, 1, 1},
+        {-7.75, -8, -8, -7},
+        {1e300, kMax, kMax, kMax},
+        {-1e300, kMin, kMin, kMin},
+        {0x1p63, kMax, kMax, kMax},
+        {-0x1p63, kMin, kMin, kMin},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(roundHalfEven(c.x), c.even) << c.x;
@@ -55,11 +62,11 @@ TEST(Numeric, RoundingUsesTheExactBinaryValue) {
         const char* text;
     };
     const Case cases[] = {
-        {161.0 / 200, 2, "0,81"},   // 0.805 as a double lies just above the tie
+        {161.0 / 200, 2, "0,81"},      // 0.805 as a double lies just above the tie
         {12345.5 / 1000, 3, "12,345"}, // 12.3455 lies just below
-        {0.125, 2, "0,12"},         // an exact tie goes to the even digit
+        {0.125, 2, "0,12"},            // an exact tie goes to the even digit
         {0.375, 2, "0,38"},
-        {2.675, 2, "2,67"},         // just below
+        {2.675, 2, "2,67"}, // just below
         {0.75, 2, "0,75"},
         {12.5, 2, "12,5"},
         {3.0, 2, "3"},
@@ -67,7 +74,8 @@ TEST(Numeric, RoundingUsesTheExactBinaryValue) {
         {-1.25, 1, "-1,2"},
         {1234567.0, 0, "1234567"},
     };
-    for (const Case& c : cases) EXPECT_EQ(roundedDecimalText(c.x, c.decimals), c.text) << c.x;
+    for (const Case& c : cases)
+        EXPECT_EQ(roundedDecimalText(c.x, c.decimals), c.text) << c.x;
     EXPECT_EQ(roundedDecimalText(161.0 / 200, 2, '.'), "0.81");
     EXPECT_EQ(roundToDecimals(161.0 / 200, 2), 0.81);
     EXPECT_EQ(roundToDecimals(0.125, 2), 0.12);

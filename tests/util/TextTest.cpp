@@ -12,14 +12,33 @@ TEST(Text, UserNumbers) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"12", 12.0},     {"0,5", 0.5},    {"-3", -3.0},      {"1.5", 1.5},       {",5", 0.5},
-        {"5,", 5.0},      {"+7", 7.0},     {" \t01 ", 1.0},   {"-,25", -0.25},    {"1,5", 1.5},
-        {"", std::nullopt},  {"  ", std::nullopt},   {"abc", std::nullopt},  {"1,2,3", std::nullopt},
-        {"1e3", std::nullopt}, {"1.000,5", std::nullopt}, {"-", std::nullopt}, {",", std::nullopt},
-        {"- 5", std::nullopt}, {"5-", std::nullopt},  {"0x10", std::nullopt}, {"1 000", std::nullopt},
-        {"inf", std::nullopt}, {"nan", std::nullopt},
+        {"12", 12.0},
+        {"0,5", 0.5},
+        {"-3", -3.0},
+        {"1.5", 1.5},
+        {",5", 0.5},
+        {"5,", 5.0},
+        {"+7", 7.0},
+        {" \t01 ", 1.0},
+        {"-,25", -0.25},
+        {"1,5", 1.5},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"abc", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1.000,5", std::nullopt},
+        {"-", std::nullopt},
+        {",", std::nullopt},
+        {"- 5", std::nullopt},
+        {"5-", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1 000", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseUserNumber(c.text), c.value) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(parseUserNumber(c.text), c.value) << c.text;
     EXPECT_TRUE(IsNumeric("0,5"));
     EXPECT_FALSE(IsNumeric("x"));
     // Beyond the range of a double is no number; far below it is zero.
@@ -48,19 +67,24 @@ TEST(Text, WholeKeys) {
         {"1 2", std::nullopt},
         {"12a", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseWholeKey(c.text), c.value) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(parseWholeKey(c.text), c.value) << c.text;
 }
 
 TEST(Text, CodePageRoundTrip) {
-    EXPECT_EQ(cp1252ToUtf8("Gr\xF6\xDF" "e \x80 \x84x\x93 \x9F"), "Größe € „x“ Ÿ");
-    EXPECT_EQ(utf8ToCp1252("Größe € „x“ Ÿ"), "Gr\xF6\xDF" "e \x80 \x84x\x93 \x9F");
+    EXPECT_EQ(cp1252ToUtf8("Gr\xF6\xDF"
+                           "e \x80 \x84x\x93 \x9F"),
+              "Größe € „x“ Ÿ");
+    EXPECT_EQ(utf8ToCp1252("Größe € „x“ Ÿ"), "Gr\xF6\xDF"
+                                             "e \x80 \x84x\x93 \x9F");
     EXPECT_EQ(utf8ToCp1252("ÄÖÜäöü"), "\xC4\xD6\xDC\xE4\xF6\xFC");
     // Characters without a place in the code page, and broken UTF-8, become '?'.
     EXPECT_EQ(utf8ToCp1252("日本 \xC3 \xFF \xED\xA0\x80"), "?? ? ? ???");
     EXPECT_EQ(utf8ToCp1252("\xC0\xAF"), "??"); // an overlong form
     // Every byte survives the way there and back, the undefined ones and NUL included.
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(all)), all);
     EXPECT_EQ(utf8Length(cp1252ToUtf8(all)), 256u);
 }
