@@ -1,0 +1,170 @@
+// Plan files: the exact bytes a save writes, the round trip, surplus keys, and the checks that
+// refuse a damaged file before anything is applied.
+#include "persist/Ini.h"
+#include "persist/PlanFile.h"
+#include "util/AtomicFile.h"
+#include "util/TempDir.h"
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+namespace pw {
+namespace {
+
+PlanData samplePlan() {
+    PlanData p;
+    p.klickPuffer = 7;
+    p.uniStartZeitTag = "05";
+    p.uniStartZeitMonat = "03";
+    p.uniStartZeitJahr = "2007";
+    p.uniStartZeitStunden = "12";
+    p.uniStartZeitMinuten = "30";
+    p.tempMax = "-12";
+    p.showDesc = "0";
+    p.speedfaktorX2 = true;
+    p.items = {"GM", "GX:10:5:0", "WKSK"};
+    p.sleepRows = {{"05.03.2007 22:30", "06.03.2007 06:30"}};
+    return p;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+TEST(PlanFile, SaveWritesTheThreeSectionsKeyByKey) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    ASSERT_TRUE(writePlanFile(path, samplePlan()));
+    EXPECT_EQ(*readWholeFile(path),
+              "[Einstellungen]\r\nKlickPuffer=7\r\nUniStartZeitTag=05\r\nUniStartZeitMonat=03\r\nUniStartZeitJahr=2007\r\n"
+              "UniStartZeitStunden=12\r\nUniStartZeitMinuten=30\r\nTempMax=-12\r\nShowDesc=0\r\nSpeedfaktor_X2=1\r\n"
+              "[Bauliste]\r\nItemCount=3\r\nItem_001=GM\r\nItem_002=GX:10:5:0\r\nItem_003=WKSK\r\n"
+              "[Schlafzeiten]\r\nItemCount=1\r\nItem_001=05.03.2007 22:30\r\nSubItem_001=06.03.2007 06:30\r\n");
+}
+
+TEST(PlanFile, RoundTripKeepsEverything) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    const PlanData p = samplePlan();
+    ASSERT_TRUE(writePlanFile(path, p));
+    const auto back = readPlanFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->klickPuffer, 7);
+    EXPECT_EQ(back->tempMax, "-12");
+    EXPECT_EQ(back->showDesc, "0");
+    EXPECT_TRUE(back->speedfaktorX2);
+    EXPECT_EQ(back->items, p.items);
+    ASSERT_EQ(back->sleepRows.size(), 1u);
+    EXPECT_EQ(back->sleepRows[0].start, "05.03.2007 22:30");
+    EXPECT_EQ(back->sleepRows[0].end, "06.03.2007 06:30");
+}
+
+TEST(PlanFile, ShorterListOverALongerOneLeavesTheSurplusKeysUnread) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    PlanData p = samplePlan();
+    p.items.assign(20, "GM");
+    ASSERT_TRUE(writePlanFile(path, p));
+    p.items.assign(12, "GK");
+    ASSERT_TRUE(writePlanFile(path, p));
+    EXPECT_EQ(ReadINI("Bauliste", "Item_020", path), "GM");
+    EXPECT_EQ(ReadINI("Bauliste", "Item_012", path), "GK");
+    const auto back = readPlanFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->items, std::vector<std::string>(12, "GK"));
+}
+
+TEST(PlanFile, ThousandthEntryIsNumberedInFull) {
+    EXPECT_EQ(planItemKey("Item_", 1), "Item_001");
+    EXPECT_EQ(planItemKey("Item_", 999), "Item_999");
+    EXPECT_EQ(planItemKey("Item_", 1000), "Item_1000");
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    PlanData p = samplePlan();
+    p.items.assign(1000, "GS");
+    ASSERT_TRUE(writePlanFile(path, p));
+    EXPECT_EQ(ReadINI("Bauliste", "Item_1000", path), "GS");
+    EXPECT_EQ(readPlanFile(path)->items.size(), 1000u);
+}
+
+TEST(PlanFile, UnknownEntryCodesAreLeftToTheReplay) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    PlanData p = samplePlan();
+    p.items = {"GM", "gm", "XYZ"};
+    ASSERT_TRUE(writePlanFile(path, p));
+    const auto back = readPlanFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->items, p.items);
+}
+
+// One damaged key at a time, everything else valid.
+struct Damage {
+    const char* name;
+    const char* section;
+    const char* key;
+    const char* value; // nullptr: the key is missing
+};
+
+class DamagedPlan : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedPlan, IsRefusedAsAWhole) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    ASSERT_TRUE(writePlanFile(path, samplePlan()));
+    IniDocument doc = IniDocument::load(path);
+    const Damage d = GetParam();
+    if (d.value) {
+        doc.set(d.section, d.key, d.value);
+        ASSERT_TRUE(doc.save(path));
+    } else {
+        // Rebuild the file without that key.
+        std::string bytes = *readWholeFile(path);
+        const std::string line = std::string(d.key) + "=";
+        const auto at = bytes.find(line);
+        ASSERT_NE(at, std::string::npos);
+        bytes.erase(at, bytes.find("\r\n", at) + 2 - at);
+        writeBytes(path, bytes);
+    }
+    EXPECT_FALSE(readPlanFile(path).has_value()) << d.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DamagedPlan,
+    ::testing::Values(Damage{"KlickPufferMissing", "Einstellungen", "KlickPuffer", nullptr},
+                      Damage{"KlickPufferText", "Einstellungen", "KlickPuffer", "fünf"},
+                      Damage{"KlickPufferTooLarge", "Einstellungen", "KlickPuffer", "601"},
+                      Damage{"KlickPufferNegative", "Einstellungen", "KlickPuffer", "-1"},
+                      Damage{"KlickPufferFraction", "Einstellungen", "KlickPuffer", "5,5"},
+                      Damage{"ShowDescMissing", "Einstellungen", "ShowDesc", nullptr},
+                      Damage{"ShowDescText", "Einstellungen", "ShowDesc", "ja"},
+                      Damage{"SpeedOutOfRange", "Einstellungen", "Speedfaktor_X2", "2"},
+                      Damage{"ItemCountMissing", "Bauliste", "ItemCount", nullptr},
+                      Damage{"ItemCountNegative", "Bauliste", "ItemCount", "-1"},
+                      Damage{"ItemCountTooLarge", "Bauliste", "ItemCount", "10000"},
+                      Damage{"ItemCountHuge", "Bauliste", "ItemCount", "2147483647"},
+                      Damage{"SleepCountText", "Schlafzeiten", "ItemCount", "x"},
+                      Damage{"SleepRowNoDate", "Schlafzeiten", "Item_001", "morgen früh"},
+                      Damage{"SleepRowImpossibleDate", "Schlafzeiten", "SubItem_001", "31.02.2007 06:30"},
+                      Damage{"EventStepTooLarge", "Bauliste", "Item_002", "GX:11:5:0"},
+                      Damage{"EventStepNotANumber", "Bauliste", "Item_002", "GX:a:5:0"},
+                      Damage{"EventStepMissing", "Bauliste", "Item_002", "GX:10:5"},
+                      Damage{"EventStepNegative", "Bauliste", "Item_002", "GX:10:-5:0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlanFile, MissingFileAndGarbageAreRefusedPromptly) {
+    test::TempDir dir;
+    EXPECT_FALSE(readPlanFile(dir.file("none.pwf")));
+    const auto started = std::chrono::steady_clock::now();
+    std::string garbage;
+    for (int i = 0; i < 200000; ++i) garbage += static_cast<char>((i * 7919) & 0xFF);
+    writeBytes(dir.file("garbage.pwf"), garbage);
+    EXPECT_FALSE(readPlanFile(dir.file("garbage.pwf")));
+    writeBytes(dir.file("nul.pwf"), std::string("[Einstellungen]\r\nKlickPuffer=5\0\0\0\r\n", 34));
+    EXPECT_FALSE(readPlanFile(dir.file("nul.pwf")));
+    writeBytes(dir.file("long.pwf"), "[Einstellungen]\r\nKlickPuffer=" + std::string(1 << 20, '9') + "\r\n");
+    EXPECT_FALSE(readPlanFile(dir.file("long.pwf")));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+} // namespace
+} // namespace pw
