@@ -90,7 +90,12 @@ std::string BuildList::GetProdfaktorString(const Units& units) const {
 }
 
 void BuildList::RenumberBauliste() {
-    for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].Text = std::to_string(i + 1);
+    // Entries only ever change at the end, so the ones before the last keep their numbers.
+    for (std::size_t i = entries_.size(); i-- > 0;) {
+        std::string number = std::to_string(i + 1);
+        if (entries_[i].Text == number) break;
+        entries_[i].Text = std::move(number);
+    }
     if (!entries_.empty()) entries_.back().factorRed = entries_.back().Factor != "1,00";
 }
 

@@ -6,12 +6,13 @@ namespace pw {
 void Schedule::AddBauzeit(DateTime startDate, std::int64_t secsgone, const std::string& theText,
                           const std::string& verzoegerungsGrund) {
     const DateTime moment = startDate.plusSeconds(secsgone);
+    ScheduleStamp stamp = scheduleStamp(moment);
     ScheduleLine line;
-    line.weekday = weekdayShort(moment);
-    line.tag = formatScheduleTag(moment);
+    line.weekday = std::move(stamp.weekday);
+    line.tag = std::move(stamp.tag);
     // A reason of a single character is no reason worth showing.
-    if (utf8Length(verzoegerungsGrund) > 1) line.tag += " | " + verzoegerungsGrund;
-    line.time = formatTime(moment);
+    if (verzoegerungsGrund.size() > 1 && (verzoegerungsGrund.size() > 4 || utf8Length(verzoegerungsGrund) > 1)) line.tag.append(" | ").append(verzoegerungsGrund);
+    line.time = std::move(stamp.time);
     line.text = theText;
     line.moment = moment;
     lines.push_back(std::move(line));

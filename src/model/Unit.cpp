@@ -115,10 +115,19 @@ std::string Unit::GetUpgradecostString(std::int64_t extStufe) const {
 
 Currency Unit::GetProduktion(std::int64_t ExterneStufe, float externerProduktionsfaktor) const {
     const std::int64_t L = levelOf(ExterneStufe);
+    const float F = ExterneStufe == kOwnLevel ? Prodfaktor : externerProduktionsfaktor;
+    ProductionMemo& m = memo_;
+    if (m.valid && m.level == L && m.factor == F && m.produktionsfaktor == g_->Produktionsfaktor.raw &&
+        m.speed == g_->Speedfaktor && m.temperature == g_->MaxTemperatur)
+        return m.value;
+    m = ProductionMemo{true, L, F, g_->Produktionsfaktor.raw, g_->Speedfaktor, g_->MaxTemperatur, computeProduktion(L, F)};
+    return m.value;
+}
+
+Currency Unit::computeProduktion(std::int64_t L, float F) const {
     switch (spec_->group) {
     case UnitGroup::Mine: {
         const MineConstants c = mineConstants(spec_->id);
-        const float F = ExterneStufe == kOwnLevel ? Prodfaktor : externerProduktionsfaktor;
         double a = static_cast<double>(satMul(c.k, L)) * powOf(1.1, L);
         if (spec_->id == UnitId::DeuteriumMine) a = a * ((static_cast<double>(g_->MaxTemperatur) * (-0.002)) + 1.28);
         a = (a * g_->Produktionsfaktor.toDouble()) * static_cast<double>(F);
@@ -140,10 +149,13 @@ double Unit::GetEnergieVerbrauch(std::int64_t ExterneStufe, float externerProduk
     const double e = static_cast<double>(mineConstants(spec_->id).e);
     const std::int64_t L = levelOf(ExterneStufe);
     if (ExterneStufe == kOwnLevel) {
+        EnergyMemo& m = energyMemo_;
+        if (m.valid && m.level == L && m.factor == Prodfaktor) return m.value;
         // The own-level form works in single precision, as the mines always have.
         const float p = static_cast<float>(static_cast<double>(Prodfaktor) * e);
         const float q = static_cast<float>(static_cast<double>(p) * static_cast<double>(L));
-        return std::trunc(static_cast<double>(q) * powOf(1.1, L));
+        m = EnergyMemo{true, L, Prodfaktor, std::trunc(static_cast<double>(q) * powOf(1.1, L))};
+        return m.value;
     }
     return std::trunc(powOf(1.1, L) * ((static_cast<double>(externerProduktionsfaktor) * e) * static_cast<double>(L)));
 }

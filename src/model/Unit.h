@@ -63,6 +63,28 @@ private:
     std::int64_t resourceWait();
     std::int64_t applySleepPeriods(std::int64_t wait) const;
 
+    Currency computeProduktion(std::int64_t L, float F) const;
+
+    // The run asks for the same production many times between two level changes; the last
+    // answer is kept together with everything it was computed from.
+    struct ProductionMemo {
+        bool valid = false;
+        std::int64_t level = 0;
+        float factor = 0;
+        std::int64_t produktionsfaktor = 0;
+        std::int32_t speed = 0;
+        std::int16_t temperature = 0;
+        Currency value{};
+    };
+    mutable ProductionMemo memo_;
+    struct EnergyMemo {
+        bool valid = false;
+        std::int64_t level = 0;
+        float factor = 0;
+        double value = 0;
+    };
+    mutable EnergyMemo energyMemo_;
+
     const UnitSpec* spec_;
     GlobaleVariablen* g_;
     Schedule* schedule_;

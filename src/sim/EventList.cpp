@@ -1,14 +1,19 @@
 #include "sim/EventList.h"
+#include "model/UnitTable.h"
 #include <algorithm>
+#include <limits>
 
 namespace pw {
 
-void EventList::ResetEvents() { slots_.assign(5, Event{}); }
+void EventList::ResetEvents() {
+    slots_.assign(5, Event{});
+    order_ = {0, 1, 2, 3, 4};
+}
 
-void EventList::SetEvent(std::size_t slot, std::int64_t zeitpunkt, const std::string& typ,
+void EventList::SetEvent(std::size_t position, std::int64_t zeitpunkt, const std::string& typ,
                          const std::string& genaueres, int startFinish) {
-    Event& e = slots_[slot - 1];
-    setTime(slot, zeitpunkt);
+    Event& e = slot(position);
+    setTime(position, zeitpunkt);
     e.type = typ;
     // A production-factor change keeps its steps in the factor field; other writes leave it.
     if (!genaueres.empty() && genaueres[0] == 'X') {
@@ -18,42 +23,51 @@ void EventList::SetEvent(std::size_t slot, std::int64_t zeitpunkt, const std::st
         e.detail = genaueres;
     }
     e.startFinish = startFinish;
+    const std::string code = e.code();
+    if (const auto id = unitByCode(code))
+        e.unit = static_cast<int>(*id);
+    else
+        e.unit = code == "GX" ? Event::kFactorChange : Event::kUnknownCode;
 }
 
-void EventList::setTime(std::size_t slot, std::int64_t zeitpunkt) {
-    slots_[slot - 1].time = std::clamp<std::int64_t>(zeitpunkt, 0, kMaxTime);
+void EventList::setTime(std::size_t position, std::int64_t zeitpunkt) {
+    slot(position).time = std::clamp<std::int64_t>(zeitpunkt, 0, kMaxTime);
 }
 
-void EventList::ClearEvent(std::size_t slot) { slots_[slot - 1] = Event{}; }
+void EventList::ClearEvent(std::size_t position) { slot(position) = Event{}; }
 
 bool EventList::NoStartEvent() const {
     return std::none_of(slots_.begin(), slots_.end(), [](const Event& e) { return e.startFinish == 1; });
 }
 
 void EventList::SortEvents() {
-    // Stable: events due in the same second keep their order.
-    std::stable_sort(slots_.begin(), slots_.end(), [](const Event& a, const Event& b) {
-        if (a.empty() || b.empty()) return !a.empty() && b.empty();
-        return a.time < b.time;
-    });
+    // Stable: events due in the same second keep their order. A handful of positions: an
+    // insertion sort without any allocation is the cheapest.
+    auto key = [this](std::size_t i) {
+        const Event& e = slots_[i];
+        return e.empty() ? std::numeric_limits<std::int64_t>::max() : e.time;
+    };
+    for (std::size_t i = 1; i < order_.size(); ++i)
+        for (std::size_t j = i; j > 0 && key(order_[j]) < key(order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
 }
 
 std::size_t EventList::freePosition(std::size_t preferred) {
-    if (preferred <= slots_.size() && slots_[preferred - 1].empty()) return preferred;
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].empty()) return i + 1;
+    if (preferred <= order_.size() && at(preferred).empty()) return preferred;
+    for (std::size_t p = 1; p <= order_.size(); ++p)
+        if (at(p).empty()) return p;
     slots_.emplace_back();
-    return slots_.size();
+    order_.push_back(slots_.size() - 1);
+    return order_.size();
 }
 
 std::size_t EventList::pendingStartPosition() const {
-    for (std::size_t i = slots_.size(); i > 0; --i)
-        if (slots_[i - 1].startFinish == 1) return i;
+    for (std::size_t p = order_.size(); p > 0; --p)
+        if (at(p).startFinish == 1) return p;
     return 0;
 }
 
-std::string EventList::timeText(std::size_t slot) const {
-    const Event& e = at(slot);
+std::string EventList::timeText(std::size_t position) const {
+    const Event& e = at(position);
     if (e.empty()) return "NONE";
     std::string digits = std::to_string(e.time);
     return std::string(digits.size() < 12 ? 12 - digits.size() : 0, '0') + digits;

@@ -15,6 +15,10 @@ struct Event {
     std::string detail;        // rest of the code ("M", "SCH", "X")
     std::string factor;        // whole detail text of a production-factor change
     int startFinish = -1;      // 1 start, 0 finish, -1 empty
+    // What the code names, looked up once when the event is written.
+    static constexpr int kFactorChange = -2;
+    static constexpr int kUnknownCode = -1;
+    int unit = kUnknownCode; // index of the unit kind, kFactorChange for "GX", or kUnknownCode
 
     bool empty() const { return time == kNone; }
     std::string code() const { return type + detail; }
@@ -41,13 +45,17 @@ public:
     // The highest position holding a start event; 0 when there is none.
     std::size_t pendingStartPosition() const;
 
-    std::size_t size() const { return slots_.size(); }
-    const Event& at(std::size_t slot) const { return slots_[slot - 1]; }
+    std::size_t size() const { return order_.size(); }
+    const Event& at(std::size_t slot) const { return slots_[order_[slot - 1]]; }
     // The time field as the list shows it: 12 digits, or "NONE".
     std::string timeText(std::size_t slot) const;
 
 private:
+    Event& slot(std::size_t position) { return slots_[order_[position - 1]]; }
+
+    // The events stay where they are; sorting only reorders the positions that point at them.
     std::vector<Event> slots_;
+    std::vector<std::size_t> order_;
 };
 
 } // namespace pw

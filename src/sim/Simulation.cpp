@@ -102,9 +102,8 @@ bool Simulation::Simulate(bool silent, const std::vector<std::string>& tags, Run
 
 // ---- steps ----
 
-Unit* Simulation::unitFor(const std::string& code) {
-    const auto id = unitByCode(code);
-    return id ? &units_[*id] : nullptr;
+Unit* Simulation::unitFor(const Event& e) {
+    return e.unit >= 0 ? &units_[static_cast<UnitId>(e.unit)] : nullptr;
 }
 
 std::int64_t* Simulation::queueFreeVariable(const std::string& type) {
@@ -117,8 +116,7 @@ std::int64_t* Simulation::queueFreeVariable(const std::string& type) {
 void Simulation::processStart(std::int64_t timeStep) {
     PasstimeAll(timeStep, true);
     const Event e = events_.at(1);
-    const std::string code = e.code();
-    if (Unit* u = unitFor(code)) {
+    if (Unit* u = unitFor(e)) {
         u->UpgradeStart(false);
         double t = u->GetUpgradeTime();
         const std::size_t finish = events_.freePosition(EventList::kFinishPosition);
@@ -128,7 +126,7 @@ void Simulation::processStart(std::int64_t timeStep) {
         // Its own rounded sum: differs from finish + 1 + k when t ends in exactly .5.
         if (std::int64_t* q = queueFreeVariable(e.type))
             *q = roundHalfEven(((t + static_cast<double>(g_.SecsGone)) + 1.0) + k);
-    } else if (code == "GX") {
+    } else if (e.unit == Event::kFactorChange) {
         applyFactorChange(e);
     } else {
         platform_.message("STARTAUFTRAG NICHT ERKANNT", kProgramName, MsgIcon::Critical);
@@ -162,10 +160,10 @@ void Simulation::reportNegativeStocks() {
 
 void Simulation::processFinish(std::int64_t timeStep) {
     PasstimeAll(timeStep, false);
-    const std::string code = events_.at(1).code();
-    if (Unit* u = unitFor(code))
+    const Event& e = events_.at(1);
+    if (Unit* u = unitFor(e))
         u->UpgradeFinished();
-    else if (code == "GX")
+    else if (e.unit == Event::kFactorChange)
         RefreshEnergie();
     else
         platform_.message("BEENDIGUNGSAUFTRAG NICHT ERKANNT", kProgramName, MsgIcon::Critical);
@@ -183,10 +181,9 @@ void Simulation::endOfStep(const std::vector<std::string>& tags) {
     if (const std::size_t p = events_.pendingStartPosition()) {
         const Event& e = events_.at(p);
         if (const std::int64_t* q = queueFreeVariable(e.type)) queueFreeTime_ = *q;
-        const std::string code = e.code();
-        if (Unit* u = unitFor(code))
+        if (Unit* u = unitFor(e))
             startTime_ = satAdd(g_.SecsGone, u->GetTimeUntilUpgradeIsPossible());
-        else if (code == "GX")
+        else if (e.unit == Event::kFactorChange)
             startTime_ = g_.SecsGone;
         else
             platform_.message("UpgrdingensSAUFTRAG NICHT ERKANNT", kProgramName, MsgIcon::Critical);

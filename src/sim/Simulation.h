@@ -40,7 +40,7 @@ private:
     void applyFactorChange(const Event& e);
     void reportNegativeStocks();
     std::int64_t* queueFreeVariable(const std::string& type);
-    Unit* unitFor(const std::string& code);
+    Unit* unitFor(const Event& e);
 
     GlobaleVariablen& g_;
     Units& units_;

@@ -15,8 +15,10 @@ constexpr std::int64_t kEpochFrom1970 = -25569; // 30.12.1899 counted from 01.01
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
+// Not a - floorDiv(a, b) * b: near the lower end of the range that product leaves int64.
 std::int64_t floorMod(std::int64_t a, std::int64_t b) {
-    return a - floorDiv(a, b) * b;
+    const std::int64_t r = a % b;
+    return (r != 0 && ((r < 0) != (b < 0))) ? r + b : r;
 }
 
 bool isLeapYear(int y) {
@@ -87,9 +89,8 @@ std::optional<int> readYear(std::string_view text, std::size_t& pos) {
 }
 
 std::string twoDigits(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
+    if (v >= 0 && v < 100) return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    return std::to_string(v);
 }
 
 constexpr std::array<const char*, 7> kShortNames = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
@@ -172,13 +173,28 @@ std::string formatTime(DateTime t) {
 
 std::string formatDate(DateTime t) {
     const CivilTime c = toCivil(t);
-    char year[16];
-    std::snprintf(year, sizeof year, "%04d", c.year);
+    std::string year = std::to_string(c.year);
+    if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
     return twoDigits(c.day) + "." + twoDigits(c.month) + "." + year;
 }
 
 std::string formatScheduleTag(DateTime t) {
     return weekdayLong(t) + " " + formatDate(t) + " " + formatTime(t);
+}
+
+ScheduleStamp scheduleStamp(DateTime t) {
+    // A run writes one stamp per started entry, so the civil time is worked out only once.
+    const CivilTime c = toCivil(t);
+    const std::size_t day = static_cast<std::size_t>(weekdayIndex(t));
+    ScheduleStamp s;
+    s.weekday = kShortNames[day];
+    s.time = hoursMinutes(c) + ":" + twoDigits(c.second);
+    std::string year = std::to_string(c.year);
+    if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
+    s.tag.reserve(64);
+    s.tag.append(kLongNames[day]).append(" ").append(twoDigits(c.day)).append(".").append(twoDigits(c.month));
+    s.tag.append(".").append(year).append(" ").append(s.time);
+    return s;
 }
 
 std::string formatSleepRow(DateTime t) {

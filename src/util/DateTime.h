@@ -33,6 +33,11 @@ std::string weekdayShort(DateTime t); // "Mo"
 std::string weekdayLong(DateTime t);  // "Montag"
 std::string formatTime(DateTime t);   // "hh:mm:ss"
 std::string formatScheduleTag(DateTime t); // "Montag 05.03.2007 22:30:00"
+// The three texts of a schedule line at once: "Mo", "22:30:00", "Montag 05.03.2007 22:30:00".
+struct ScheduleStamp {
+    std::string weekday, time, tag;
+};
+ScheduleStamp scheduleStamp(DateTime t);
 // "dd.mm.yyyy hh:mm"; at exactly midnight only "dd.mm.yyyy"
 std::string formatSleepRow(DateTime t);
 std::string formatSleepPreview(DateTime t); // "Mo.  05.03.2007 23:30"

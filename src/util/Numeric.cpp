@@ -65,13 +65,25 @@ std::int32_t clampToInt32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
+// The run converts doubles to whole numbers millions of times; below 2^52 the conversion is
+// done with plain integer casts, which give exactly what floor, trunc and nearbyint give.
 std::int64_t roundHalfEven(double x) {
+    if (x > -0x1p52 && x < 0x1p52) {
+        // Adding and taking away 2^52 rounds to nearest, ties to even, in the default mode.
+        const double r = x >= 0 ? (x + 0x1p52) - 0x1p52 : (x - 0x1p52) + 0x1p52;
+        return static_cast<std::int64_t>(r);
+    }
     return wholeToInt64(std::nearbyint(x));
 }
 std::int64_t floorToInt(double x) {
+    if (x > -0x1p52 && x < 0x1p52) {
+        const auto t = static_cast<std::int64_t>(x);
+        return static_cast<double>(t) > x ? t - 1 : t;
+    }
     return wholeToInt64(std::floor(x));
 }
 std::int64_t truncToInt(double x) {
+    if (x > -0x1p52 && x < 0x1p52) return static_cast<std::int64_t>(x);
     return wholeToInt64(std::trunc(x));
 }
 
