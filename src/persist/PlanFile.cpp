@@ -36,16 +36,15 @@ std::optional<PlanData> readPlanFile(const std::string& path) {
     PlanData plan;
     const auto klick = wholeKey(doc, "Einstellungen", "KlickPuffer", 0, 600);
     const auto showDesc = wholeKey(doc, "Einstellungen", "ShowDesc", INT64_MIN, INT64_MAX);
-    const auto speed = doc.get("Einstellungen", "Speedfaktor_X2").has_value()
-                           ? wholeKey(doc, "Einstellungen", "Speedfaktor_X2", 0, 1)
-                           : std::optional<std::int64_t>(0);
+    // The speed switch is no count: a value other than 0 or 1 reads as its default, unchecked.
+    const std::int64_t speed = wholeKey(doc, "Einstellungen", "Speedfaktor_X2", 0, 1).value_or(0);
     const auto items = wholeKey(doc, "Bauliste", "ItemCount", 0, kMaxCount);
     const auto sleeps = wholeKey(doc, "Schlafzeiten", "ItemCount", 0, kMaxCount);
-    if (!klick || !showDesc || !speed || !items || !sleeps) return std::nullopt;
+    if (!klick || !showDesc || !items || !sleeps) return std::nullopt;
 
     plan.klickPuffer = static_cast<std::int32_t>(*klick);
     plan.showDesc = *doc.get("Einstellungen", "ShowDesc");
-    plan.speedfaktorX2 = *speed == 1;
+    plan.speedfaktorX2 = speed == 1;
     plan.uniStartZeitTag = text(doc, "Einstellungen", "UniStartZeitTag");
     plan.uniStartZeitMonat = text(doc, "Einstellungen", "UniStartZeitMonat");
     plan.uniStartZeitJahr = text(doc, "Einstellungen", "UniStartZeitJahr");

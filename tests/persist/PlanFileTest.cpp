@@ -137,7 +137,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"KlickPufferFraction", "Einstellungen", "KlickPuffer", "5,5"},
                       Damage{"ShowDescMissing", "Einstellungen", "ShowDesc", nullptr},
                       Damage{"ShowDescText", "Einstellungen", "ShowDesc", "ja"},
-                      Damage{"SpeedOutOfRange", "Einstellungen", "Speedfaktor_X2", "2"},
                       Damage{"ItemCountMissing", "Bauliste", "ItemCount", nullptr},
                       Damage{"ItemCountNegative", "Bauliste", "ItemCount", "-1"},
                       Damage{"ItemCountTooLarge", "Bauliste", "ItemCount", "10000"},
@@ -150,6 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"EventStepMissing", "Bauliste", "Item_002", "GX:10:5"},
                       Damage{"EventStepNegative", "Bauliste", "Item_002", "GX:10:-5:0"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlanFile, SpeedSwitchOtherThanZeroOrOneReadsUnchecked) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    ASSERT_TRUE(writePlanFile(path, samplePlan()));
+    for (const char* value : {"2", "ja", ""}) {
+        WriteINI("Einstellungen", "Speedfaktor_X2", value, path);
+        const auto back = readPlanFile(path);
+        ASSERT_TRUE(back) << value;
+        EXPECT_FALSE(back->speedfaktorX2) << value;
+    }
+    WriteINI("Einstellungen", "Speedfaktor_X2", " 1 ", path);
+    EXPECT_TRUE(readPlanFile(path)->speedfaktorX2);
+}
 
 TEST(PlanFile, MissingFileAndGarbageAreRefusedPromptly) {
     test::TempDir dir;

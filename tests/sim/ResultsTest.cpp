@@ -1,0 +1,75 @@
+// The result labels after a run: duration, stocks, energy balance and points.
+#include "Engine.h"
+#include <gtest/gtest.h>
+
+namespace pw::test {
+namespace {
+
+TEST(Results, DurationInDaysAndClock) {
+    Engine e;
+    e.g.SecsGone = 93784;
+    e.sim.ShowResults();
+    EXPECT_EQ(e.labels.Timegone, "Dauer: 01 Tage 02:03:04");
+    EXPECT_EQ(e.labels.Timegone2, "Dauer: 01 Tage 02:03:04");
+}
+
+TEST(Results, StocksAreCutTowardZero) {
+    Engine e;
+    e.g.Metall = Currency::fromDouble(-12.5);
+    e.g.Kristall = Currency::fromDouble(485.9999);
+    e.g.Deuterium = Currency::fromDouble(-0.5);
+    e.sim.ShowResults();
+    EXPECT_EQ(e.labels.Met, "-12");
+    EXPECT_EQ(e.labels.Kris, "485");
+    EXPECT_EQ(e.labels.Deut, "0");
+}
+
+TEST(Results, EnergyShowsSurplusThenProduction) {
+    Engine e;
+    e.g.EnergieProduktion = 22;
+    e.g.EnergieVerbrauch = 35;
+    e.sim.ShowResults();
+    EXPECT_EQ(e.labels.ENergie, "-13 / 22");
+    e.g.EnergieVerbrauch = 0;
+    e.sim.ShowResults();
+    EXPECT_EQ(e.labels.ENergie, "22 / 22");
+}
+
+struct PointsRow {
+    std::int64_t spent;
+    double metal, crystal, deut;
+    const char* caption;
+    const char* tooltip;
+};
+
+const PointsRow kPoints[] = {
+    {0, 500, 500, 0, "0 P", "Inkl. Res.: 1 Punkte"},
+    {750, 0, 0, 0, "0,75 P", "Inkl. Res.: 0,75 Punkte"},
+    {12500, 0, 0, 0, "12,5 P", "Inkl. Res.: 12,5 Punkte"},
+    {12345, 0, 0, 0, "12,345 P", "Inkl. Res.: 12,345 Punkte"},
+    // 12.3455 as a double lies just below the half: rounds down.
+    {12000, 345.5, 0, 0, "12 P", "Inkl. Res.: 12,345 Punkte"},
+    // The sum is exact in fixed point: 0.0001 + 0.0002 + 999.9997 = 1000.
+    {0, 0.0001, 0.0002, 999.9997, "0 P", "Inkl. Res.: 1 Punkte"},
+    {75, 440.6278, 485.3139, 0, "0,075 P", "Inkl. Res.: 1,001 Punkte"},
+    {1000, -1500, 0, 0, "1 P", "Inkl. Res.: -0,5 Punkte"},
+};
+
+class Points : public ::testing::TestWithParam<PointsRow> {};
+
+TEST_P(Points, CaptionAndTooltip) {
+    const PointsRow& r = GetParam();
+    Engine e;
+    e.g.VerbauteRessourcen = r.spent;
+    e.g.Metall = Currency::fromDouble(r.metal);
+    e.g.Kristall = Currency::fromDouble(r.crystal);
+    e.g.Deuterium = Currency::fromDouble(r.deut);
+    e.sim.ShowResults();
+    EXPECT_EQ(e.labels.Punkte, r.caption);
+    EXPECT_EQ(e.labels.PunkteToolTip, r.tooltip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sums, Points, ::testing::ValuesIn(kPoints));
+
+} // namespace
+} // namespace pw::test
