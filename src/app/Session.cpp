@@ -75,10 +75,9 @@ std::string imageForSkinNumber(int number) {
 
 } // namespace
 
-const Session::BuildSettings& Session::buildSettings() {
-    static const BuildSettings s{PLANWERK_SERVER,         PLANWERK_DONATE_HOST,  PLANWERK_DONATE_ACCOUNT,
-                                 PLANWERK_DONATE_ACCOUNT_FREE, PLANWERK_PROGRAMMER_1, PLANWERK_PROGRAMMER_2};
-    return s;
+Session::BuildSettings Session::defaultBuildSettings() {
+    return {PLANWERK_SERVER, PLANWERK_DONATE_HOST, PLANWERK_DONATE_ACCOUNT, PLANWERK_DONATE_ACCOUNT_FREE,
+            PLANWERK_PROGRAMMER_1, PLANWERK_PROGRAMMER_2};
 }
 
 Session::Session(ProgramFolder folder, Platform& platform)
@@ -686,7 +685,7 @@ void Session::mnu_UpdateCheck_Click() {
 
 void Session::openHomepage() { platform_.openUrl(buildSettings().server); }
 
-std::string Session::donationUrl(const std::string& amount) {
+std::string Session::donationUrl(const std::string& amount) const {
     const BuildSettings& b = buildSettings();
     auto encode = [](const std::string& s) {
         static const char* hex = "0123456789abcdef";

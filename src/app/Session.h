@@ -175,11 +175,14 @@ public:
     // ---- start-up and shutdown ----
     void startup();
     void shutdown();
-    // Settings the build gives (server address, payment accounts, names).
+    // Settings the build gives (server address, payment accounts, names). A session starts with
+    // the build's values; a test may point it at a server of its own.
     struct BuildSettings {
         std::string server, donateHost, donateAccount, donateAccountFree, programmer1, programmer2;
     };
-    static const BuildSettings& buildSettings();
+    static BuildSettings defaultBuildSettings();
+    const BuildSettings& buildSettings() const { return build_; }
+    void setBuildSettings(BuildSettings settings) { build_ = std::move(settings); }
 
     // ---- skins ----
     void selectSkinOption(SkinOption option);
@@ -202,7 +205,7 @@ public:
     void mnu_UpdateCheck_Click();
     void openHomepage();
     // "0%2e50", "1%2e00", "2%2e00", "5%2e00", "10%2e00"; empty for the free amount.
-    static std::string donationUrl(const std::string& amount);
+    std::string donationUrl(const std::string& amount) const;
     void openDonation(const std::string& amount);
 
     // Paths of the program's files.
@@ -241,6 +244,7 @@ private:
     std::string title_ = kBaseTitle;
     bool running_ = false;
     int zCounter_ = 1;
+    BuildSettings build_ = defaultBuildSettings();
 };
 
 } // namespace pw

@@ -1,0 +1,76 @@
+#include "ui/BaulisteGroup.h"
+#include "app/Session.h"
+#include "ui/BuildListView.h"
+#include "ui/FormWidgets.h"
+#include "ui/UiText.h"
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace pw::ui {
+namespace {
+
+constexpr int kColumnLeft = 8;
+constexpr int kColumnStep = 52;
+
+} // namespace
+
+BaulisteGroup::BaulisteGroup(QWidget* area, Session& session) : QObject(area), session_(session) {
+    QGroupBox* g =
+        makeGroup(area, QStringLiteral("Frame8"), QStringLiteral("Bauliste:"), QRect(0, 0, 225, 287));
+
+    const QString tips[] = {QStringLiteral(" Metall "), QStringLiteral(" Kristall "),
+                            QStringLiteral(" Deuterium "), QStringLiteral(" Energie ")};
+    QLabel* values[4];
+    const char* valueNames[] = {"LBL_Met", "LBL_Kris", "LBL_Deut", "LBL_ENergie"};
+    const char* valueTexts[] = {"500", "500", "0", "0 / 0"};
+    for (int i = 0; i < 4; ++i) {
+        const int left = kColumnLeft + i * kColumnStep;
+        QLabel* icon = makeLabel(g, QStringLiteral("Images(%1)").arg(i), QString(), QRect(left, 16, 42, 22));
+        icon->setScaledContents(true);
+        icon->setToolTip(tips[i]);
+        // The energy balance ("-1234 / 5678") needs more room than the stocks.
+        const int width = i == 3 ? 225 - left - 4 : kColumnStep - 2;
+        values[i] = makeLabel(g, qs(valueNames[i]), qs(valueTexts[i]), QRect(left, 39, width, 14));
+    }
+    met_ = values[0];
+    kris_ = values[1];
+    deut_ = values[2];
+    energie_ = values[3];
+
+    list_ = new BuildListView(g, QRect(6, 68, 213, 161));
+    QLabel* prod = makeLabel(g, QStringLiteral("Label5"), QStringLiteral("Prod %"),
+                             QRect(list_->factorColumnLeft(), 54, 40, 14));
+    prod->setToolTip(
+        QStringLiteral(" Produktionsfaktor nach der Fertigstellung des jeweiligen Listeneintrags "));
+
+    QPushButton* clear =
+        makeButton(g, QStringLiteral("Cmd_Clear"), QStringLiteral("Clear"), QRect(6, 233, 46, 22));
+    QPushButton* undo =
+        makeButton(g, QStringLiteral("Cmd_Undo"), QStringLiteral("Undo"), QRect(55, 233, 46, 22));
+    simulate_ = makeButton(g, QStringLiteral("Cmd_Simulate"), QStringLiteral("Simulation starten"),
+                           QRect(104, 233, 115, 22));
+    simulate_->setDefault(true);
+    timegone_ =
+        makeLabel(g, QStringLiteral("LBL_Timegone"), qs(ResultLabels::kNoDuration), QRect(8, 261, 211, 16));
+
+    connect(list_, &BuildListView::unitDropped, this,
+            [this](UnitId id) { session_.LV_Bauliste_DragDrop(id); });
+    connect(clear, &QPushButton::clicked, this, [this] { session_.Cmd_Clear_Click(); });
+    connect(undo, &QPushButton::clicked, this, [this] { session_.Cmd_Undo_Click(); });
+    connect(simulate_, &QPushButton::clicked, this, [this] { session_.Cmd_Simulate_Click(); });
+}
+
+void BaulisteGroup::render(unsigned changes) {
+    if (changes & ChangedBuildList) list_->render(session_.buildList());
+    if (changes & ChangedResults) {
+        const ResultLabels& r = session_.results();
+        setTextIfChanged(met_, qs(r.Met));
+        setTextIfChanged(kris_, qs(r.Kris));
+        setTextIfChanged(deut_, qs(r.Deut));
+        setTextIfChanged(energie_, qs(r.ENergie));
+        setTextIfChanged(timegone_, qs(r.Timegone));
+    }
+}
+
+} // namespace pw::ui

@@ -1,0 +1,37 @@
+#pragma once
+// Group "Bauliste:": the resource display above the build list, the list itself and the
+// buttons Clear, Undo and "Simulation starten" with the duration below them.
+#include <QObject>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace pw {
+class Session;
+}
+
+namespace pw::ui {
+
+class BuildListView;
+
+class BaulisteGroup : public QObject {
+    Q_OBJECT
+  public:
+    BaulisteGroup(QWidget* area, Session& session);
+    void render(unsigned changes);
+    QPushButton* simulateButton() const { return simulate_; }
+
+  private:
+    Session& session_;
+    BuildListView* list_;
+    QLabel* met_;
+    QLabel* kris_;
+    QLabel* deut_;
+    QLabel* energie_;
+    QLabel* timegone_;
+    QPushButton* simulate_;
+};
+
+} // namespace pw::ui

@@ -1,0 +1,102 @@
+#include "ui/BauzeitenGroup.h"
+#include "app/Session.h"
+#include "ui/FormWidgets.h"
+#include "ui/ScheduleView.h"
+#include "ui/UiText.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace pw::ui {
+
+BauzeitenGroup::BauzeitenGroup(QWidget* area, Session& session, std::function<void()> openDonateWindow)
+    : QObject(area), session_(session) {
+    QGroupBox* g = makeGroup(area, QStringLiteral("Frame6"), QStringLiteral("Optimale Bauzeiten:"),
+                             QRect(624, 0, 225, 287));
+
+    QLabel* sum = makeLabel(g, QStringLiteral("Images(4)"), QString(), QRect(8, 16, 42, 22));
+    sum->setScaledContents(true);
+    sum->setToolTip(QStringLiteral(" Punkte "));
+    punkte_ = makeLabel(g, QStringLiteral("LBL_Punkte"), QStringLiteral("0"), QRect(56, 20, 76, 14));
+    timegone2_ =
+        makeLabel(g, QStringLiteral("LBL_Timegone2"), qs(ResultLabels::kNoDuration), QRect(8, 40, 130, 14));
+
+    auto* donate = new ImageButton(g, QStringLiteral("ImgDonate_1"),
+                                   QPixmap(QStringLiteral(":/donate/1.png")), QRect(139, 15, 80, 31));
+    donate->setToolTip(QStringLiteral(
+        " Zeigt die Spendenmöglichkeiten an, durch welche du das PlanWerk-Projekt unterstützen kannst "));
+    donate->setAccessibleName(QStringLiteral("Spenden"));
+    donate->setCursor(fileCursor(qs(session.folder().readPath("img/handopen.ico")), Qt::PointingHandCursor));
+    connect(donate, &ImageButton::clicked, this, [open = std::move(openDonateWindow)] { open(); });
+
+    schedule_ = new ScheduleView(g, QRect(6, 58, 213, 191));
+
+    alarm_ = new QCheckBox(QStringLiteral("Baustart-Alarm | X-sec vorher:"), g);
+    alarm_->setObjectName(QStringLiteral("Chk_BauWeckfunktion"));
+    alarm_->setGeometry(4, 256, 180, 20);
+    leadTime_ = new QComboBox(g);
+    leadTime_->setObjectName(QStringLiteral("Comb_Before"));
+    leadTime_->setGeometry(182, 255, 38, 21);
+    leadTime_->setEditable(true);
+    leadTime_->setInsertPolicy(QComboBox::NoInsert);
+    leadTime_->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("10"),
+                         QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("30"),
+                         QStringLiteral("45"), QStringLiteral("60"), QStringLiteral("120")});
+    leadTime_->lineEdit()->installEventFilter(this);
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("Tmr_BauWeckfunktion"));
+    timer_->setInterval(1000);
+
+    connect(alarm_, &QCheckBox::clicked, this, [this](bool on) { session_.setBauWeckfunktion(on); });
+    connect(leadTime_, &QComboBox::editTextChanged, this,
+            [this](const QString& t) { session_.setLeadTime(ss(t)); });
+    connect(timer_, &QTimer::timeout, this, [this] { session_.tickBauWeckfunktion(); });
+}
+
+bool BauzeitenGroup::eventFilter(QObject* watched, QEvent* event) {
+    // Only digits and the two deleting characters may be typed; keys without a character
+    // (arrows, Home, End) and the keys that leave the box keep their usual meaning.
+    if (watched == leadTime_->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            return QObject::eventFilter(watched, event);
+        default:
+            break;
+        }
+        for (char32_t ch : key->text().toUcs4())
+            if (!Session::acceptLeadTimeKey(ch)) return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void BauzeitenGroup::render(unsigned changes) {
+    if (changes & ChangedSchedule) schedule_->render(session_.schedule());
+    if (changes & ChangedResults) {
+        const ResultLabels& r = session_.results();
+        setTextIfChanged(punkte_, qs(r.Punkte));
+        setToolTipIfChanged(punkte_, qs(r.PunkteToolTip));
+        setTextIfChanged(timegone2_, qs(r.Timegone2));
+    }
+    if (changes & ChangedAlarms) {
+        const AlarmInputs& a = session_.alarms();
+        alarm_->setChecked(a.bauWeckfunktion);
+        {
+            const QSignalBlocker block(leadTime_);
+            setTextIfChanged(leadTime_, qs(a.comb_Before));
+        }
+        // Switching off stops at once; switching on checks again from the next tick.
+        if (a.bauWeckfunktion && !timer_->isActive()) timer_->start();
+        if (!a.bauWeckfunktion) timer_->stop();
+    }
+}
+
+} // namespace pw::ui

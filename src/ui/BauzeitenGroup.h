@@ -1,0 +1,40 @@
+#pragma once
+// Group "Optimale Bauzeiten:": points and duration of the last run, the donation button, the
+// schedule and the build-start alarm with its lead time and its one-second timer.
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace pw {
+class Session;
+}
+
+namespace pw::ui {
+
+class ScheduleView;
+
+class BauzeitenGroup : public QObject {
+    Q_OBJECT
+  public:
+    BauzeitenGroup(QWidget* area, Session& session, std::function<void()> openDonateWindow);
+    void render(unsigned changes);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    Session& session_;
+    ScheduleView* schedule_;
+    QLabel* punkte_;
+    QLabel* timegone2_;
+    QCheckBox* alarm_;
+    QComboBox* leadTime_;
+    QTimer* timer_;
+};
+
+} // namespace pw::ui

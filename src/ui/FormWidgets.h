@@ -1,0 +1,65 @@
+#pragma once
+// Small helpers for a form laid out in fixed pixels: every control is created with its object
+// name, caption and place, and texts are written back only when they differ, so that a render
+// never moves the cursor of a box the user is typing in.
+#include <QAbstractButton>
+#include <QCursor>
+#include <QGroupBox>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace pw::ui {
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry);
+QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& caption, QRect geometry);
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QRect geometry);
+QLineEdit* makeBox(QWidget* parent, const QString& name, const QString& text, QRect geometry,
+                   int maxLength = 0);
+// The small "HoverInfo" label in a group's top-right corner; its tooltip is the group's help.
+QLabel* makeHoverInfo(QWidget* group, const QString& name, const QString& tooltip);
+// An option panel: opaque and with a darker border than the groups it covers.
+QGroupBox* makePanel(QWidget* parent, const QString& name, const QString& caption, QRect geometry);
+// A panel's "Hide" button in its top-right corner.
+QPushButton* makeHideButton(QWidget* panel, const QString& name);
+
+void setTextIfChanged(QLabel* label, const QString& text);
+void setTextIfChanged(QLineEdit* box, const QString& text);
+void setTextIfChanged(QComboBox* combo, const QString& text);
+void setTextIfChanged(QAbstractButton* button, const QString& text);
+void setToolTipIfChanged(QWidget* widget, const QString& text);
+
+// A cursor from an icon file; the given system cursor when the file is missing or unreadable.
+QCursor fileCursor(const QString& path, Qt::CursorShape fallback);
+
+// An option panel lies over the groups; its outline keeps it apart from them.
+class PanelBox : public QGroupBox {
+    Q_OBJECT
+  public:
+    using QGroupBox::QGroupBox;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A button that is only its picture (the donation buttons).
+class ImageButton : public QAbstractButton {
+    Q_OBJECT
+  public:
+    ImageButton(QWidget* parent, const QString& name, const QPixmap& picture, QRect geometry);
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QPixmap picture_;
+};
+
+} // namespace pw::ui

@@ -1,0 +1,45 @@
+#pragma once
+// The platform seam on the desktop: Qt message boxes and file dialogs, the browser, sound,
+// the network client and the local wall clock.
+#include "app/Platform.h"
+#include <QPointer>
+#include <QString>
+
+class QSoundEffect;
+class QWidget;
+
+namespace pw::ui {
+
+class QtPlatform : public Platform {
+  public:
+    QtPlatform();
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
+
+    // The window the dialogs belong to; without one they go to the active window.
+    void setDialogParent(QWidget* parent) { parent_ = parent; }
+
+    void message(const std::string& text, const std::string& title, MsgIcon icon) override;
+    bool askYesNo(const std::string& text, const std::string& title, MsgIcon icon) override;
+    std::string chooseOpenFile(const std::string& folder, const std::string& filter) override;
+    std::string chooseSaveFile(const std::string& folder, const std::string& filter) override;
+    void openUrl(const std::string& url) override;
+    void playSound(const std::string& wavPath) override;
+    void beep() override;
+    void download(const std::string& url, const std::string& localPath) override;
+    std::optional<std::string> fetchText(const std::string& url) override;
+    DateTime now() override;
+    void processEvents() override;
+
+  private:
+    QWidget* dialogParent() const;
+
+    QPointer<QWidget> parent_;
+    QSoundEffect* sound_ = nullptr;
+};
+
+// "(*.pwf) PlanWerk Save-Files|*.pwf" as Qt writes a filter: "PlanWerk Save-Files (*.pwf)".
+QString qtFileFilter(const std::string& filter);
+
+} // namespace pw::ui

@@ -1,0 +1,43 @@
+#pragma once
+// Option panel "Schlaf/Pausen-zeiten:": the editor of sleep periods (calendar, start time,
+// duration, end preview), the list of periods and the sleep-end alarm with its timer.
+#include <QObject>
+#include <array>
+
+class QCalendarWidget;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QTreeWidget;
+class QWidget;
+
+namespace pw {
+class Session;
+}
+
+namespace pw::ui {
+
+class SleepPanel : public QObject {
+    Q_OBJECT
+  public:
+    SleepPanel(QWidget* parent, Session& session);
+    QGroupBox* frame() const { return frame_; }
+    void render(unsigned changes);
+
+  private:
+    void renderRows();
+    void onSelectionChanged();
+
+    Session& session_;
+    QGroupBox* frame_;
+    QCalendarWidget* calendar_;
+    std::array<QLineEdit*, 4> inputs_{}; // start hours, start minutes, duration hours, duration minutes
+    QLabel* preview_;
+    QTreeWidget* rows_;
+    QCheckBox* alarm_;
+    QTimer* timer_;
+};
+
+} // namespace pw::ui

@@ -1,0 +1,83 @@
+#include "ui/UnitPalette.h"
+#include "app/Session.h"
+#include "ui/FormWidgets.h"
+#include "ui/UiText.h"
+#include "ui/UnitTile.h"
+#include <QGroupBox>
+
+namespace pw::ui {
+namespace {
+
+struct GroupPlace {
+    const char* name;
+    const char* caption;
+    int left, width;
+};
+
+// In the order of the window, left to right.
+constexpr GroupPlace kGroups[] = {
+    {"Frame3", "Gebäude:", 232, 145},
+    {"Frame1", "Forschung:", 384, 77},
+    {"Frame9", "Verteidigung:", 464, 77},
+    {"Frame4", "Raumschiffe:", 544, 77},
+};
+
+struct TilePlace {
+    UnitId unit;
+    int group, row, column; // row and column from 0
+};
+
+constexpr TilePlace kTiles[] = {
+    {UnitId::MetallMine, 0, 0, 0},
+    {UnitId::RoboterFabrik, 0, 0, 1},
+    {UnitId::KristallMine, 0, 1, 0},
+    {UnitId::RaumschiffWerft, 0, 1, 1},
+    {UnitId::DeuteriumMine, 0, 2, 0},
+    {UnitId::Forschungslabor, 0, 2, 1},
+    {UnitId::SolarKraftWerk, 0, 3, 0},
+    {UnitId::Schildtechnik, 0, 3, 1},
+    {UnitId::SpionageTechnik, 1, 0, 0},
+    {UnitId::Energietechnik, 1, 1, 0},
+    {UnitId::Verbrennungstriebwerktechnik, 1, 2, 0},
+    {UnitId::Lasertechnik, 1, 3, 0},
+    {UnitId::Raketenwerfer, 2, 0, 0},
+    {UnitId::LeichterLaser, 2, 1, 0},
+    {UnitId::SchwererLaser, 2, 2, 0},
+    {UnitId::KleineSchildkuppel, 2, 3, 0},
+    {UnitId::Solarsatellit, 3, 0, 0},
+    {UnitId::Spionagesonde, 3, 1, 0},
+    {UnitId::LeichterJaeger, 3, 2, 0},
+    {UnitId::KleinerTransporter, 3, 3, 0},
+};
+
+constexpr int kRowTop[] = {15, 82, 149, 218};
+constexpr int kColumnLeft[] = {8, 76};
+constexpr int kGroupHeight = 287;
+
+} // namespace
+
+UnitPalette::UnitPalette(QWidget* area, const Session& session) {
+    const ProgramFolder& folder = session.folder();
+    TileLook look;
+    look.openHand = fileCursor(qs(folder.readPath("img/handopen.ico")), Qt::OpenHandCursor);
+    look.dragPicture = QPixmap(qs(folder.readPath("img/hand.ico")));
+
+    QGroupBox* groups[std::size(kGroups)];
+    for (std::size_t i = 0; i < std::size(kGroups); ++i) {
+        const GroupPlace& g = kGroups[i];
+        groups[i] = makeGroup(area, qs(g.name), qs(g.caption), QRect(g.left, 0, g.width, kGroupHeight));
+    }
+    makeHoverInfo(groups[0], QStringLiteral("HoverInfo"), QStringLiteral(" Drag'n'Drop in die linke Liste "));
+    for (const TilePlace& t : kTiles) {
+        const QPoint at(kColumnLeft[t.column], kRowTop[t.row]);
+        tiles_.push_back(new UnitTile(groups[t.group], session, t.unit, at, look));
+    }
+}
+
+void UnitPalette::render(unsigned changes) {
+    if (!(changes & (ChangedBuildList | ChangedSettings))) return;
+    for (UnitTile* tile : tiles_)
+        tile->render();
+}
+
+} // namespace pw::ui

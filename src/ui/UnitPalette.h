@@ -1,0 +1,27 @@
+#pragma once
+// The palette: the four groups of unit tiles ("Gebäude:", "Forschung:", "Verteidigung:",
+// "Raumschiffe:") inside the main area, each tile at its fixed row and column.
+#include "model/UnitTable.h"
+#include <vector>
+
+class QWidget;
+
+namespace pw {
+class Session;
+}
+
+namespace pw::ui {
+
+class UnitTile;
+
+class UnitPalette {
+  public:
+    UnitPalette(QWidget* area, const Session& session);
+    void render(unsigned changes);
+    const std::vector<UnitTile*>& tiles() const { return tiles_; }
+
+  private:
+    std::vector<UnitTile*> tiles_;
+};
+
+} // namespace pw::ui

@@ -1,0 +1,14 @@
+#pragma once
+// The window's fonts: Tahoma where it is installed, otherwise a sans-serif sized so that the
+// captions fit the fixed pixel layout that was drawn for Tahoma.
+#include <QFont>
+
+namespace pw::ui {
+
+QFont windowFont();     // captions, lists, boxes (Tahoma 8.25 pt)
+QFont hideButtonFont(); // the panels' "Hide" buttons (Tahoma 6.75 pt)
+QFont hoverInfoFont();
+QFont tileCaptionFont(); // the short captions under the unit pictures // the "HoverInfo" labels (Small Fonts
+                         // 6 pt)
+
+} // namespace pw::ui

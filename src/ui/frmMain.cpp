@@ -1,0 +1,232 @@
+#include "ui/frmMain.h"
+#include "app/Session.h"
+#include "ui/BaulisteGroup.h"
+#include "ui/BauzeitenGroup.h"
+#include "ui/FormWidgets.h"
+#include "ui/SettingsPanel.h"
+#include "ui/SkinPanel.h"
+#include "ui/SleepPanel.h"
+#include "ui/SpecialPanel.h"
+#include "ui/UiText.h"
+#include "ui/UnitPalette.h"
+#include "ui/WindowLook.h"
+#include "ui/frmAbout.h"
+#include "ui/frmDonate.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace pw::ui {
+namespace {
+
+constexpr int kWidth = 858;
+// 858 x 335 is the outer size; the title bar takes about 24 of it.
+constexpr int kHeight = 311;
+constexpr int kAreaTop = 2; // below the thin line at the top of the client area
+
+QAction* addItem(QMenu* menu, const QString& name, const QString& text, const QKeySequence& shortcut = {}) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+QAction* addSeparator(QMenu* menu, const QString& name) {
+    QAction* action = menu->addSeparator();
+    action->setObjectName(name);
+    return action;
+}
+
+} // namespace
+
+class frmMain::ViewLink : public SessionView {
+  public:
+    explicit ViewLink(frmMain& window) : window_(window) {}
+    void sessionChanged(unsigned changes) override { window_.sessionChanged(changes); }
+    void showWindow() override { window_.showWindow(); }
+
+  private:
+    frmMain& window_;
+};
+
+frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<ViewLink>(*this)) {
+    setObjectName(QStringLiteral("frmMain"));
+    setFont(windowFont());
+    setWindowIcon(QIcon(qs(session_.folder().readPath("img/icon.ico"))));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setFixedSize(kWidth, kHeight);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    auto* topLine = new QFrame(client);
+    topLine->setObjectName(QStringLiteral("TopLine"));
+    topLine->setFrameShape(QFrame::HLine);
+    topLine->setFrameShadow(QFrame::Sunken);
+    topLine->setGeometry(0, 0, kWidth, 2);
+
+    auto* rest = new QFrame(client);
+    rest->setObjectName(QStringLiteral("Fra_Rest"));
+    rest->setFrameShape(QFrame::NoFrame);
+    rest->setGeometry(0, kAreaTop, 849, 289);
+
+    bauliste_ = new BaulisteGroup(rest, session_);
+    palette_ = std::make_unique<UnitPalette>(rest, session_);
+    bauzeiten_ = new BauzeitenGroup(rest, session_, [this] { openDonateWindow(); });
+
+    // The option panels lie over the left part of the main area, in front of the groups.
+    settings_ = new SettingsPanel(client, session_);
+    special_ = new SpecialPanel(client, session_);
+    sleep_ = new SleepPanel(client, session_);
+    skin_ = new SkinPanel(client, session_);
+    for (QWidget* frame : std::initializer_list<QWidget*>{settings_->frame(), special_->frame(),
+                                                          sleep_->frame(), skin_->frame()})
+        frame->move(frame->x(), kAreaTop);
+
+    buildMenus();
+
+    // "Simulation starten" is the window's default button: Enter presses it unless another
+    // button has the focus.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &frmMain::pressDefaultButton);
+    }
+
+    session_.setView(link_.get());
+    sessionChanged(ChangedAll);
+}
+
+frmMain::~frmMain() {
+    session_.setView(nullptr);
+}
+
+void frmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setNativeMenuBar(false); // the fixed layout counts on the bar inside the window
+
+    QMenu* datei = bar->addMenu(QStringLiteral("&Datei"));
+    datei->setObjectName(QStringLiteral("mnu_Datei"));
+    connect(addItem(datei, QStringLiteral("mnu_DateiNeu"), QStringLiteral("&Neu"),
+                    QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, [this] { session_.mnu_DateiNeu_Click(); });
+    connect(addItem(datei, QStringLiteral("mnu_DateiLaden"), QStringLiteral("&Laden"),
+                    QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, [this] { session_.mnu_DateiLaden_Click(); });
+    connect(addItem(datei, QStringLiteral("mnu_Datei_Speichern"), QStringLiteral("&Speichern"),
+                    QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, [this] { session_.mnu_Datei_Speichern_Click(); });
+    addSeparator(datei, QStringLiteral("mnu_Datei_Strich01"));
+    connect(addItem(datei, QStringLiteral("mnu_Datei_Beenden"), QStringLiteral("&Beenden")),
+            &QAction::triggered, this, &frmMain::close);
+
+    // Four top-level items that act at once, without a menu of their own.
+    const std::pair<const char*, const char*> panelItems[] = {{"mnuEinstellungen", "&Einstellungen"},
+                                                              {"mnu_SpecialEvents", "Special-&Events"},
+                                                              {"mnuSleep", "&Schlafzeiten"},
+                                                              {"mnuSkin", "&Skin"}};
+    const Panel panels[] = {Panel::Einstellungen, Panel::Special, Panel::Sleep, Panel::Skin};
+    for (std::size_t i = 0; i < std::size(panels); ++i) {
+        QAction* action = bar->addAction(qs(panelItems[i].second));
+        action->setObjectName(qs(panelItems[i].first));
+        connect(action, &QAction::triggered, this, [this, p = panels[i]] { session_.togglePanel(p); });
+    }
+
+    QMenu* info = bar->addMenu(QStringLiteral("Info"));
+    info->setObjectName(QStringLiteral("mnu_Info"));
+    connect(addItem(info, QStringLiteral("mnu_DOnate"), QStringLiteral("&Spenden...")), &QAction::triggered,
+            this, &frmMain::openDonateWindow);
+    connect(addItem(info, QStringLiteral("mnu_UpdateCheck"), QStringLiteral("&Update-Check")),
+            &QAction::triggered, this, [this] { session_.mnu_UpdateCheck_Click(); });
+    addSeparator(info, QStringLiteral("strich_02"));
+    connect(addItem(info, QStringLiteral("mnuAbout_SS"), QStringLiteral("&About PlanWerk")),
+            &QAction::triggered, this, &frmMain::openAboutWindow);
+}
+
+void frmMain::sessionChanged(unsigned changes) {
+    if (changes & ChangedTitle) setWindowTitle(qs(session_.title()));
+    if (changes & ChangedPictures) renderPictures();
+    if (changes & ChangedPanels) renderPanels();
+    palette_->render(changes);
+    bauliste_->render(changes);
+    bauzeiten_->render(changes);
+    settings_->render(changes);
+    special_->render(changes);
+    sleep_->render(changes);
+    skin_->render(changes);
+}
+
+void frmMain::showWindow() {
+    show();
+}
+
+void frmMain::renderPanels() {
+    const PanelState& state = session_.panels();
+    const std::array<QWidget*, 4> frames{settings_->frame(), special_->frame(), sleep_->frame(),
+                                         skin_->frame()};
+    std::array<std::size_t, 4> order{0, 1, 2, 3};
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return state.z[a] < state.z[b]; });
+    for (std::size_t i : order) {
+        frames[i]->setVisible(state.visible[i]);
+        frames[i]->raise(); // the highest z ends up in front
+    }
+}
+
+void frmMain::renderPictures() {
+    for (const PictureLoad& picture : session_.pictures()) {
+        auto* label = findChild<QLabel*>(qs(picture.control));
+        QPixmap pixmap;
+        // A picture that cannot be read leaves the previous one in place.
+        if (label && pixmap.load(qs(picture.path))) label->setPixmap(pixmap);
+    }
+}
+
+void frmMain::pressDefaultButton() {
+    if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        focused && isAncestorOf(focused))
+        focused->click();
+    else
+        bauliste_->simulateButton()->click();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // The close box and "&Beenden" both end here; the settings and the plan are written once.
+    if (!shutDown_) {
+        shutDown_ = true;
+        session_.shutdown();
+    }
+    event->accept();
+}
+
+// Both windows are made on first use, kept until the end and shown modeless.
+void frmMain::openAboutWindow() {
+    if (!about_) {
+        const Session::BuildSettings& b = session_.buildSettings();
+        about_ = new frmAbout(
+            qs(session_.folder().readPath("img/icon.ico")), qs(b.programmer1), qs(b.programmer2),
+            [this] { session_.openHomepage(); }, this);
+    }
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+void frmMain::openDonateWindow() {
+    if (!donate_)
+        donate_ = new frmDonate([this](const std::string& amount) { session_.openDonation(amount); }, this);
+    donate_->show();
+    donate_->raise();
+    donate_->activateWindow();
+}
+
+} // namespace pw::ui

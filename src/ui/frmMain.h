@@ -1,0 +1,60 @@
+#pragma once
+// The main window: a thin view over the session. It lays out the palette, the build-list and
+// schedule groups and the four option panels, forwards every user action as one session call
+// and re-renders from the session's state when the session reports a change.
+#include <QMainWindow>
+#include <memory>
+
+namespace pw {
+class Session;
+}
+
+namespace pw::ui {
+
+class BaulisteGroup;
+class BauzeitenGroup;
+class SettingsPanel;
+class SkinPanel;
+class SleepPanel;
+class SpecialPanel;
+class UnitPalette;
+class frmAbout;
+class frmDonate;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit frmMain(Session& session);
+    ~frmMain() override;
+
+    // What the session reports: a set of Change flags, and the moment to show the window.
+    void sessionChanged(unsigned changes);
+    void showWindow();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildMenus();
+    void renderPanels();
+    void renderPictures();
+    void pressDefaultButton();
+    void openAboutWindow();
+    void openDonateWindow();
+
+    class ViewLink; // the session's SessionView, kept out of this header
+    Session& session_;
+    std::unique_ptr<ViewLink> link_;
+    std::unique_ptr<UnitPalette> palette_;
+    BaulisteGroup* bauliste_ = nullptr;
+    BauzeitenGroup* bauzeiten_ = nullptr;
+    SettingsPanel* settings_ = nullptr;
+    SpecialPanel* special_ = nullptr;
+    SleepPanel* sleep_ = nullptr;
+    SkinPanel* skin_ = nullptr;
+    frmAbout* about_ = nullptr;
+    frmDonate* donate_ = nullptr;
+    bool shutDown_ = false;
+};
+
+} // namespace pw::ui

@@ -1,0 +1,23 @@
+// planwerk: the desktop program. Composes the program folder, the Qt platform, the session
+// and the main window, and runs the start-up before the event loop.
+#include "app/ProgramFolder.h"
+#include "app/Session.h"
+#include "ui/QtPlatform.h"
+#include "ui/frmMain.h"
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("PlanWerk"));
+
+    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    pw::ui::QtPlatform platform;
+    pw::Session session(pw::ProgramFolder(programDir, pw::ProgramFolder::defaultUserDir(programDir)),
+                        platform);
+    pw::ui::frmMain window(session);
+    platform.setDialogParent(&window);
+
+    session.startup(); // shows the window once the skin is loaded
+    window.show();
+    return QApplication::exec(); // closing the window runs the session's shutdown
+}
