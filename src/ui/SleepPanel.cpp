@@ -47,7 +47,7 @@ SleepPanel::SleepPanel(QWidget* parent, Session& session) : QObject(parent), ses
 
     QGroupBox* input = makeGroup(frame_, QStringLiteral("Frame11"), QStringLiteral("Startdatum/zeit:"),
                                  QRect(6, 15, 214, 220));
-    calendar_ = makeCalendar(input, QRect(6, 16, 202, 140));
+    input_ = input; // the calendar is made when the panel is first shown: it is costly to build
     makeLabel(input, QStringLiteral("Label10"), QStringLiteral(" Uhrzeit: "), QRect(4, 161, 48, 18));
     inputs_[0] = makeBox(input, QStringLiteral("txt_SchlafStartStunden"), QStringLiteral("22"),
                          QRect(52, 160, 24, 20));
@@ -99,10 +99,6 @@ SleepPanel::SleepPanel(QWidget* parent, Session& session) : QObject(parent), ses
     timer_->setInterval(1000);
 
     connect(hide, &QPushButton::clicked, this, [this] { session_.hidePanel(Panel::Sleep); });
-    connect(calendar_, &QCalendarWidget::selectionChanged, this, [this] {
-        const QDate d = calendar_->selectedDate();
-        if (const auto day = makeDateTime(d.year(), d.month(), d.day())) session_.setSleepDay(*day);
-    });
     for (std::size_t i = 0; i < inputs_.size(); ++i)
         connect(inputs_[i], &QLineEdit::textEdited, this,
                 [this, i](const QString& t) { session_.setSleepInput(static_cast<int>(i), ss(t)); });
@@ -112,6 +108,16 @@ SleepPanel::SleepPanel(QWidget* parent, Session& session) : QObject(parent), ses
     connect(clear, &QPushButton::clicked, this, [this] { session_.Cmd_ClearSchlafzeiten_Click(); });
     connect(alarm_, &QCheckBox::clicked, this, [this](bool on) { session_.setSchlafzeitenwecker(on); });
     connect(timer_, &QTimer::timeout, this, [this] { session_.tickSchlafweckfunktion(); });
+}
+
+void SleepPanel::ensureCalendar() {
+    if (calendar_) return;
+    calendar_ = makeCalendar(input_, QRect(6, 16, 202, 140));
+    calendar_->show();
+    connect(calendar_, &QCalendarWidget::selectionChanged, this, [this] {
+        const QDate d = calendar_->selectedDate();
+        if (const auto day = makeDateTime(d.year(), d.month(), d.day())) session_.setSleepDay(*day);
+    });
 }
 
 void SleepPanel::onSelectionChanged() {
@@ -143,9 +149,14 @@ void SleepPanel::renderRows() {
 }
 
 void SleepPanel::render(unsigned changes) {
+    if ((changes & (ChangedPanels | ChangedSleep)) && session_.panels().isVisible(Panel::Sleep)) {
+        const bool made = calendar_ == nullptr;
+        ensureCalendar();
+        if (made) changes |= ChangedSleep;
+    }
     if (changes & ChangedSleep) {
         const SleepEditor& editor = session_.sleep();
-        {
+        if (calendar_) {
             const QSignalBlocker block(calendar_);
             calendar_->setSelectedDate(toQDate(editor.calendarDay));
         }

@@ -29,10 +29,12 @@ class SleepPanel : public QObject {
   private:
     void renderRows();
     void onSelectionChanged();
+    void ensureCalendar();
 
     Session& session_;
     QGroupBox* frame_;
-    QCalendarWidget* calendar_;
+    QGroupBox* input_;
+    QCalendarWidget* calendar_ = nullptr;
     std::array<QLineEdit*, 4> inputs_{}; // start hours, start minutes, duration hours, duration minutes
     QLabel* preview_;
     QTreeWidget* rows_;

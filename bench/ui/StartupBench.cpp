@@ -1,0 +1,58 @@
+// The desktop program's start-up to its shown window, and "Simulation starten" until the
+// window has painted the results. Runs the same composition as the program on a program folder
+// given on the command line and quits as soon as the window is on screen.
+//   planwerk_ui_bench FOLDER            start-up only (timed from outside as a whole process)
+//   planwerk_ui_bench FOLDER PLAN.pwf   also loads the plan and times 50 simulate clicks
+#include "app/ProgramFolder.h"
+#include "app/Session.h"
+#include "ui/QtPlatform.h"
+#include "ui/frmMain.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char** argv) {
+    QElapsedTimer phase;
+    phase.start();
+    QApplication app(argc, argv);
+    if (argc < 2) return 2;
+    const qint64 tApp = phase.nsecsElapsed();
+    pw::ui::QtPlatform platform;
+    pw::Session session(pw::ProgramFolder(argv[1]), platform);
+    pw::ui::frmMain window(session);
+    const qint64 tWindow = phase.nsecsElapsed();
+    session.startup();
+    const qint64 tStartup = phase.nsecsElapsed();
+    window.show();
+    window.repaint();
+    const qint64 tShown = phase.nsecsElapsed();
+    if (qEnvironmentVariableIsSet("PW_BENCH_PHASES"))
+        std::printf("application %.1f ms, window built %.1f ms, start-up %.1f ms, shown and painted %.1f ms\n",
+                    tApp / 1e6, (tWindow - tApp) / 1e6, (tStartup - tWindow) / 1e6, (tShown - tStartup) / 1e6);
+    if (argc >= 3) {
+        session.LoadBauliste(argv[2], true);
+        auto* button = window.findChild<QPushButton*>(QStringLiteral("Cmd_Simulate"));
+        std::vector<double> ms;
+        for (int i = 0; i < 50; ++i) {
+            QElapsedTimer t;
+            t.start();
+            button->click();
+            window.repaint(); // paints synchronously, including the filled lists
+            ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf("simulate+paint: median %.2f ms, min %.2f ms, max %.2f ms (%zu schedule lines)\n", ms[ms.size() / 2],
+                    ms.front(), ms.back(), session.schedule().lines.size());
+    }
+    // exit() rather than quit(): quit() would close the window and time the shutdown too.
+    QTimer::singleShot(0, &app, [&] {
+        if (qEnvironmentVariableIsSet("PW_BENCH_PHASES"))
+            std::printf("first events processed %.1f ms after main\n", phase.nsecsElapsed() / 1e6);
+        QCoreApplication::exit(0);
+    });
+    return QApplication::exec();
+}
