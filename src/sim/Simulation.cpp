@@ -73,6 +73,7 @@ bool Simulation::Simulate(bool silent, const std::vector<std::string>& tags, Run
     }
     if (!ReadStartDate(in.dateBoxes, in.weekday)) return false;
     ResetSimulation(in.tempMax);
+    schedule_.lines.reserve(tags.size());
     klickPuffer_ = in.klickPuffer;
     startTime_ = 0;
     queueFreeTime_ = 0;

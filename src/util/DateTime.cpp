@@ -183,17 +183,29 @@ std::string formatScheduleTag(DateTime t) {
 }
 
 ScheduleStamp scheduleStamp(DateTime t) {
-    // A run writes one stamp per started entry, so the civil time is worked out only once.
+    // A run writes one stamp per started entry: the civil time is worked out once and the
+    // texts are put together in place.
     const CivilTime c = toCivil(t);
     const std::size_t day = static_cast<std::size_t>(weekdayIndex(t));
-    ScheduleStamp s;
-    s.weekday = kShortNames[day];
-    s.time = hoursMinutes(c) + ":" + twoDigits(c.second);
+    auto two = [](char* at, int v) {
+        at[0] = static_cast<char>('0' + (v / 10) % 10);
+        at[1] = static_cast<char>('0' + v % 10);
+    };
+    char time[8] = {'0', '0', ':', '0', '0', ':', '0', '0'};
+    two(time, c.hour);
+    two(time + 3, c.minute);
+    two(time + 6, c.second);
+    char date[6] = {'0', '0', '.', '0', '0', '.'};
+    two(date, c.day);
+    two(date + 3, c.month);
     std::string year = std::to_string(c.year);
     if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
+
+    ScheduleStamp s;
+    s.weekday = kShortNames[day];
+    s.time.assign(time, sizeof time);
     s.tag.reserve(64);
-    s.tag.append(kLongNames[day]).append(" ").append(twoDigits(c.day)).append(".").append(twoDigits(c.month));
-    s.tag.append(".").append(year).append(" ").append(s.time);
+    s.tag.append(kLongNames[day]).append(1, ' ').append(date, sizeof date).append(year).append(1, ' ').append(s.time);
     return s;
 }
 
