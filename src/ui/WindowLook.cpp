@@ -5,8 +5,14 @@
 namespace pw::ui {
 namespace {
 
+// Listing the families is costly; the answer does not change while the program runs.
+bool isInstalled(const QString& family) {
+    static const QStringList installed = QFontDatabase::families();
+    return installed.contains(family, Qt::CaseInsensitive);
+}
+
 bool hasTahoma() {
-    static const bool has = QFontDatabase::families().contains(QStringLiteral("Tahoma"));
+    static const bool has = isInstalled(QStringLiteral("Tahoma"));
     return has;
 }
 
@@ -34,9 +40,19 @@ QFont tileCaptionFont() {
 
 QFont hoverInfoFont() {
     QFont f = font(6.0, 5.5);
-    if (QFontDatabase::families().contains(QStringLiteral("Small Fonts")))
-        f.setFamily(QStringLiteral("Small Fonts"));
+    if (isInstalled(QStringLiteral("Small Fonts"))) f.setFamily(QStringLiteral("Small Fonts"));
     return f;
+}
+
+QFont firstInstalledFont(std::initializer_list<const char*> families, double points) {
+    QString chosen;
+    for (const char* f : families) {
+        chosen = QString::fromLatin1(f);
+        if (isInstalled(chosen)) break;
+    }
+    QFont font(chosen);
+    font.setPointSizeF(points);
+    return font;
 }
 
 } // namespace pw::ui

@@ -1,7 +1,8 @@
 #include "ui/frmAbout.h"
+#include "ui/FormWidgets.h"
+#include "ui/WindowLook.h"
 #include "app/Session.h"
 #include <QEvent>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -13,18 +14,10 @@ namespace pw::ui {
 namespace {
 
 // The box was laid out with Tahoma; DejaVu Sans stands in where it is not installed.
-QFont boxFont(double points) {
-    const bool tahoma = QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive);
-    QFont font(tahoma ? QStringLiteral("Tahoma") : QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(points);
-    return font;
-}
+QFont boxFont(double points) { return firstInstalledFont({"Tahoma", "DejaVu Sans"}, points); }
 
 QLabel* label(QWidget* parent, const char* name, const QRect& where) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(where);
-    return l;
+    return makeLabel(parent, QString::fromLatin1(name), QString(), where);
 }
 
 // One half of the etched separator: a grey line with a white one just below it.

@@ -1,5 +1,6 @@
 #include "ui/frmDonate.h"
-#include <QFontDatabase>
+#include "ui/FormWidgets.h"
+#include "ui/WindowLook.h"
 #include <QIcon>
 #include <QLabel>
 #include <QToolButton>
@@ -11,23 +12,8 @@ static void initDonatePictures() { Q_INIT_RESOURCE(donate); }
 namespace pw::ui {
 namespace {
 
-QFont firstInstalled(std::initializer_list<const char*> families, double points) {
-    const QStringList installed = QFontDatabase::families();
-    QString chosen;
-    for (const char* f : families) {
-        chosen = QString::fromLatin1(f);
-        if (installed.contains(chosen, Qt::CaseInsensitive)) break;
-    }
-    QFont font(chosen); // the last name when none is installed
-    font.setPointSizeF(points);
-    return font;
-}
-
 QLabel* label(QWidget* parent, const char* name, const QRect& where) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(where);
-    return l;
+    return makeLabel(parent, QString::fromLatin1(name), QString(), where);
 }
 
 QString fixedTooltip(const QString& amount) {
@@ -43,12 +29,12 @@ frmDonate::frmDonate(std::function<void(const std::string&)> donate, QWidget* pa
     setObjectName(QStringLiteral("frmDonate"));
     setWindowTitle(QStringLiteral("PlanWerk unterstützen..."));
     setModal(false);
-    setFont(firstInstalled({"Tahoma", "DejaVu Sans"}, 8.25));
+    setFont(firstInstalledFont({"Tahoma", "DejaVu Sans"}, 8.25));
     setFixedSize(448, 117);
 
     Label1 = label(this, "Label1", {0, 4, 448, 24});
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setFont(firstInstalled({"Comic Sans MS", "Comic Neue", "Comic Relief", "DejaVu Sans"}, 12));
+    Label1->setFont(firstInstalledFont({"Comic Sans MS", "Comic Neue", "Comic Relief", "DejaVu Sans"}, 12));
     Label1->setText(QStringLiteral("Auch du kannst das 'PlanWerk'-Projekt unterstützen!"));
 
     addButton("ImgDonate_05", "05", QStringLiteral("0.50€"), "0%2e50", {8, 32}, fixedTooltip(QStringLiteral("0.50€")));
