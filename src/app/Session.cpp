@@ -467,24 +467,29 @@ void Session::startup() {
 }
 
 void Session::shutdown() {
+    // The same keys a key-by-key write would leave, replaced in one crash-safe step.
+    const std::string config = folder_.writePath("config.cfg");
+    IniDocument doc = IniDocument::load(config);
     switch (skin_.option) {
     case SkinOption::Standard:
-        writeConfig("Skinsettings", "Mode", "1");
-        writeConfig("Skinsettings", "Path", "~");
+        doc.set("Skinsettings", "Mode", "1");
+        doc.set("Skinsettings", "Path", "~");
         break;
     case SkinOption::Lokal:
-        writeConfig("Skinsettings", "Mode", "2");
-        writeConfig("Skinsettings", "Path", skin_.combText);
+        doc.set("Skinsettings", "Mode", "2");
+        doc.set("Skinsettings", "Path", skin_.combText);
         break;
     case SkinOption::Web:
-        writeConfig("Skinsettings", "Mode", "3");
-        writeConfig("Skinsettings", "Path", "temp_webskin");
+        doc.set("Skinsettings", "Mode", "3");
+        doc.set("Skinsettings", "Path", "temp_webskin");
         break;
     case SkinOption::None: break;
     }
-    writeConfig("Skinsettings", "WebPath", skin_.txt_Pfad);
-    writeConfig("Soundsettings", "Baulistenwecker", alarms_.bauWeckfunktion ? "1" : "0");
-    writeConfig("Soundsettings", "Schlafzeitenwecker", alarms_.schlafzeitenwecker ? "1" : "0");
+    doc.set("Skinsettings", "WebPath", skin_.txt_Pfad);
+    doc.set("Soundsettings", "Baulistenwecker", alarms_.bauWeckfunktion ? "1" : "0");
+    doc.set("Soundsettings", "Schlafzeitenwecker", alarms_.schlafzeitenwecker ? "1" : "0");
+    // A file that is there but cannot be read is not replaced by one holding only these keys.
+    if (doc.exists() || !FileExists(config)) doc.save(config);
     // Silent, as at every exit; the plan is also written when the list is empty.
     writePlanFile(folder_.writePath("saves/autosave.pwf"), currentPlan());
 }
