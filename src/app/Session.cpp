@@ -106,6 +106,7 @@ void Session::writeConfig(const char* section, const char* key, const std::strin
 // ---- settings panel ----
 
 void Session::setTempMax(const std::string& text) {
+    if (running_) return;
     if (text == settings_.txt_TempMax) return; // an unchanged text raises no change
     settings_.txt_TempMax = text;
     onTempMaxChanged();
@@ -113,6 +114,7 @@ void Session::setTempMax(const std::string& text) {
 }
 
 void Session::setTempMin(const std::string& text) {
+    if (running_) return;
     if (text == settings_.txt_TempMin) return;
     settings_.txt_TempMin = text;
     onTempMinChanged();
@@ -130,6 +132,7 @@ void Session::onTempMinChanged() {
 }
 
 void Session::setDateBox(int which, const std::string& text) {
+    if (running_) return;
     StartDateBoxes& b = settings_.dateBoxes;
     std::string* boxes[] = {&b.Tag, &b.Monat, &b.Jahr, &b.Stunden, &b.Minuten};
     if (which < 0 || which > 4) return;
@@ -146,18 +149,21 @@ void Session::RefreshWeekday() {
 }
 
 void Session::setKlickPuffer(int seconds) {
+    if (running_) return;
     settings_.klickPuffer = std::clamp(seconds, 0, 600);
     settings_.LBL_KlickPuffer = FormatDauer(settings_.klickPuffer, "s", "mm:ss", "d");
     notify(ChangedSettings);
 }
 
 void Session::setSpeedfaktor(bool checked) {
+    if (running_) return;
     settings_.speedfaktor = checked;
     state_.Speedfaktor = checked ? 2 : 1;
     notify(ChangedSettings);
 }
 
 void Session::cmd_ShowDesc_Click() {
+    if (running_) return;
     const bool hidden = parseUserNumber(settings_.showDescTag).value_or(0.0) == 0.0;
     settings_.showDescTag = hidden ? "1" : "0";
     settings_.showDescCaption = hidden ? "EIN/aus" : "ein/AUS";
@@ -178,6 +184,7 @@ void Session::setTodayInDateBoxes() {
 IconHint Session::iconHint(UnitId id) const { return CheckIcon(id, list_, units_); }
 
 bool Session::LV_Bauliste_DragDrop(UnitId id) {
+    if (running_) return false;
     if (!list_.LV_Bauliste_DragDrop(id, units_)) {
         showCritical("Die Bauliste ist voll...");
         return false;
@@ -187,11 +194,13 @@ bool Session::LV_Bauliste_DragDrop(UnitId id) {
 }
 
 void Session::Cmd_Undo_Click() {
+    if (running_) return;
     list_.Cmd_Undo_Click();
     notify(ChangedBuildList);
 }
 
 void Session::Cmd_Clear_Click() {
+    if (running_) return;
     labels_.Timegone = ResultLabels::kNoDuration;
     list_.clear();
     labels_.Deut = "0";
@@ -229,6 +238,7 @@ bool Session::Simulate(bool silent) {
 // ---- special events ----
 
 void Session::setFactorStep(int which, int value) {
+    if (running_) return;
     static const char* words[] = {"Metallmine: ", "Kristallmine: ", "Deutmine: "};
     if (which < 0 || which > 2) return;
     special_.steps[which] = std::clamp(value, 0, 10);
@@ -237,6 +247,7 @@ void Session::setFactorStep(int which, int value) {
 }
 
 void Session::Cmd_AddProdaenderungsevent_Click() {
+    if (running_) return;
     const auto& s = special_.steps;
     const std::string tag =
         "GX:" + std::to_string(s[0]) + ":" + std::to_string(s[1]) + ":" + std::to_string(s[2]);
@@ -250,6 +261,7 @@ void Session::Cmd_AddProdaenderungsevent_Click() {
 // ---- panels ----
 
 void Session::togglePanel(Panel p) {
+    if (running_) return;
     const auto i = static_cast<std::size_t>(p);
     panels_.visible[i] = !panels_.visible[i];
     panels_.z[i] = ++zCounter_;
@@ -275,6 +287,7 @@ void Session::togglePanel(Panel p) {
 }
 
 void Session::hidePanel(Panel p) {
+    if (running_) return;
     panels_.visible[static_cast<std::size_t>(p)] = false;
     notify(ChangedPanels);
 }
@@ -282,12 +295,14 @@ void Session::hidePanel(Panel p) {
 // ---- sleep editor ----
 
 void Session::setSleepDay(DateTime day) {
+    if (running_) return;
     sleep_.calendarDay = day;
     sleep_.RefreshSchlafendzeit();
     notify(ChangedSleep);
 }
 
 void Session::setSleepInput(int which, const std::string& text) {
+    if (running_) return;
     std::string* boxes[] = {&sleep_.startHours, &sleep_.startMinutes, &sleep_.durationHours, &sleep_.durationMinutes};
     if (which < 0 || which > 3) return;
     *boxes[which] = text;
@@ -296,21 +311,25 @@ void Session::setSleepInput(int which, const std::string& text) {
 }
 
 void Session::Cmd_AddSchlafzeit_Click() {
+    if (running_) return;
     if (const auto error = sleep_.addPeriod()) showCritical(*error);
     notify(ChangedSleep);
 }
 
 void Session::selectSleepRow(int index) {
+    if (running_) return;
     sleep_.selected = (index >= 0 && index < static_cast<int>(sleep_.rows.size())) ? index : -1;
     notify(ChangedSleep);
 }
 
 void Session::Cmd_RemoveSchlafzeit_Click() {
+    if (running_) return;
     sleep_.removeSelected();
     notify(ChangedSleep);
 }
 
 void Session::Cmd_ClearSchlafzeiten_Click() {
+    if (running_) return;
     if (platform_.askYesNo("Wirklich alle löschen ?", Simulation::kProgramName, MsgIcon::None)) sleep_.clearAll();
     notify(ChangedSleep);
 }
@@ -318,18 +337,21 @@ void Session::Cmd_ClearSchlafzeiten_Click() {
 // ---- files ----
 
 void Session::mnu_Datei_Speichern_Click() {
+    if (running_) return;
     const std::string name = platform_.chooseSaveFile(savesFolder(), kFileFilter);
     if (name.empty()) return;
     SaveBauliste(name);
 }
 
 void Session::mnu_DateiLaden_Click() {
+    if (running_) return;
     const std::string name = platform_.chooseOpenFile(savesFolder(), kFileFilter);
     if (name.empty()) return;
     LoadBauliste(name, false);
 }
 
 void Session::mnu_DateiNeu_Click() {
+    if (running_) return;
     sim_.ResetSimulation(settings_.txt_TempMax);
     Cmd_Clear_Click();
     panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
@@ -358,12 +380,14 @@ PlanData Session::currentPlan() const {
 }
 
 void Session::SaveBauliste(const std::string& fileName) {
+    if (running_) return;
     const PlanData plan = currentPlan();
     // A plan the user asked to save must not be lost without a word.
     if (!writePlanFile(fileName, plan)) showCritical("Die Bauliste konnte nicht gespeichert werden...");
 }
 
 bool Session::LoadBauliste(const std::string& fileName, bool silent) {
+    if (running_) return false;
     // The whole file is checked first: a damaged one leaves the current plan as it is.
     const std::optional<PlanData> plan = readPlanFile(fileName);
     if (!plan) {
@@ -497,6 +521,7 @@ void Session::shutdown() {
 // ---- skins ----
 
 void Session::selectSkinOption(SkinOption option) {
+    if (running_) return;
     skin_.option = option;
     switch (option) {
     case SkinOption::Standard:
@@ -523,11 +548,13 @@ void Session::selectSkinOption(SkinOption option) {
 }
 
 void Session::setSkinChoice(const std::string& text) {
+    if (running_) return;
     skin_.combText = text;
     notify(ChangedSkinPanel);
 }
 
 void Session::setSkinAddress(const std::string& text) {
+    if (running_) return;
     skin_.txt_Pfad = text;
     notify(ChangedSkinPanel);
 }
@@ -629,11 +656,13 @@ bool Session::downloadWebSkin(const std::string& address) {
 // ---- alarms ----
 
 void Session::setBauWeckfunktion(bool checked) {
+    if (running_) return;
     alarms_.bauWeckfunktion = checked;
     notify(ChangedAlarms);
 }
 
 void Session::setSchlafzeitenwecker(bool checked) {
+    if (running_) return;
     alarms_.schlafzeitenwecker = checked;
     notify(ChangedAlarms);
 }
@@ -641,6 +670,7 @@ void Session::setSchlafzeitenwecker(bool checked) {
 bool Session::acceptLeadTimeKey(char32_t ch) { return (ch >= U'0' && ch <= U'9') || ch == 8 || ch == 127; }
 
 void Session::setLeadTime(const std::string& text) {
+    if (running_) return;
     alarms_.comb_Before = text;
     notify(ChangedAlarms);
 }
@@ -671,6 +701,7 @@ void Session::PlayAlert() {
 // ---- Info menu ----
 
 void Session::mnu_UpdateCheck_Click() {
+    if (running_) return;
     const BuildSettings& b = buildSettings();
     const std::optional<std::string> fetched = platform_.fetchText(b.server + "/planwerkversion.txt");
     if (!fetched) {
@@ -688,7 +719,9 @@ void Session::mnu_UpdateCheck_Click() {
         platform_.openUrl(b.server + "/modules.php?name=Downloads&d_op=viewdownload&cid=9");
 }
 
-void Session::openHomepage() { platform_.openUrl(buildSettings().server); }
+void Session::openHomepage() {
+    if (!running_) platform_.openUrl(buildSettings().server);
+}
 
 std::string Session::donationUrl(const std::string& amount) const {
     const BuildSettings& b = buildSettings();
@@ -717,6 +750,8 @@ std::string Session::donationUrl(const std::string& amount) const {
     return url;
 }
 
-void Session::openDonation(const std::string& amount) { platform_.openUrl(donationUrl(amount)); }
+void Session::openDonation(const std::string& amount) {
+    if (!running_) platform_.openUrl(donationUrl(amount));
+}
 
 } // namespace pw

@@ -126,6 +126,8 @@ public:
     const std::string& title() const { return title_; }
     const GlobaleVariablen& state() const { return state_; }
     const Units& units() const { return units_; }
+    // While a run is in progress (a message box of the run lets events through) every command
+    // does nothing, so that the run never sees its inputs change and is never started twice.
     bool running() const { return running_; }
     // Level label caption of a unit: its counter.
     std::string levelText(UnitId id) const { return std::to_string(list_.counter(id)); }

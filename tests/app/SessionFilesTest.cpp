@@ -148,6 +148,28 @@ TEST_F(SessionFiles, FailedSaveIsReported) {
     EXPECT_EQ(messages(), std::vector<std::string>{"Die Bauliste konnte nicht gespeichert werden..."});
 }
 
+TEST_F(SessionFiles, CommandsDuringARunDoNothing) {
+    // The run's negative-stock message box lets events through; nothing may reach the plan then.
+    write("saves/p.pwf", planText("Item_001=WR\r\nItem_002=GM\r\n", "2"));
+    Session& s = session();
+    int reentered = 0;
+    platform.onMessage = [&](const RecordedCall&) {
+        EXPECT_TRUE(s.running());
+        EXPECT_FALSE(s.LV_Bauliste_DragDrop(UnitId::SolarKraftWerk));
+        s.Cmd_Clear_Click();
+        s.setKlickPuffer(100);
+        if (s.Simulate(false)) ++reentered;
+        EXPECT_FALSE(s.LoadBauliste(path("saves/p.pwf"), false));
+    };
+    EXPECT_TRUE(s.LoadBauliste(path("saves/p.pwf"), false));
+    EXPECT_EQ(reentered, 0);
+    EXPECT_EQ(platform.of("message").size(), 1u);
+    EXPECT_EQ(s.buildList().size(), 2u);
+    EXPECT_EQ(s.settings().klickPuffer, 5);
+    EXPECT_EQ(s.schedule().lines.size(), 2u);
+    EXPECT_FALSE(s.running());
+}
+
 TEST_F(SessionFiles, NewPlanKeepsTimeOfDayAndSetsToday) {
     buildCurrentPlan();
     Session& s = session();
