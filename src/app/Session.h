@@ -4,6 +4,7 @@
 // user operation as one call. It speaks to the user only through the Platform seam and tells
 // its view what changed through SessionView.
 #include "app/Platform.h"
+#include "app/Version.h"
 #include "app/ProgramFolder.h"
 #include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
@@ -102,7 +103,7 @@ class Session {
 public:
     static constexpr const char* kBaseTitle = "PlanWerk  |  Sternreich Aufbau-Simulator";
     static constexpr const char* kFileFilter = "(*.pwf) PlanWerk Save-Files|*.pwf";
-    static constexpr const char* kVersion = "1.0.1";
+    static constexpr const char* kVersion = PLANWERK_VERSION;
 
     Session(ProgramFolder folder, Platform& platform);
     Session(const Session&) = delete;
