@@ -319,15 +319,16 @@ std::int64_t Unit::resourceWait() {
             n.wait = truncToInt(q + 1.0);
         }
     }
-    if (needs[0].isShort) VerzoegerungsGrund = reason(needs[0]);
+    // The reason names the resource that decided the wait; ties keep the earlier resource.
+    int decisive = needs[0].isShort ? 0 : -1;
     std::int64_t wait = needs[0].wait;
-    // Ties keep the earlier resource.
     for (int i = 1; i < 3; ++i) {
         if (needs[i].wait > wait) {
             wait = needs[i].wait;
-            VerzoegerungsGrund = reason(needs[i]);
+            decisive = i;
         }
     }
+    if (decisive >= 0) VerzoegerungsGrund = reason(needs[decisive]);
     return wait;
 }
 
