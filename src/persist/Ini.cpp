@@ -4,6 +4,7 @@
 #include "util/Text.h"
 
 #include <filesystem>
+#include <iterator>
 
 namespace pw {
 
@@ -126,11 +127,19 @@ void IniDocument::addLine(std::string text) {
     if (c.kind == LineKind::Section) {
         sections_.emplace(folded(c.name), blocks_.size()); // the first section of a name wins
         blocks_.emplace_back();
-    } else if (c.kind == LineKind::Value && blocks_.size() > 1) {
-        Block& block = blocks_.back();
-        block.keys.emplace(folded(c.name), block.lines.size()); // the first key of a name wins
     }
-    blocks_.back().lines.push_back(Line{std::move(text)});
+    Block& block = blocks_.back();
+    if (isBlankLine(text)) {
+        block.blankTail.push_back(Line{std::move(text)});
+        return;
+    }
+    // Blank lines followed by more text are no longer the block's end.
+    block.lines.insert(block.lines.end(), std::make_move_iterator(block.blankTail.begin()),
+                       std::make_move_iterator(block.blankTail.end()));
+    block.blankTail.clear();
+    if (c.kind == LineKind::Value && blocks_.size() > 1)
+        block.keys.emplace(folded(c.name), block.lines.size()); // the first key of a name wins
+    block.lines.push_back(Line{std::move(text)});
 }
 
 IniDocument::Block* IniDocument::findSection(std::string_view section) {
@@ -169,20 +178,19 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
         block->lines[it->second].text = std::move(line);
         return;
     }
-    // After the section's last non-blank line; only blank lines move, and no key points at one.
-    std::size_t at = block->lines.size();
-    while (at > 1 && isBlankLine(block->lines[at - 1].text))
-        --at;
-    block->lines.insert(block->lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(line)});
-    block->keys.emplace(folded(keyName), at);
+    // After the section's last non-blank line, in front of the blank lines that end it.
+    block->keys.emplace(folded(keyName), block->lines.size());
+    block->lines.push_back(Line{std::move(line)});
 }
 
 std::string IniDocument::serialize() const {
     std::string out;
     for (const Block& block : blocks_) {
-        for (const Line& line : block.lines) {
-            out += utf8ToCp1252(line.text);
-            out += "\r\n";
+        for (const std::vector<Line>* part : {&block.lines, &block.blankTail}) {
+            for (const Line& line : *part) {
+                out += utf8ToCp1252(line.text);
+                out += "\r\n";
+            }
         }
     }
     return out;

@@ -37,8 +37,11 @@ private:
     };
     // A section line and the lines up to the next one. Keys are indexed by their folded name
     // (first occurrence only) so that a plan of thousands of values reads in linear time.
+    // The blank lines at the block's end are kept apart: a new key goes in front of them, and
+    // appending there must not move (or even look at) every one of them again.
     struct Block {
-        std::vector<Line> lines;
+        std::vector<Line> lines;                           // up to the block's last non-blank line
+        std::vector<Line> blankTail;                       // the blank lines after it
         std::unordered_map<std::string, std::size_t> keys; // folded key -> index into lines
     };
 
