@@ -68,7 +68,7 @@ constexpr const char* kResourceFiles[] = {"metall", "kristall", "deuterium", "en
 constexpr const char* kWebResourceOrder[] = {"kristall", "metall", "deuterium", "energie"};
 
 std::string imageForSkinNumber(int number) {
-    for (const UnitSpec& s : unitTable())
+    for (const UnitKind& s : unitTable())
         if (s.skinNumber == number) return std::string(s.imageName);
     return {};
 }

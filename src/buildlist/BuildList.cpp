@@ -28,11 +28,11 @@ bool BuildList::LV_Bauliste_DragDrop(UnitId id, const Units& units) {
     if (full()) return false;
     std::int64_t& c = counters_[static_cast<std::size_t>(id)];
     c = satAdd(c, 1);
-    const UnitSpec& spec = unitSpec(id);
+    const UnitKind& kind = unitKind(id);
     BuildEntry e;
-    e.Tag = std::string(spec.code);
-    e.Desc = std::string(spec.descPrefix);
-    if (spec.numbered) e.Desc += std::to_string(c);
+    e.Tag = std::string(kind.code);
+    e.Desc = std::string(kind.descPrefix);
+    if (kind.numbered) e.Desc += std::to_string(c);
     entries_.push_back(std::move(e));
     entries_.back().Factor = GetProdfaktorString(units);
     RenumberBauliste();

@@ -18,7 +18,7 @@ std::string refusal(const HintRule& rule, const BuildList& list) {
 }
 
 std::string energyPart(const Unit& u, std::int64_t n, const Units& units) {
-    switch (u.spec().energyHint) {
+    switch (u.kind().energyHint) {
     case EnergyHint::None: return {};
     case EnergyHint::MineUse: {
         const double diff = u.GetEnergieVerbrauch(n + 1, 1.0f) - u.GetEnergieVerbrauch(n, 1.0f);
@@ -35,22 +35,22 @@ std::string energyPart(const Unit& u, std::int64_t n, const Units& units) {
 } // namespace
 
 IconHint CheckIcon(UnitId id, const BuildList& list, const Units& units) {
-    const UnitSpec& spec = unitSpec(id);
+    const UnitKind& kind = unitKind(id);
     const Unit& u = units[id];
     const std::int64_t n = list.counter(id);
     IconHint hint;
-    hint.setsCursor = spec.hint.reqCount > 0;
+    hint.setsCursor = kind.hint.reqCount > 0;
     std::string refused;
     if (id == UnitId::KleineSchildkuppel && n == 1)
         refused = " Bereits eine kleine Schildkuppel in der Bauliste vorhanden! ";
     else
-        refused = refusal(spec.hint, list);
+        refused = refusal(kind.hint, list);
     if (!refused.empty()) {
         hint.tooltip = refused;
         hint.allowed = false;
         return hint;
     }
-    hint.tooltip = std::string(spec.tooltipName) + u.GetUpgradecostString(n) + energyPart(u, n, units);
+    hint.tooltip = std::string(kind.tooltipName) + u.GetUpgradecostString(n) + energyPart(u, n, units);
     return hint;
 }
 

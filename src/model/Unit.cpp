@@ -63,8 +63,8 @@ bool isShipyardOrLab(UnitId id) { return id == UnitId::RaumschiffWerft || id == 
 std::int64_t Unit::cost(std::int64_t a, std::int64_t level) const {
     if (a == 0) return 0;
     const std::int64_t L = levelOf(level);
-    switch (spec_->rule) {
-    case CostRule::Power: return truncToInt(static_cast<double>(a) * powOf(spec_->q, satAdd(L, 1)));
+    switch (kind_->rule) {
+    case CostRule::Power: return truncToInt(static_cast<double>(a) * powOf(kind_->q, satAdd(L, 1)));
     case CostRule::Doubling:
         if (L >= 0 && L < 62) return satMul(a, std::int64_t{1} << L);
         return truncToInt(std::ldexp(static_cast<double>(a), static_cast<int>(L < 0 ? -64 : 64)));
@@ -73,16 +73,16 @@ std::int64_t Unit::cost(std::int64_t a, std::int64_t level) const {
     return 0;
 }
 
-std::int64_t Unit::KostenMetall(std::int64_t level) const { return cost(spec_->aMetall, level); }
-std::int64_t Unit::KostenKristall(std::int64_t level) const { return cost(spec_->aKristall, level); }
-std::int64_t Unit::KostenDeuterium(std::int64_t level) const { return cost(spec_->aDeuterium, level); }
+std::int64_t Unit::KostenMetall(std::int64_t level) const { return cost(kind_->aMetall, level); }
+std::int64_t Unit::KostenKristall(std::int64_t level) const { return cost(kind_->aKristall, level); }
+std::int64_t Unit::KostenDeuterium(std::int64_t level) const { return cost(kind_->aDeuterium, level); }
 
 double Unit::GetUpgradeTime() const {
     const double K = static_cast<double>(KostenKristall(kOwnLevel));
     const double M = static_cast<double>(KostenMetall(kOwnLevel));
     const double sum = K + M;
     double t = 0;
-    switch (spec_->group) {
+    switch (kind_->group) {
     case UnitGroup::Mine:
     case UnitGroup::SolarPlant:
     case UnitGroup::Building:
@@ -108,7 +108,7 @@ double Unit::GetUpgradeTime() const {
     }
     }
     // Only the deuterium mine hands back whole seconds.
-    if (spec_->id == UnitId::DeuteriumMine) return static_cast<double>(roundHalfEven(t));
+    if (kind_->id == UnitId::DeuteriumMine) return static_cast<double>(roundHalfEven(t));
     return t;
 }
 
@@ -131,11 +131,11 @@ Currency Unit::GetProduktion(std::int64_t ExterneStufe, float externerProduktion
 }
 
 Currency Unit::computeProduktion(std::int64_t L, float F) const {
-    switch (spec_->group) {
+    switch (kind_->group) {
     case UnitGroup::Mine: {
-        const MineConstants c = mineConstants(spec_->id);
+        const MineConstants c = mineConstants(kind_->id);
         double a = static_cast<double>(satMul(c.k, L)) * powOf(1.1, L);
-        if (spec_->id == UnitId::DeuteriumMine) a = a * ((static_cast<double>(g_->MaxTemperatur) * (-0.002)) + 1.28);
+        if (kind_->id == UnitId::DeuteriumMine) a = a * ((static_cast<double>(g_->MaxTemperatur) * (-0.002)) + 1.28);
         a = (a * g_->Produktionsfaktor.toDouble()) * static_cast<double>(F);
         a = a + c.b;
         return Currency::fromWhole(satMul(floorToInt(a), g_->Speedfaktor));
@@ -151,8 +151,8 @@ Currency Unit::computeProduktion(std::int64_t L, float F) const {
 }
 
 double Unit::GetEnergieVerbrauch(std::int64_t ExterneStufe, float externerProduktionsfaktor) const {
-    if (spec_->group != UnitGroup::Mine) return 0.0;
-    const double e = static_cast<double>(mineConstants(spec_->id).e);
+    if (kind_->group != UnitGroup::Mine) return 0.0;
+    const double e = static_cast<double>(mineConstants(kind_->id).e);
     const std::int64_t L = levelOf(ExterneStufe);
     if (ExterneStufe == kOwnLevel) {
         EnergyMemo& m = energyMemo_;
@@ -167,7 +167,7 @@ double Unit::GetEnergieVerbrauch(std::int64_t ExterneStufe, float externerProduk
 }
 
 Currency* Unit::rate() const {
-    switch (spec_->id) {
+    switch (kind_->id) {
     case UnitId::MetallMine: return &g_->MetallProStunde;
     case UnitId::KristallMine: return &g_->KristallProStunde;
     case UnitId::DeuteriumMine: return &g_->DeuteriumProStunde;
@@ -176,7 +176,7 @@ Currency* Unit::rate() const {
 }
 
 Currency* Unit::stock() const {
-    switch (spec_->id) {
+    switch (kind_->id) {
     case UnitId::MetallMine: return &g_->Metall;
     case UnitId::KristallMine: return &g_->Kristall;
     case UnitId::DeuteriumMine: return &g_->Deuterium;
@@ -189,7 +189,7 @@ void Unit::RefreshProduktion() {
 }
 
 void Unit::SetProdfaktor(float theFaktor) {
-    if (spec_->group == UnitGroup::Mine) Prodfaktor = theFaktor;
+    if (kind_->group == UnitGroup::Mine) Prodfaktor = theFaktor;
 }
 
 void Unit::Passtime(std::int64_t SecondsToPass) {
@@ -203,7 +203,7 @@ void Unit::Passtime(std::int64_t SecondsToPass) {
 // ---- lifecycle ----
 
 void Unit::refreshSharedLevel() {
-    switch (spec_->id) {
+    switch (kind_->id) {
     case UnitId::RoboterFabrik: g_->RoboterfabrikStufe = levelByte(Stufe); break;
     case UnitId::RaumschiffWerft: g_->WerftStufe = levelByte(Stufe); break;
     case UnitId::Forschungslabor: g_->ForschungslaborStufe = levelByte(Stufe); break;
@@ -213,7 +213,7 @@ void Unit::refreshSharedLevel() {
 
 void Unit::Init(std::int16_t ExterneStufe) {
     Stufe = 0;
-    if (spec_->group == UnitGroup::Mine) Prodfaktor = 1.0f;
+    if (kind_->group == UnitGroup::Mine) Prodfaktor = 1.0f;
     VerzoegerungsGrund = kNoDelay;
     refreshSharedLevel();
     while (Stufe < ExterneStufe) {
@@ -223,12 +223,12 @@ void Unit::Init(std::int16_t ExterneStufe) {
 }
 
 void Unit::UpgradeStart(bool HideAddBauzeit) {
-    if (isShipyardOrLab(spec_->id)) Upgrading = true;
+    if (isShipyardOrLab(kind_->id)) Upgrading = true;
     if (!HideAddBauzeit) {
-        std::string text(spec_->linePrefix);
-        if (spec_->numbered) text += std::to_string(satAdd(Stufe, 1));
+        std::string text(kind_->linePrefix);
+        if (kind_->numbered) text += std::to_string(satAdd(Stufe, 1));
         schedule_->AddBauzeit(g_->StartDate, g_->SecsGone, text,
-                              spec_->id == UnitId::Forschungslabor ? std::string() : VerzoegerungsGrund);
+                              kind_->id == UnitId::Forschungslabor ? std::string() : VerzoegerungsGrund);
     }
     const std::int64_t km = KostenMetall(kOwnLevel), kk = KostenKristall(kOwnLevel), kd = KostenDeuterium(kOwnLevel);
     g_->Metall -= Currency::fromWhole(km);
@@ -238,7 +238,7 @@ void Unit::UpgradeStart(bool HideAddBauzeit) {
 }
 
 void Unit::UpgradeFinished() {
-    if (isShipyardOrLab(spec_->id)) Upgrading = false;
+    if (isShipyardOrLab(kind_->id)) Upgrading = false;
     Stufe = satAdd(Stufe, 1);
     refreshSharedLevel();
 }
@@ -249,7 +249,7 @@ std::uint8_t Unit::GetStufe() const { return levelByte(Stufe); }
 
 std::int64_t Unit::readinessAnswer() const {
     const Units& u = *all_;
-    switch (spec_->busy) {
+    switch (kind_->busy) {
     case BusyCheck::None: break;
     case BusyCheck::ShipyardQueue:
         if (g_->SecsGone < g_->WerftFertigBei) return kBuildingBusy;
@@ -264,12 +264,12 @@ std::int64_t Unit::readinessAnswer() const {
         if (u[UnitId::RaumschiffWerft].IsUpgrading()) return kNotPossible;
         break;
     }
-    for (std::uint8_t i = 0; i < spec_->prereqCount; ++i) {
-        const Requirement& r = spec_->prereqs[i];
+    for (std::uint8_t i = 0; i < kind_->prereqCount; ++i) {
+        const Requirement& r = kind_->prereqs[i];
         if (u[r.unit].GetStufe() < r.level) return kNotPossible;
     }
     if (KostenDeuterium(kOwnLevel) > 0) {
-        switch (spec_->deut) {
+        switch (kind_->deut) {
         case DeutCheck::PlantAndMine:
             if (u[UnitId::SolarKraftWerk].GetStufe() == 0 && u[UnitId::DeuteriumMine].GetStufe() == 0)
                 return kNoDeuteriumSource;

@@ -24,10 +24,10 @@ public:
     // A level argument of -1 means the object's own level (and, for the mines, its own factor).
     static constexpr std::int64_t kOwnLevel = -1;
 
-    Unit(const UnitSpec& spec, GlobaleVariablen& state, Schedule& schedule, const Units& all)
-        : spec_(&spec), g_(&state), schedule_(&schedule), all_(&all) {}
+    Unit(const UnitKind& kind, GlobaleVariablen& state, Schedule& schedule, const Units& all)
+        : kind_(&kind), g_(&state), schedule_(&schedule), all_(&all) {}
 
-    const UnitSpec& spec() const { return *spec_; }
+    const UnitKind& kind() const { return *kind_; }
 
     void SetProdfaktor(float theFaktor);
     bool IsUpgrading() const { return Upgrading; }
@@ -85,7 +85,7 @@ private:
     };
     mutable EnergyMemo energyMemo_;
 
-    const UnitSpec* spec_;
+    const UnitKind* kind_;
     GlobaleVariablen* g_;
     Schedule* schedule_;
     const Units* all_;

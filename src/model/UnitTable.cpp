@@ -32,7 +32,7 @@ constexpr HintRule pair(Requirement a, Requirement b, std::string_view both, std
     return h;
 }
 
-const std::array<UnitSpec, kUnitCount> kTable = {{
+const std::array<UnitKind, kUnitCount> kTable = {{
     {U::DeuteriumMine, "cDeuteriumMine", "GD", G::Mine, 'G', "Deuteriummine: ", true, CostRule::Power,
      150, 50, 0, 1.5, BusyCheck::None, {}, 0, DeutCheck::PlantAndMine,
      "DeuteriumMine Stufe: ", "ImgDeutMine", "LBL_Deutmine_Stufe", "Gebäude:", "Deutmine", 3, 3,
@@ -171,7 +171,7 @@ const std::array<UnitSpec, kUnitCount> kTable = {{
 
 } // namespace
 
-const std::array<UnitSpec, kUnitCount>& unitTable() { return kTable; }
+const std::array<UnitKind, kUnitCount>& unitTable() { return kTable; }
 
 std::optional<UnitId> unitByCode(std::string_view code) {
     for (const auto& s : kTable)

@@ -40,7 +40,7 @@ struct HintRule {
     std::string_view single, both, onlyA, onlyB;
 };
 
-struct UnitSpec {
+struct UnitKind {
     UnitId id;
     std::string_view className; // "cMetallMine"
     std::string_view code;      // "GM"
@@ -70,8 +70,8 @@ struct UnitSpec {
     HintRule hint;
 };
 
-const std::array<UnitSpec, kUnitCount>& unitTable();
-inline const UnitSpec& unitSpec(UnitId id) { return unitTable()[static_cast<std::size_t>(id)]; }
+const std::array<UnitKind, kUnitCount>& unitTable();
+inline const UnitKind& unitKind(UnitId id) { return unitTable()[static_cast<std::size_t>(id)]; }
 // Exact, case-sensitive match of the twenty codes.
 std::optional<UnitId> unitByCode(std::string_view code);
 

@@ -14,7 +14,7 @@ namespace {
 constexpr int kTileSize = 61;
 
 // The unit's own name for assistive technology: the tooltip name without its separators.
-QString accessibleUnitName(const UnitSpec& kind) {
+QString accessibleUnitName(const UnitKind& kind) {
     QString name = qs(kind.tooltipName).trimmed();
     if (name.endsWith(QLatin1Char('|'))) name.chop(1);
     return name.trimmed();
@@ -44,7 +44,7 @@ std::optional<UnitId> unitFromMime(const QMimeData* mime) {
 
 UnitTile::UnitTile(QWidget* parent, const Session& session, UnitId id, QPoint position, const TileLook& look)
     : QLabel(parent), session_(session), id_(id), look_(look) {
-    const UnitSpec& kind = unitSpec(id);
+    const UnitKind& kind = unitKind(id);
     setObjectName(qs(kind.imageName));
     setGeometry(QRect(position, QSize(kTileSize, kTileSize)));
     setScaledContents(true);
@@ -111,7 +111,7 @@ void UnitTile::mouseReleaseEvent(QMouseEvent* event) {
 void UnitTile::startDrag() {
     emit dragStarting(id_);
     auto* mime = new QMimeData;
-    mime->setData(QLatin1String(kUnitMimeType), QByteArray::fromStdString(std::string(unitSpec(id_).code)));
+    mime->setData(QLatin1String(kUnitMimeType), QByteArray::fromStdString(std::string(unitKind(id_).code)));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     if (!look_.dragPicture.isNull()) {

@@ -56,13 +56,13 @@ class FirstEntry : public ::testing::TestWithParam<DescRow> {};
 TEST_P(FirstEntry, TagAndDescription) {
     Palette p;
     p.session.LV_Bauliste_DragDrop(GetParam().unit);
-    EXPECT_EQ(p.last().Tag, unitSpec(GetParam().unit).code);
+    EXPECT_EQ(p.last().Tag, unitKind(GetParam().unit).code);
     EXPECT_EQ(p.last().Desc, GetParam().firstEntry);
     EXPECT_EQ(p.session.levelText(GetParam().unit), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllUnits, FirstEntry, ::testing::ValuesIn(kDescriptions),
-                         [](const auto& info) { return std::string(unitSpec(info.param.unit).code); });
+                         [](const auto& info) { return std::string(unitKind(info.param.unit).code); });
 
 TEST(BuildList, SecondShieldDomeKeepsFixedText) {
     Palette p;
@@ -172,7 +172,7 @@ TEST(Undo, EmptyListStaysEmpty) {
     p.session.Cmd_Undo_Click();
     EXPECT_TRUE(p.list().empty());
     EXPECT_EQ(p.list().eventFactors(), (std::array<std::string, 3>{"10", "10", "10"}));
-    for (const UnitSpec& s : unitTable()) EXPECT_EQ(p.list().counter(s.id), 0);
+    for (const UnitKind& s : unitTable()) EXPECT_EQ(p.list().counter(s.id), 0);
 }
 
 TEST(Undo, TakesBackUnitsAndTheirCounters) {
@@ -225,7 +225,7 @@ TEST(Clear, AfterARunResetsListAndSomeLabels) {
     const ResultLabels before = p.session.results();
     p.session.Cmd_Clear_Click();
     EXPECT_TRUE(p.list().empty());
-    for (const UnitSpec& s : unitTable()) EXPECT_EQ(p.session.levelText(s.id), "0");
+    for (const UnitKind& s : unitTable()) EXPECT_EQ(p.session.levelText(s.id), "0");
     EXPECT_EQ(p.list().eventFactors(), (std::array<std::string, 3>{"10", "10", "10"}));
     const ResultLabels& r = p.session.results();
     EXPECT_EQ(r.Timegone, "Dauer: dd:hh:mm:ss");

@@ -199,7 +199,7 @@ TEST(IconCheck, UndoOfTheDomeAllowsItAgain) {
 TEST(IconCheck, CheckChangesNothing) {
     Palette p;
     p.fill({"GD", "GS"});
-    for (const UnitSpec& s : unitTable()) p.session.iconHint(s.id);
+    for (const UnitKind& s : unitTable()) p.session.iconHint(s.id);
     EXPECT_EQ(p.list().size(), 2u);
     EXPECT_EQ(p.list().counter(UnitId::DeuteriumMine), 1);
     EXPECT_EQ(p.list().counter(UnitId::RoboterFabrik), 0);

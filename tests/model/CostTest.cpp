@@ -66,7 +66,7 @@ TEST_P(Costs, ExplicitLevelAndOwnLevelAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllRules, Costs, ::testing::ValuesIn(kCosts), [](const auto& info) {
-    return std::string(unitSpec(info.param.unit).code) + "Level" + std::to_string(info.param.level);
+    return std::string(unitKind(info.param.unit).code) + "Level" + std::to_string(info.param.level);
 });
 
 struct TimeRow {

@@ -16,8 +16,8 @@ TEST(Lifecycle, InitResetsLevelFactorReasonAndSharedLevels) {
     e.g.RoboterfabrikStufe = e.g.WerftStufe = e.g.ForschungslaborStufe = 5;
     for (Unit& u : e.units) u.Init(0);
     for (Unit& u : e.units) {
-        EXPECT_EQ(u.GetStufe(), 0) << u.spec().className;
-        EXPECT_EQ(u.VerzoegerungsGrund, "Keine Verzögerung wegen der Ressourcen!") << u.spec().className;
+        EXPECT_EQ(u.GetStufe(), 0) << u.kind().className;
+        EXPECT_EQ(u.VerzoegerungsGrund, "Keine Verzögerung wegen der Ressourcen!") << u.kind().className;
     }
     for (UnitId id : {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine})
         EXPECT_EQ(e[id].Prodfaktor, 1.0f);
@@ -115,7 +115,7 @@ TEST_P(LineText, NamesTheNextLevelOrNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllUnits, LineText, ::testing::ValuesIn(kLines),
-                         [](const auto& info) { return std::string(unitSpec(info.param.unit).code); });
+                         [](const auto& info) { return std::string(unitKind(info.param.unit).code); });
 
 TEST(Lifecycle, HiddenStartWritesNoLine) {
     Economy e;

@@ -113,13 +113,13 @@ TEST(Production, SatelliteFleetIsFlooredOnce) {
 TEST(Production, NonProducersGiveNothing) {
     Economy e;
     for (Unit& u : e.units) {
-        const UnitGroup group = u.spec().group;
+        const UnitGroup group = u.kind().group;
         if (group == UnitGroup::Mine || group == UnitGroup::SolarPlant || group == UnitGroup::Satellite) continue;
         u.Stufe = 4;
-        EXPECT_EQ(val(u.GetProduktion(-1)), 0) << u.spec().className;
-        EXPECT_EQ(val(u.GetProduktion(4)), 0) << u.spec().className;
-        EXPECT_EQ(u.GetEnergieVerbrauch(-1), 0) << u.spec().className;
-        EXPECT_EQ(u.GetEnergieVerbrauch(4), 0) << u.spec().className;
+        EXPECT_EQ(val(u.GetProduktion(-1)), 0) << u.kind().className;
+        EXPECT_EQ(val(u.GetProduktion(4)), 0) << u.kind().className;
+        EXPECT_EQ(u.GetEnergieVerbrauch(-1), 0) << u.kind().className;
+        EXPECT_EQ(u.GetEnergieVerbrauch(4), 0) << u.kind().className;
     }
     EXPECT_EQ(e[UnitId::SolarKraftWerk].GetEnergieVerbrauch(4), 0);
     EXPECT_EQ(e[UnitId::Solarsatellit].GetEnergieVerbrauch(4), 0);
@@ -151,7 +151,7 @@ TEST(Passtime, OnlyMinesChangeStocks) {
     Economy e;
     for (Unit& u : e.units) {
         u.Stufe = 5;
-        if (u.spec().group != UnitGroup::Mine) u.Passtime(3600);
+        if (u.kind().group != UnitGroup::Mine) u.Passtime(3600);
     }
     EXPECT_EQ(val(e.g.Metall), 500);
     EXPECT_EQ(val(e.g.Kristall), 500);

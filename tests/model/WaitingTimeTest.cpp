@@ -189,7 +189,7 @@ TEST(WaitingTime, MinesIgnoreBusyQueuesAndUpgrades) {
     e.g.ForschungFertigBei = e.g.WerftFertigBei = e.g.GebaeudeFertigBei = 500;
     e[UnitId::RaumschiffWerft].Upgrading = e[UnitId::Forschungslabor].Upgrading = true;
     for (UnitId id : {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine, UnitId::SolarKraftWerk})
-        EXPECT_EQ(e[id].GetTimeUntilUpgradeIsPossible(), 0) << unitSpec(id).code;
+        EXPECT_EQ(e[id].GetTimeUntilUpgradeIsPossible(), 0) << unitKind(id).code;
 }
 
 // Prerequisites, as completed levels of other units.
@@ -233,12 +233,12 @@ TEST_P(Prerequisites, EachMissingLevelBlocks) {
         for (std::size_t i = 0; i < r.needs.size(); ++i)
             e[r.needs[i].first].Stufe = r.needs[i].second - (i == missing ? 1 : 0);
         EXPECT_EQ(e[r.unit].GetTimeUntilUpgradeIsPossible(), 1000000000)
-            << unitSpec(r.needs[missing].first).code << " one level short";
+            << unitKind(r.needs[missing].first).code << " one level short";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllUnits, Prerequisites, ::testing::ValuesIn(kPrereqs),
-                         [](const auto& info) { return std::string(unitSpec(info.param.unit).code); });
+                         [](const auto& info) { return std::string(unitKind(info.param.unit).code); });
 
 TEST(WaitingTime, SatelliteIgnoresShipyardUpgrade) {
     Ready e;

@@ -24,7 +24,7 @@ TEST(Reset, RestoresTheStartState) {
     EXPECT_EQ(e.g.EnergieProduktion, 0);
     EXPECT_EQ(e.g.EnergieVerbrauch, 0);
     EXPECT_EQ(e.g.VerbauteRessourcen, 0);
-    for (const Unit& u : e.units) EXPECT_EQ(u.GetStufe(), 0) << u.spec().className;
+    for (const Unit& u : e.units) EXPECT_EQ(u.GetStufe(), 0) << u.kind().className;
     EXPECT_EQ(val(e.g.MetallProStunde), 20);
     EXPECT_EQ(val(e.g.KristallProStunde), 10);
     ASSERT_EQ(e.sim.events().size(), 5u);

@@ -31,7 +31,7 @@ class UiFixture {
         return w;
     }
     QAction* action(const char* name) const { return find<QAction>(name); }
-    ui::UnitTile* tile(UnitId id) const { return find<ui::UnitTile>(unitSpec(id).imageName.data()); }
+    ui::UnitTile* tile(UnitId id) const { return find<ui::UnitTile>(unitKind(id).imageName.data()); }
     QTreeWidget* list(const char* name) const { return find<QTreeWidget>(name); }
     QString text(const char* label) const { return find<QWidget>(label)->property("text").toString(); }
 
@@ -39,7 +39,7 @@ class UiFixture {
     // there (Qt hands the drop to the widget that accepted the entering drag).
     void drop(UnitId id, QPoint at = {5, 5}) const {
         QMimeData mime;
-        mime.setData(QLatin1String(ui::kUnitMimeType), QByteArray(unitSpec(id).code.data()));
+        mime.setData(QLatin1String(ui::kUnitMimeType), QByteArray(unitKind(id).code.data()));
         QWidget* target = list("LV_Bauliste")->viewport();
         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
