@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth
+  qt6-translations-l10n fonts-dejavu-core xvfb xauth
 )
 if [ "${PLANWERK_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$PLANWERK_EXTRA_PACKAGES"

@@ -5,10 +5,18 @@
 #include "ui/QtPlatform.h"
 #include "ui/frmMain.h"
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PlanWerk"));
+    // The program speaks German whatever the desktop's language: Qt's own dialogs too.
+    QTranslator qtGerman;
+    if (qtGerman.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtGerman);
 
     const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
     pw::ui::QtPlatform platform;
