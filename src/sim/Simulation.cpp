@@ -196,7 +196,27 @@ void Simulation::endOfStep(const std::vector<std::string>& tags) {
 
 // ---- economy between events ----
 
+Simulation::EnergyInputs Simulation::currentEnergyInputs() const {
+    EnergyInputs in;
+    const UnitId ids[5] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine, UnitId::SolarKraftWerk,
+                           UnitId::Solarsatellit};
+    for (int i = 0; i < 5; ++i) in.levels[i] = units_[ids[i]].Stufe;
+    for (int i = 0; i < 3; ++i) in.factors[i] = units_[ids[i]].Prodfaktor;
+    in.temperature = g_.MaxTemperatur;
+    in.speed = g_.Speedfaktor;
+    in.results[0] = g_.EnergieVerbrauch;
+    in.results[1] = g_.EnergieProduktion;
+    in.results[2] = g_.Produktionsfaktor.raw;
+    in.results[3] = g_.MetallProStunde.raw;
+    in.results[4] = g_.KristallProStunde.raw;
+    in.results[5] = g_.DeuteriumProStunde.raw;
+    return in;
+}
+
 void Simulation::RefreshEnergie() {
+    // Same inputs, and the state still holds what the last call wrote: it would write it again.
+    const EnergyInputs before = currentEnergyInputs();
+    if (lastEnergyValid_ && before == lastEnergy_) return;
     const double use = units_[UnitId::MetallMine].GetEnergieVerbrauch(Unit::kOwnLevel, 1.0f) +
                        units_[UnitId::KristallMine].GetEnergieVerbrauch(Unit::kOwnLevel, 1.0f) +
                        units_[UnitId::DeuteriumMine].GetEnergieVerbrauch(Unit::kOwnLevel, 1.0f);
@@ -213,6 +233,8 @@ void Simulation::RefreshEnergie() {
     units_[UnitId::MetallMine].RefreshProduktion();
     units_[UnitId::KristallMine].RefreshProduktion();
     units_[UnitId::DeuteriumMine].RefreshProduktion();
+    lastEnergy_ = currentEnergyInputs();
+    lastEnergyValid_ = true;
 }
 
 void Simulation::PasstimeAll(std::int64_t& SecondsToPass, bool IsStart) {

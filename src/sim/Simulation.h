@@ -49,6 +49,20 @@ private:
     Platform& platform_;
     EventList events_;
 
+    // The energy balance is recomputed after every event, mostly from unchanged inputs; the last
+    // inputs and results are kept so that such a call can be seen to change nothing.
+    struct EnergyInputs {
+        std::int64_t levels[5] = {};
+        float factors[3] = {};
+        std::int16_t temperature = 0;
+        std::int32_t speed = 0;
+        std::int64_t results[6] = {}; // use, production, factor, metal, crystal and deuterium rates
+        bool operator==(const EnergyInputs&) const = default;
+    };
+    EnergyInputs currentEnergyInputs() const;
+    EnergyInputs lastEnergy_{};
+    bool lastEnergyValid_ = false;
+
     // Working values of the current run.
     std::int32_t klickPuffer_ = 0;
     std::size_t nextEntry_ = 1;
