@@ -174,8 +174,10 @@ const std::array<UnitKind, kUnitCount> kTable = {{
 const std::array<UnitKind, kUnitCount>& unitTable() { return kTable; }
 
 std::optional<UnitId> unitByCode(std::string_view code) {
+    // Looked up once per event of a run: length and first letter rule out most rows cheaply.
+    if (code.empty()) return std::nullopt;
     for (const auto& s : kTable)
-        if (s.code == code) return s.id;
+        if (s.code.size() == code.size() && s.code[0] == code[0] && s.code == code) return s.id;
     return std::nullopt;
 }
 

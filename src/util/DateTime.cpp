@@ -198,14 +198,26 @@ ScheduleStamp scheduleStamp(DateTime t) {
     char date[6] = {'0', '0', '.', '0', '0', '.'};
     two(date, c.day);
     two(date + 3, c.month);
-    std::string year = std::to_string(c.year);
-    if (year.size() < 4) year.insert(0, 4 - year.size(), '0');
+    char year[12];
+    const int yearLength = c.year >= 1000 && c.year <= 9999 ? 4 : 0;
+    if (yearLength == 4) {
+        for (int i = 3, y = c.year; i >= 0; --i, y /= 10) year[i] = static_cast<char>('0' + y % 10);
+    }
 
     ScheduleStamp s;
     s.weekday = kShortNames[day];
     s.time.assign(time, sizeof time);
-    s.tag.reserve(64);
-    s.tag.append(kLongNames[day]).append(1, ' ').append(date, sizeof date).append(year).append(1, ' ').append(s.time);
+    // Room for the delay reason the schedule appends.
+    s.tag.reserve(128);
+    s.tag.append(kLongNames[day]).append(1, ' ').append(date, sizeof date);
+    if (yearLength == 4) {
+        s.tag.append(year, 4);
+    } else {
+        std::string y = std::to_string(c.year);
+        if (y.size() < 4) y.insert(0, 4 - y.size(), '0');
+        s.tag.append(y);
+    }
+    s.tag.append(1, ' ').append(s.time);
     return s;
 }
 
