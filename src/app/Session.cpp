@@ -507,7 +507,6 @@ void Session::shutdown() {
         doc.set("Skinsettings", "Mode", "3");
         doc.set("Skinsettings", "Path", "temp_webskin");
         break;
-    case SkinOption::None: break;
     }
     doc.set("Skinsettings", "WebPath", skin_.txt_Pfad);
     doc.set("Soundsettings", "Baulistenwecker", alarms_.bauWeckfunktion ? "1" : "0");
@@ -542,7 +541,6 @@ void Session::selectSkinOption(SkinOption option) {
         skin_.pfadVisible = true;
         skin_.skinsVisible = false;
         break;
-    case SkinOption::None: break;
     }
     notify(ChangedSkinPanel);
 }
@@ -568,7 +566,6 @@ void Session::Cmd_ApplySkin_Click() {
         LoadSkin(3, skin_.txt_Pfad);
         if (!skin_.txt_Pfad.empty() && skin_.txt_Pfad.back() == '/') skin_.txt_Pfad.pop_back();
         break;
-    case SkinOption::None: break;
     }
     hidePanel(Panel::Skin);
     notify(ChangedSkinPanel);

@@ -72,7 +72,7 @@ struct PanelState {
     bool isVisible(Panel p) const { return visible[static_cast<std::size_t>(p)]; }
 };
 
-enum class SkinOption : std::uint8_t { Standard, Lokal, Web, None };
+enum class SkinOption : std::uint8_t { Standard, Lokal, Web };
 
 struct SkinInputs {
     SkinOption option = SkinOption::Standard;
