@@ -50,7 +50,8 @@ TEST_P(GoldenReport, MatchesHandCheckedReport) {
 
 INSTANTIATE_TEST_SUITE_P(Plans, GoldenReport,
                          ::testing::Values("one_metal_mine", "queue_wait", "building_and_research", "dear_first_entry",
-                                           "sleep_period", "factor_event", "no_deuterium_source"));
+                                           "sleep_period", "factor_event", "no_deuterium_source",
+                                           "clock_goes_back"));
 
 TEST(Runner, UsageAndUnreadableFilesExitTwoWithoutReport) {
     for (const std::string args : {"", "--tsv", "--bogus x.pwf", "a.pwf b.pwf", "/nonexistent/plan.pwf", "/tmp"}) {
