@@ -42,4 +42,12 @@ std::string ProgramFolder::folder(const std::string& relative) const {
     return programPath(relative);
 }
 
+std::string ProgramFolder::writableFolder(const std::string& relative) const {
+    if (userDir_.empty()) return programPath(relative);
+    const std::string mine = userDir_ + "/" + relative;
+    std::error_code ec;
+    fs::create_directories(mine, ec);
+    return mine;
+}
+
 } // namespace pw

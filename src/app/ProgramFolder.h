@@ -22,6 +22,8 @@ public:
     std::string writePath(const std::string& relative) const;
     // A folder to look into (skins, saves): the per-user one when it exists, else the program's.
     std::string folder(const std::string& relative) const;
+    // A folder the program writes into (created in the per-user tree when that is in use).
+    std::string writableFolder(const std::string& relative) const;
     std::string programPath(const std::string& relative) const { return programDir_ + "/" + relative; }
 
 private:

@@ -93,7 +93,8 @@ void Session::notify(unsigned changes) {
 void Session::showCritical(const std::string& text) { platform_.message(text, kErrorTitle, MsgIcon::Critical); }
 
 std::string Session::configPath() const { return folder_.readPath("config.cfg"); }
-std::string Session::savesFolder() const { return folder_.folder("saves"); }
+// The dialogs open where plans can be saved: the per-user folder of an installation for all users.
+std::string Session::savesFolder() const { return folder_.writableFolder("saves"); }
 
 std::string Session::readConfig(const char* section, const char* key, const char* def) const {
     return ReadINI(section, key, folder_.readPath("config.cfg"), def);

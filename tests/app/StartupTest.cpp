@@ -165,3 +165,35 @@ TEST_F(Startup, UnreadableConfigValuesFallBackToTheirDefaults) {
 
 } // namespace
 } // namespace pw
+
+namespace pw {
+namespace {
+
+// An installation for all users: the program folder is only read, everything written goes to
+// the per-user folder, which is also read first.
+TEST(PerUserFolder, WritesGoToTheUserFolderAndAreReadFromThere) {
+    test::TempDir program, user;
+    std::filesystem::create_directories(program.path() / "saves");
+    std::ofstream(program.file("saves/basic.pwf"), std::ios::binary) << test::planText("Item_001=GM\r\n", "1");
+    RecordingPlatform platform;
+    {
+        Session s(ProgramFolder(program.path().string(), user.path().string()), platform);
+        s.startup();
+        EXPECT_EQ(s.buildList().size(), 1u);
+        EXPECT_EQ(s.savesFolder(), user.file("saves"));
+        s.shutdown();
+    }
+    EXPECT_FALSE(std::filesystem::exists(program.file("config.cfg")));
+    EXPECT_FALSE(std::filesystem::exists(program.file("saves/autosave.pwf")));
+    EXPECT_EQ(ReadINI("Settings", "Firststart", user.file("config.cfg")), "0");
+    EXPECT_EQ(ReadINI("Bauliste", "Item_001", user.file("saves/autosave.pwf")), "GM");
+
+    // The next start finds the user's autosave and asks about it.
+    platform.calls.clear();
+    Session again(ProgramFolder(program.path().string(), user.path().string()), platform);
+    again.startup();
+    EXPECT_EQ(platform.of("question").size(), 2u);
+}
+
+} // namespace
+} // namespace pw
