@@ -1,5 +1,6 @@
 // The headless runner as a whole process: golden reports of small plans whose numbers were
 // worked out by hand (see fixtures/README.md), and its exit status.
+#include "util/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -62,9 +63,8 @@ TEST(Runner, UsageAndUnreadableFilesExitTwoWithoutReport) {
 }
 
 TEST(Runner, StoppedLoadExitsOneAndStillPrintsTheLabels) {
-    const auto dir = std::filesystem::temp_directory_path() / ("pw_cli_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "bad.pwf").string();
+    pw::test::TempDir dir;
+    const std::string path = dir.file("bad.pwf");
     std::ofstream(path, std::ios::binary) << "[Einstellungen]\r\nKlickPuffer=abc\r\n";
     const RunResult r = runSim("--tsv " + path);
     EXPECT_EQ(r.status, 1);
@@ -73,7 +73,6 @@ TEST(Runner, StoppedLoadExitsOneAndStillPrintsTheLabels) {
     // Before any run the labels keep their design texts and the tooltip is empty.
     EXPECT_NE(r.out.find("R\tLBL_Timegone\tDauer: dd:hh:mm:ss\n"), std::string::npos);
     EXPECT_NE(r.out.find("R\tLBL_Punkte.ToolTip\t\n"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Runner, ReadableTableShowsScheduleAndTotals) {

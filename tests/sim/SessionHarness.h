@@ -3,39 +3,17 @@
 // Monday 05.03.2007 22:30.
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
-#include <atomic>
+#include "util/TempDir.h"
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace pw::test {
 
-class TempFolder {
-  public:
-    TempFolder() {
-        static std::atomic<unsigned> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("pw-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string path() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
 struct SessionHarness {
-    TempFolder folder;
+    TempDir folder;
     RecordingPlatform platform;
-    Session session{ProgramFolder(folder.path()), platform};
+    Session session{ProgramFolder(folder.path().string()), platform};
 
     static DateTime start() { return makeDateTime(2007, 3, 5, 22, 30, 0).value(); }
 
