@@ -12,12 +12,14 @@ using pw::UnitId;
 
 // A plausible opening (mines, power, factories, lab, shipyard), then defence and satellites,
 // whose costs do not grow, so that even 9999 entries stay a plan without messages.
-const char* const kOpening[] = {"GM", "GM", "GS", "GK", "GM", "GS", "GK", "GM", "GS", "GD", "GK", "GS", "GM", "GD",
-                                "GS", "GK", "GM", "GD", "GS", "GR", "GR", "GF", "GS", "GW", "GM", "GK", "GS", "GD"};
+const char* const kOpening[] = {"GM", "GM", "GS", "GK", "GM", "GS", "GK", "GM", "GS", "GD",
+                                "GK", "GS", "GM", "GD", "GS", "GK", "GM", "GD", "GS", "GR",
+                                "GR", "GF", "GS", "GW", "GM", "GK", "GS", "GD"};
 const char* const kCycle[] = {"WR", "WS", "WR", "WR", "WS", "WR"};
 
 UnitId entryAt(std::size_t i) {
-    const char* code = i < std::size(kOpening) ? kOpening[i] : kCycle[(i - std::size(kOpening)) % std::size(kCycle)];
+    const char* code =
+        i < std::size(kOpening) ? kOpening[i] : kCycle[(i - std::size(kOpening)) % std::size(kCycle)];
     return *pw::unitByCode(code);
 }
 
@@ -37,18 +39,22 @@ struct Fixture {
         session.setDateBox(0, "05");
         session.setDateBox(1, "03");
         session.setDateBox(2, "2007");
-        for (std::size_t i = 0; i < entries; ++i) session.LV_Bauliste_DragDrop(entryAt(i));
+        for (std::size_t i = 0; i < entries; ++i)
+            session.LV_Bauliste_DragDrop(entryAt(i));
         session.setTempMax("11");
     }
 };
 
 void BM_Simulate(benchmark::State& state) {
     Fixture f(static_cast<std::size_t>(state.range(0)));
-    if (!f.session.Simulate(false) || !f.platform.calls.empty()) state.SkipWithError("the plan is not message-free");
-    for (auto _ : state) benchmark::DoNotOptimize(f.session.Simulate(false));
+    if (!f.session.Simulate(false) || !f.platform.calls.empty())
+        state.SkipWithError("the plan is not message-free");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.session.Simulate(false));
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["per_entry_ns"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_entry_ns"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Simulate)->Arg(254)->Arg(9999)->Unit(benchmark::kMicrosecond);
 
@@ -70,7 +76,8 @@ void BM_LoadAndRun(benchmark::State& state) {
     }
     pw::RecordingPlatform platform;
     pw::Session session{pw::ProgramFolder(benchDir()), platform};
-    for (auto _ : state) benchmark::DoNotOptimize(session.LoadBauliste(path, false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(session.LoadBauliste(path, false));
 }
 BENCHMARK(BM_LoadAndRun)->Arg(254)->Arg(9999)->Unit(benchmark::kMillisecond);
 

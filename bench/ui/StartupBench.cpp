@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
     window.repaint();
     const qint64 tShown = phase.nsecsElapsed();
     if (qEnvironmentVariableIsSet("PW_BENCH_PHASES"))
-        std::printf("application %.1f ms, window built %.1f ms, start-up %.1f ms, shown and painted %.1f ms\n",
-                    tApp / 1e6, (tWindow - tApp) / 1e6, (tStartup - tWindow) / 1e6, (tShown - tStartup) / 1e6);
+        std::printf(
+            "application %.1f ms, window built %.1f ms, start-up %.1f ms, shown and painted %.1f ms\n",
+            tApp / 1e6, (tWindow - tApp) / 1e6, (tStartup - tWindow) / 1e6, (tShown - tStartup) / 1e6);
     if (argc >= 3) {
         session.LoadBauliste(argv[2], true);
         auto* button = window.findChild<QPushButton*>(QStringLiteral("Cmd_Simulate"));
@@ -45,8 +46,8 @@ int main(int argc, char** argv) {
             ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("simulate+paint: median %.2f ms, min %.2f ms, max %.2f ms (%zu schedule lines)\n", ms[ms.size() / 2],
-                    ms.front(), ms.back(), session.schedule().lines.size());
+        std::printf("simulate+paint: median %.2f ms, min %.2f ms, max %.2f ms (%zu schedule lines)\n",
+                    ms[ms.size() / 2], ms.front(), ms.back(), session.schedule().lines.size());
     }
     // exit() rather than quit(): quit() would close the window and time the shutdown too.
     QTimer::singleShot(0, &app, [&] {

@@ -11,7 +11,7 @@ namespace pw {
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // A message box with an OK button; the text is shown as plain text.

@@ -12,7 +12,8 @@ ProgramFolder::ProgramFolder(std::string programDir, std::string userDir)
 std::string ProgramFolder::defaultUserDir(const std::string& programDir) {
     if (::access(programDir.c_str(), W_OK) == 0) return {};
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/PlanWerk";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/PlanWerk";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/PlanWerk";
     return {};
 }
 

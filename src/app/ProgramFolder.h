@@ -7,7 +7,7 @@
 namespace pw {
 
 class ProgramFolder {
-public:
+  public:
     // userDir empty: everything stays in the program folder.
     explicit ProgramFolder(std::string programDir, std::string userDir = {});
     // The per-user folder for an installation that cannot be written: $XDG_DATA_HOME/PlanWerk
@@ -26,7 +26,7 @@ public:
     std::string writableFolder(const std::string& relative) const;
     std::string programPath(const std::string& relative) const { return programDir_ + "/" + relative; }
 
-private:
+  private:
     std::string programDir_;
     std::string userDir_;
 };

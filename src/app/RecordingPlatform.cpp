@@ -31,9 +31,15 @@ std::string RecordingPlatform::chooseSaveFile(const std::string& folder, const s
     return f;
 }
 
-void RecordingPlatform::openUrl(const std::string& url) { calls.push_back({"url", url, {}}); }
-void RecordingPlatform::playSound(const std::string& wavPath) { calls.push_back({"sound", wavPath, {}}); }
-void RecordingPlatform::beep() { calls.push_back({"beep", {}, {}}); }
+void RecordingPlatform::openUrl(const std::string& url) {
+    calls.push_back({"url", url, {}});
+}
+void RecordingPlatform::playSound(const std::string& wavPath) {
+    calls.push_back({"sound", wavPath, {}});
+}
+void RecordingPlatform::beep() {
+    calls.push_back({"beep", {}, {}});
+}
 
 void RecordingPlatform::download(const std::string& url, const std::string& localPath) {
     calls.push_back({"download", url, localPath});

@@ -18,7 +18,7 @@ struct RecordedCall {
 };
 
 class RecordingPlatform : public Platform {
-public:
+  public:
     void message(const std::string& text, const std::string& title, MsgIcon icon) override;
     bool askYesNo(const std::string& text, const std::string& title, MsgIcon icon) override;
     std::string chooseOpenFile(const std::string& folder, const std::string& filter) override;

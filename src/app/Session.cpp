@@ -62,8 +62,10 @@ void deleteFileQuietly(const std::string& path) {
     std::filesystem::remove(path, ec);
 }
 
-constexpr int kUnitSkinOrder[] = {3, 2, 1, 14, 4, 21, 31, 401, 402, 403, 212, 210, 204, 113, 110, 115, 120, 106, 202, 407};
-constexpr int kWebSkinOrder[] = {1, 2, 3, 4, 14, 21, 31, 401, 402, 403, 212, 210, 204, 113, 110, 115, 120, 106, 202, 407};
+constexpr int kUnitSkinOrder[] = {3,   2,   1,   14,  4,   21,  31,  401, 402, 403,
+                                  212, 210, 204, 113, 110, 115, 120, 106, 202, 407};
+constexpr int kWebSkinOrder[] = {1,   2,   3,   4,   14,  21,  31,  401, 402, 403,
+                                 212, 210, 204, 113, 110, 115, 120, 106, 202, 407};
 constexpr const char* kResourceFiles[] = {"metall", "kristall", "deuterium", "energie"};
 constexpr const char* kWebResourceOrder[] = {"kristall", "metall", "deuterium", "energie"};
 
@@ -76,25 +78,33 @@ std::string imageForSkinNumber(int number) {
 } // namespace
 
 Session::BuildSettings Session::defaultBuildSettings() {
-    return {PLANWERK_SERVER, PLANWERK_DONATE_HOST, PLANWERK_DONATE_ACCOUNT, PLANWERK_DONATE_ACCOUNT_FREE,
-            PLANWERK_PROGRAMMER_1, PLANWERK_PROGRAMMER_2};
+    return {PLANWERK_SERVER,         PLANWERK_DONATE_HOST,
+            PLANWERK_DONATE_ACCOUNT, PLANWERK_DONATE_ACCOUNT_FREE,
+            PLANWERK_PROGRAMMER_1,   PLANWERK_PROGRAMMER_2};
 }
 
 Session::Session(ProgramFolder folder, Platform& platform)
     : folder_(std::move(folder)), platform_(platform), units_(state_, schedule_),
       sim_(state_, units_, schedule_, labels_, platform) {
-    for (Unit& u : units_) u.Init(0);
+    for (Unit& u : units_)
+        u.Init(0);
 }
 
 void Session::notify(unsigned changes) {
     if (view_) view_->sessionChanged(changes);
 }
 
-void Session::showCritical(const std::string& text) { platform_.message(text, kErrorTitle, MsgIcon::Critical); }
+void Session::showCritical(const std::string& text) {
+    platform_.message(text, kErrorTitle, MsgIcon::Critical);
+}
 
-std::string Session::configPath() const { return folder_.readPath("config.cfg"); }
+std::string Session::configPath() const {
+    return folder_.readPath("config.cfg");
+}
 // The dialogs open where plans can be saved: the per-user folder of an installation for all users.
-std::string Session::savesFolder() const { return folder_.writableFolder("saves"); }
+std::string Session::savesFolder() const {
+    return folder_.writableFolder("saves");
+}
 
 std::string Session::readConfig(const char* section, const char* key, const char* def) const {
     return ReadINI(section, key, folder_.readPath("config.cfg"), def);
@@ -144,7 +154,8 @@ void Session::setDateBox(int which, const std::string& text) {
 
 void Session::RefreshWeekday() {
     const StartDateBoxes& b = settings_.dateBoxes;
-    const auto t = parseDateTime(b.Tag + "." + b.Monat + "." + b.Jahr + " " + b.Stunden + ":" + b.Minuten + ":00");
+    const auto t =
+        parseDateTime(b.Tag + "." + b.Monat + "." + b.Jahr + " " + b.Stunden + ":" + b.Minuten + ":00");
     settings_.weekday.caption = t ? weekdayShort(*t) + "." : "Err.";
     settings_.weekday.tooltip = t ? weekdayLong(*t) : "";
 }
@@ -182,7 +193,9 @@ void Session::setTodayInDateBoxes() {
 
 // ---- build list ----
 
-IconHint Session::iconHint(UnitId id) const { return CheckIcon(id, list_, units_); }
+IconHint Session::iconHint(UnitId id) const {
+    return CheckIcon(id, list_, units_);
+}
 
 bool Session::LV_Bauliste_DragDrop(UnitId id) {
     if (running_) return false;
@@ -213,7 +226,8 @@ void Session::Cmd_Clear_Click() {
 
 void Session::Cmd_Simulate_Click() {
     if (running_) return;
-    for (bool& v : panels_.visible) v = false;
+    for (bool& v : panels_.visible)
+        v = false;
     notify(ChangedPanels);
     Simulate(false);
 }
@@ -267,7 +281,8 @@ void Session::togglePanel(Panel p) {
     panels_.visible[i] = !panels_.visible[i];
     panels_.z[i] = ++zCounter_;
     switch (p) {
-    case Panel::Einstellungen: break;
+    case Panel::Einstellungen:
+        break;
     case Panel::Special:
         panels_.visible[static_cast<std::size_t>(Panel::Skin)] = false;
         RefreshSkinList();
@@ -304,7 +319,8 @@ void Session::setSleepDay(DateTime day) {
 
 void Session::setSleepInput(int which, const std::string& text) {
     if (running_) return;
-    std::string* boxes[] = {&sleep_.startHours, &sleep_.startMinutes, &sleep_.durationHours, &sleep_.durationMinutes};
+    std::string* boxes[] = {&sleep_.startHours, &sleep_.startMinutes, &sleep_.durationHours,
+                            &sleep_.durationMinutes};
     if (which < 0 || which > 3) return;
     *boxes[which] = text;
     sleep_.RefreshSchlafendzeit();
@@ -331,7 +347,8 @@ void Session::Cmd_RemoveSchlafzeit_Click() {
 
 void Session::Cmd_ClearSchlafzeiten_Click() {
     if (running_) return;
-    if (platform_.askYesNo("Wirklich alle löschen ?", Simulation::kProgramName, MsgIcon::None)) sleep_.clearAll();
+    if (platform_.askYesNo("Wirklich alle löschen ?", Simulation::kProgramName, MsgIcon::None))
+        sleep_.clearAll();
     notify(ChangedSleep);
 }
 
@@ -429,7 +446,8 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
 
 void Session::readAlarmSwitches() {
     setBauWeckfunktion(parseWholeKey(readConfig("Soundsettings", "Baulistenwecker", "0")).value_or(0) != 0);
-    setSchlafzeitenwecker(parseWholeKey(readConfig("Soundsettings", "Schlafzeitenwecker", "0")).value_or(0) != 0);
+    setSchlafzeitenwecker(parseWholeKey(readConfig("Soundsettings", "Schlafzeitenwecker", "0")).value_or(0) !=
+                          0);
 }
 
 void Session::startup() {
@@ -478,8 +496,8 @@ void Session::startup() {
     } else if (recover == "0" && always == "1") {
         // the user chose to start empty, once and for all
     } else if (always == "0") {
-        const bool yes = platform_.askYesNo("Möchtest du die letzte Bauliste wiederherstellen?", "Wiederherstellen...",
-                                            MsgIcon::Question);
+        const bool yes = platform_.askYesNo("Möchtest du die letzte Bauliste wiederherstellen?",
+                                            "Wiederherstellen...", MsgIcon::Question);
         if (platform_.askYesNo("Bei jedem Start so verfahren?", "Wiederherstellen...", MsgIcon::Question))
             writeConfig("StartSettings", "AlwaysDoSo", "1");
         if (yes) {
@@ -561,8 +579,12 @@ void Session::setSkinAddress(const std::string& text) {
 void Session::Cmd_ApplySkin_Click() {
     if (skin_.downloading || running_) return;
     switch (skin_.option) {
-    case SkinOption::Standard: LoadSkin(1, ""); break;
-    case SkinOption::Lokal: LoadSkin(2, skin_.combText); break;
+    case SkinOption::Standard:
+        LoadSkin(1, "");
+        break;
+    case SkinOption::Lokal:
+        LoadSkin(2, skin_.combText);
+        break;
     case SkinOption::Web:
         LoadSkin(3, skin_.txt_Pfad);
         if (!skin_.txt_Pfad.empty() && skin_.txt_Pfad.back() == '/') skin_.txt_Pfad.pop_back();
@@ -625,7 +647,8 @@ bool Session::downloadWebSkin(const std::string& address) {
         deleteFileQuietly(localFile); // no old copy may survive a failed download
         platform_.download(address + remote, localFile);
         if (FileExists(localFile)) return true;
-        const std::string text = "\"" + shown + "\" konnte nicht von der angegebenen URL geladen werden...\n\nVorgang abbrechen ?";
+        const std::string text =
+            "\"" + shown + "\" konnte nicht von der angegebenen URL geladen werden...\n\nVorgang abbrechen ?";
         return !platform_.askYesNo(text, "Download-Fehler...", MsgIcon::Exclamation);
     };
     bool completed = true;
@@ -665,7 +688,9 @@ void Session::setSchlafzeitenwecker(bool checked) {
     notify(ChangedAlarms);
 }
 
-bool Session::acceptLeadTimeKey(char32_t ch) { return (ch >= U'0' && ch <= U'9') || ch == 8 || ch == 127; }
+bool Session::acceptLeadTimeKey(char32_t ch) {
+    return (ch >= U'0' && ch <= U'9') || ch == 8 || ch == 127;
+}
 
 void Session::setLeadTime(const std::string& text) {
     if (running_) return;
@@ -693,7 +718,8 @@ void Session::tickSchlafweckfunktion() {
 }
 
 void Session::PlayAlert() {
-    platform_.playSound(readConfig("SoundSettings", "Alertsound", folder_.programPath("mfx/alert.wav").c_str()));
+    platform_.playSound(
+        readConfig("SoundSettings", "Alertsound", folder_.programPath("mfx/alert.wav").c_str()));
 }
 
 // ---- Info menu ----
@@ -707,12 +733,13 @@ void Session::mnu_UpdateCheck_Click() {
         return;
     }
     const std::string local = kVersion;
-    const std::string tail = "\nMöglicherweise habe ich aber auch nur vergessen die Versions-Datei auf dem Server zu "
-                             "ändern...\n\nHersteller-Homepage aufrufen ?";
-    const std::string text = *fetched == local
-                                 ? "Deine Version (v" + local + ") scheint die aktuelle zu sein!" + tail
-                                 : "Deine Version (v" + local + ") scheint NICHT die aktuelle (v" + *fetched +
-                                       ")zu sein!" + tail;
+    const std::string tail =
+        "\nMöglicherweise habe ich aber auch nur vergessen die Versions-Datei auf dem Server zu "
+        "ändern...\n\nHersteller-Homepage aufrufen ?";
+    const std::string text =
+        *fetched == local
+            ? "Deine Version (v" + local + ") scheint die aktuelle zu sein!" + tail
+            : "Deine Version (v" + local + ") scheint NICHT die aktuelle (v" + *fetched + ")zu sein!" + tail;
     if (platform_.askYesNo(text, "Version-Check...", MsgIcon::Information))
         platform_.openUrl(b.server + "/modules.php?name=Downloads&d_op=viewdownload&cid=9");
 }
@@ -744,7 +771,8 @@ std::string Session::donationUrl(const std::string& amount) const {
     if (!free) url += "&amount=" + amount;
     url += "&no_shipping=1";
     if (free) url += "&no_note=1";
-    url += "&cn=Optionales%20%2d%2d%3eSpenderliste&tax=0&currency_code=EUR&lc=DE&bn=PP%2dDonationsBF&charset=UTF%2d8";
+    url += "&cn=Optionales%20%2d%2d%3eSpenderliste&tax=0&currency_code=EUR&lc=DE&bn=PP%2dDonationsBF&charset="
+           "UTF%2d8";
     return url;
 }
 

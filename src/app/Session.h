@@ -4,8 +4,8 @@
 // user operation as one call. It speaks to the user only through the Platform seam and tells
 // its view what changed through SessionView.
 #include "app/Platform.h"
-#include "app/Version.h"
 #include "app/ProgramFolder.h"
+#include "app/Version.h"
 #include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
 #include "model/GlobaleVariablen.h"
@@ -25,22 +25,22 @@ namespace pw {
 enum class Panel : std::uint8_t { Einstellungen, Special, Sleep, Skin };
 
 enum Change : unsigned {
-    ChangedBuildList = 1u << 0,  // entries, counters, level labels
+    ChangedBuildList = 1u << 0, // entries, counters, level labels
     ChangedSchedule = 1u << 1,
-    ChangedResults = 1u << 2,    // result labels and the points tooltip
-    ChangedSettings = 1u << 3,   // settings panel inputs, weekday, click buffer, names toggle
-    ChangedPanels = 1u << 4,     // visibility and stacking of the four option panels
-    ChangedSpecial = 1u << 5,    // special-events scroll bars and labels
-    ChangedSleep = 1u << 6,      // sleep inputs, preview, rows, selection
-    ChangedSkinPanel = 1u << 7,  // skin options, list, web address
-    ChangedPictures = 1u << 8,   // pictures to load: see Session::pictures()
+    ChangedResults = 1u << 2,   // result labels and the points tooltip
+    ChangedSettings = 1u << 3,  // settings panel inputs, weekday, click buffer, names toggle
+    ChangedPanels = 1u << 4,    // visibility and stacking of the four option panels
+    ChangedSpecial = 1u << 5,   // special-events scroll bars and labels
+    ChangedSleep = 1u << 6,     // sleep inputs, preview, rows, selection
+    ChangedSkinPanel = 1u << 7, // skin options, list, web address
+    ChangedPictures = 1u << 8,  // pictures to load: see Session::pictures()
     ChangedTitle = 1u << 9,
-    ChangedAlarms = 1u << 10,    // alarm check boxes and timers, lead time
+    ChangedAlarms = 1u << 10, // alarm check boxes and timers, lead time
     ChangedAll = 0xFFFFFFFFu
 };
 
 class SessionView {
-public:
+  public:
     virtual ~SessionView() = default;
     virtual void sessionChanged(unsigned changes) = 0;
     // The start-up shows the window between loading the skin and the first-start work.
@@ -87,8 +87,8 @@ struct SkinInputs {
 };
 
 struct AlarmInputs {
-    bool bauWeckfunktion = false;      // Chk_BauWeckfunktion; its timer runs while checked
-    bool schlafzeitenwecker = false;   // Chk_Schlafzeitenwecker
+    bool bauWeckfunktion = false;    // Chk_BauWeckfunktion; its timer runs while checked
+    bool schlafzeitenwecker = false; // Chk_Schlafzeitenwecker
     std::string comb_Before = "10";
 };
 
@@ -100,7 +100,7 @@ struct PictureLoad {
 };
 
 class Session {
-public:
+  public:
     static constexpr const char* kBaseTitle = "PlanWerk  |  Sternreich Aufbau-Simulator";
     static constexpr const char* kFileFilter = "(*.pwf) PlanWerk Save-Files|*.pwf";
     static constexpr const char* kVersion = PLANWERK_VERSION;
@@ -161,7 +161,8 @@ public:
 
     // ---- sleep editor ----
     void setSleepDay(DateTime day);
-    void setSleepInput(int which, const std::string& text); // 0 start h, 1 start m, 2 duration h, 3 duration m
+    void setSleepInput(int which,
+                       const std::string& text); // 0 start h, 1 start m, 2 duration h, 3 duration m
     void Cmd_AddSchlafzeit_Click();
     void selectSleepRow(int index);
     void Cmd_RemoveSchlafzeit_Click();
@@ -189,7 +190,7 @@ public:
 
     // ---- skins ----
     void selectSkinOption(SkinOption option);
-    void setSkinChoice(const std::string& text); // Comb_Skins
+    void setSkinChoice(const std::string& text);  // Comb_Skins
     void setSkinAddress(const std::string& text); // txt_Pfad
     void Cmd_ApplySkin_Click();
     void RefreshSkinList();
@@ -200,7 +201,7 @@ public:
     void setSchlafzeitenwecker(bool checked);
     void setLeadTime(const std::string& text); // Comb_Before after its key filter
     static bool acceptLeadTimeKey(char32_t ch);
-    void tickBauWeckfunktion();  // once a second while checked
+    void tickBauWeckfunktion(); // once a second while checked
     void tickSchlafweckfunktion();
     void PlayAlert();
 
@@ -215,7 +216,7 @@ public:
     std::string configPath() const;
     std::string savesFolder() const;
 
-private:
+  private:
     void notify(unsigned changes);
     void showCritical(const std::string& text);
     PlanData currentPlan() const;

@@ -15,7 +15,8 @@ std::int64_t stepValue(const std::string& text) {
 std::vector<std::string> BuildList::tags() const {
     std::vector<std::string> out;
     out.reserve(entries_.size());
-    for (const auto& e : entries_) out.push_back(e.Tag);
+    for (const auto& e : entries_)
+        out.push_back(e.Tag);
     return out;
 }
 
@@ -41,7 +42,8 @@ bool BuildList::LV_Bauliste_DragDrop(UnitId id, const Units& units) {
 
 bool BuildList::appendEvent(const std::string& tag, const Units& units) {
     if (full()) return false;
-    for (int i = 0; i < 3; ++i) eventFactors_[i] = GetField(tag, i + 2, ":");
+    for (int i = 0; i < 3; ++i)
+        eventFactors_[i] = GetField(tag, i + 2, ":");
     BuildEntry e;
     e.Tag = tag;
     e.Desc = eventDescription(tag);
@@ -111,7 +113,8 @@ void BuildList::Cmd_Undo_Click() {
         for (std::size_t i = entries_.size() - 1; i-- > 0;) {
             const std::string& earlier = entries_[i].Tag;
             if (earlier.compare(0, 2, "GX") == 0) {
-                for (int f = 0; f < 3; ++f) eventFactors_[f] = GetField(earlier, f + 2, ":");
+                for (int f = 0; f < 3; ++f)
+                    eventFactors_[f] = GetField(earlier, f + 2, ":");
                 break;
             }
         }

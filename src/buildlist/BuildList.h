@@ -18,7 +18,7 @@ struct BuildEntry {
 };
 
 class BuildList {
-public:
+  public:
     // More entries than this are refused; far beyond any real plan.
     static constexpr std::size_t kMaxEntries = 9999;
 
@@ -44,7 +44,7 @@ public:
     // The list part of Clear: event factors to "10", no entries, all counters 0.
     void clear();
 
-private:
+  private:
     std::vector<BuildEntry> entries_;
     std::array<std::int64_t, kUnitCount> counters_{};
     std::array<std::string, 3> eventFactors_{"10", "10", "10"};

@@ -19,7 +19,8 @@ std::string refusal(const HintRule& rule, const BuildList& list) {
 
 std::string energyPart(const Unit& u, std::int64_t n, const Units& units) {
     switch (u.kind().energyHint) {
-    case EnergyHint::None: return {};
+    case EnergyHint::None:
+        return {};
     case EnergyHint::MineUse: {
         const double diff = u.GetEnergieVerbrauch(n + 1, 1.0f) - u.GetEnergieVerbrauch(n, 1.0f);
         return "  |  Energie: -" + std::to_string(static_cast<std::int64_t>(diff));

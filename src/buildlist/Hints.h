@@ -8,8 +8,8 @@ namespace pw {
 
 struct IconHint {
     std::string tooltip;
-    bool allowed = true;       // open hand and drag, or no-drop and no drag
-    bool setsCursor = true;    // the mines and the solar plant keep their start cursor and drag mode
+    bool allowed = true;    // open hand and drag, or no-drop and no drag
+    bool setsCursor = true; // the mines and the solar plant keep their start cursor and drag mode
 };
 
 IconHint CheckIcon(UnitId id, const BuildList& list, const Units& units);

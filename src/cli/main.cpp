@@ -14,10 +14,14 @@ std::string escapeField(const std::string& s) {
     std::string out;
     out.reserve(s.size());
     for (char c : s) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
     }
     return out;
 }
@@ -34,9 +38,12 @@ void record(std::ostream& out, std::initializer_list<std::string> fields) {
 
 void printTsv(const pw::Session& s, const pw::RecordingPlatform& platform) {
     std::ostream& out = std::cout;
-    for (const auto& e : s.buildList().entries()) record(out, {"L", e.Text, e.Tag, e.Desc, e.Factor});
-    for (const auto& m : platform.of("message")) record(out, {"M", m.title, m.text});
-    for (const auto& l : s.schedule().lines) record(out, {"B", l.weekday, l.time, l.text, l.tag});
+    for (const auto& e : s.buildList().entries())
+        record(out, {"L", e.Text, e.Tag, e.Desc, e.Factor});
+    for (const auto& m : platform.of("message"))
+        record(out, {"M", m.title, m.text});
+    for (const auto& l : s.schedule().lines)
+        record(out, {"B", l.weekday, l.time, l.text, l.tag});
     const pw::ResultLabels& r = s.results();
     record(out, {"R", "LBL_Timegone", r.Timegone});
     record(out, {"R", "LBL_Timegone2", r.Timegone2});
@@ -51,14 +58,16 @@ void printTsv(const pw::Session& s, const pw::RecordingPlatform& platform) {
 void printTable(const pw::Session& s) {
     std::ostream& out = std::cout;
     out << "Bauliste:\n";
-    for (const auto& e : s.buildList().entries()) out << "  " << e.Text << "\t" << e.Desc << "\t" << e.Factor << '\n';
+    for (const auto& e : s.buildList().entries())
+        out << "  " << e.Text << "\t" << e.Desc << "\t" << e.Factor << '\n';
     out << "\nOptimale Bauzeiten:\n";
-    for (const auto& l : s.schedule().lines) out << "  " << l.weekday << "  " << l.time << "  " << l.text << "\t(" << l.tag << ")\n";
+    for (const auto& l : s.schedule().lines)
+        out << "  " << l.weekday << "  " << l.time << "  " << l.text << "\t(" << l.tag << ")\n";
     const pw::ResultLabels& r = s.results();
     out << '\n'
         << r.Timegone << '\n'
-        << "Metall: " << r.Met << "   Kristall: " << r.Kris << "   Deuterium: " << r.Deut << "   Energie: " << r.ENergie
-        << '\n'
+        << "Metall: " << r.Met << "   Kristall: " << r.Kris << "   Deuterium: " << r.Deut
+        << "   Energie: " << r.ENergie << '\n'
         << "Punkte: " << r.Punkte << "   (" << r.PunkteToolTip << ")\n";
 }
 
@@ -74,9 +83,12 @@ int main(int argc, char** argv) {
     std::string file;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--tsv" && !tsv) tsv = true;
-        else if (file.empty() && !a.empty() && a[0] != '-') file = a;
-        else return usage();
+        if (a == "--tsv" && !tsv)
+            tsv = true;
+        else if (file.empty() && !a.empty() && a[0] != '-')
+            file = a;
+        else
+            return usage();
     }
     if (file.empty()) return usage();
     std::error_code ec;
@@ -87,7 +99,9 @@ int main(int argc, char** argv) {
 
     pw::RecordingPlatform platform; // questions are answered No
     if (!tsv)
-        platform.onMessage = [](const pw::RecordedCall& m) { std::cout << "[" << m.title << "] " << m.text << '\n'; };
+        platform.onMessage = [](const pw::RecordedCall& m) {
+            std::cout << "[" << m.title << "] " << m.text << '\n';
+        };
     const std::string programDir = std::filesystem::absolute(argv[0], ec).parent_path().string();
     pw::Session session(pw::ProgramFolder(programDir), platform);
     const bool completed = session.LoadBauliste(file, false);

@@ -16,7 +16,7 @@ struct ScheduleLine {
 };
 
 class Schedule {
-public:
+  public:
     void AddBauzeit(DateTime startDate, std::int64_t secsgone, const std::string& theText,
                     const std::string& verzoegerungsGrund = {});
     void clear() { lines.clear(); }

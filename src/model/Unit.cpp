@@ -37,16 +37,19 @@ double powOf(double base, std::int64_t n) {
 }
 
 struct MineConstants {
-    std::int64_t k;       // production factor per level
-    double b;             // base income per hour
-    std::int64_t e;       // energy per level
+    std::int64_t k; // production factor per level
+    double b;       // base income per hour
+    std::int64_t e; // energy per level
 };
 
 MineConstants mineConstants(UnitId id) {
     switch (id) {
-    case UnitId::MetallMine: return {30, 20, 10};
-    case UnitId::KristallMine: return {20, 10, 10};
-    default: return {10, 0, 20};
+    case UnitId::MetallMine:
+        return {30, 20, 10};
+    case UnitId::KristallMine:
+        return {20, 10, 10};
+    default:
+        return {10, 0, 20};
     }
 }
 
@@ -54,7 +57,9 @@ std::uint8_t levelByte(std::int64_t stufe) {
     return static_cast<std::uint8_t>(stufe < 0 ? 0 : (stufe > 255 ? 255 : stufe));
 }
 
-bool isShipyardOrLab(UnitId id) { return id == UnitId::RaumschiffWerft || id == UnitId::Forschungslabor; }
+bool isShipyardOrLab(UnitId id) {
+    return id == UnitId::RaumschiffWerft || id == UnitId::Forschungslabor;
+}
 
 } // namespace
 
@@ -64,18 +69,26 @@ std::int64_t Unit::cost(std::int64_t a, std::int64_t level) const {
     if (a == 0) return 0;
     const std::int64_t L = levelOf(level);
     switch (kind_->rule) {
-    case CostRule::Power: return truncToInt(static_cast<double>(a) * powOf(kind_->q, satAdd(L, 1)));
+    case CostRule::Power:
+        return truncToInt(static_cast<double>(a) * powOf(kind_->q, satAdd(L, 1)));
     case CostRule::Doubling:
         if (L >= 0 && L < 62) return satMul(a, std::int64_t{1} << L);
         return truncToInt(std::ldexp(static_cast<double>(a), static_cast<int>(L < 0 ? -64 : 64)));
-    case CostRule::Constant: return a;
+    case CostRule::Constant:
+        return a;
     }
     return 0;
 }
 
-std::int64_t Unit::KostenMetall(std::int64_t level) const { return cost(kind_->aMetall, level); }
-std::int64_t Unit::KostenKristall(std::int64_t level) const { return cost(kind_->aKristall, level); }
-std::int64_t Unit::KostenDeuterium(std::int64_t level) const { return cost(kind_->aDeuterium, level); }
+std::int64_t Unit::KostenMetall(std::int64_t level) const {
+    return cost(kind_->aMetall, level);
+}
+std::int64_t Unit::KostenKristall(std::int64_t level) const {
+    return cost(kind_->aKristall, level);
+}
+std::int64_t Unit::KostenDeuterium(std::int64_t level) const {
+    return cost(kind_->aDeuterium, level);
+}
 
 double Unit::GetUpgradeTime() const {
     const double K = static_cast<double>(KostenKristall(kOwnLevel));
@@ -113,8 +126,9 @@ double Unit::GetUpgradeTime() const {
 }
 
 std::string Unit::GetUpgradecostString(std::int64_t extStufe) const {
-    return "Kosten:  Met: " + std::to_string(KostenMetall(extStufe)) + "  Kris: " +
-           std::to_string(KostenKristall(extStufe)) + "  Deut: " + std::to_string(KostenDeuterium(extStufe));
+    return "Kosten:  Met: " + std::to_string(KostenMetall(extStufe)) +
+           "  Kris: " + std::to_string(KostenKristall(extStufe)) +
+           "  Deut: " + std::to_string(KostenDeuterium(extStufe));
 }
 
 // ---- production and energy ----
@@ -126,7 +140,8 @@ Currency Unit::GetProduktion(std::int64_t ExterneStufe, float externerProduktion
     if (m.valid && m.level == L && m.factor == F && m.produktionsfaktor == g_->Produktionsfaktor.raw &&
         m.speed == g_->Speedfaktor && m.temperature == g_->MaxTemperatur)
         return m.value;
-    m = ProductionMemo{true, L, F, g_->Produktionsfaktor.raw, g_->Speedfaktor, g_->MaxTemperatur, computeProduktion(L, F)};
+    m = ProductionMemo{
+        true, L, F, g_->Produktionsfaktor.raw, g_->Speedfaktor, g_->MaxTemperatur, computeProduktion(L, F)};
     return m.value;
 }
 
@@ -135,7 +150,8 @@ Currency Unit::computeProduktion(std::int64_t L, float F) const {
     case UnitGroup::Mine: {
         const MineConstants c = mineConstants(kind_->id);
         double a = static_cast<double>(satMul(c.k, L)) * powOf(1.1, L);
-        if (kind_->id == UnitId::DeuteriumMine) a = a * ((static_cast<double>(g_->MaxTemperatur) * (-0.002)) + 1.28);
+        if (kind_->id == UnitId::DeuteriumMine)
+            a = a * ((static_cast<double>(g_->MaxTemperatur) * (-0.002)) + 1.28);
         a = (a * g_->Produktionsfaktor.toDouble()) * static_cast<double>(F);
         a = a + c.b;
         return Currency::fromWhole(satMul(floorToInt(a), g_->Speedfaktor));
@@ -146,7 +162,8 @@ Currency Unit::computeProduktion(std::int64_t L, float F) const {
         // The whole fleet is floored once.
         return Currency::fromWhole(
             floorToInt(((static_cast<double>(g_->MaxTemperatur) / 4.0) + 20.0) * static_cast<double>(L)));
-    default: return Currency{};
+    default:
+        return Currency{};
     }
 }
 
@@ -163,24 +180,33 @@ double Unit::GetEnergieVerbrauch(std::int64_t ExterneStufe, float externerProduk
         m = EnergyMemo{true, L, Prodfaktor, std::trunc(static_cast<double>(q) * powOf(1.1, L))};
         return m.value;
     }
-    return std::trunc(powOf(1.1, L) * ((static_cast<double>(externerProduktionsfaktor) * e) * static_cast<double>(L)));
+    return std::trunc(powOf(1.1, L) *
+                      ((static_cast<double>(externerProduktionsfaktor) * e) * static_cast<double>(L)));
 }
 
 Currency* Unit::rate() const {
     switch (kind_->id) {
-    case UnitId::MetallMine: return &g_->MetallProStunde;
-    case UnitId::KristallMine: return &g_->KristallProStunde;
-    case UnitId::DeuteriumMine: return &g_->DeuteriumProStunde;
-    default: return nullptr;
+    case UnitId::MetallMine:
+        return &g_->MetallProStunde;
+    case UnitId::KristallMine:
+        return &g_->KristallProStunde;
+    case UnitId::DeuteriumMine:
+        return &g_->DeuteriumProStunde;
+    default:
+        return nullptr;
     }
 }
 
 Currency* Unit::stock() const {
     switch (kind_->id) {
-    case UnitId::MetallMine: return &g_->Metall;
-    case UnitId::KristallMine: return &g_->Kristall;
-    case UnitId::DeuteriumMine: return &g_->Deuterium;
-    default: return nullptr;
+    case UnitId::MetallMine:
+        return &g_->Metall;
+    case UnitId::KristallMine:
+        return &g_->Kristall;
+    case UnitId::DeuteriumMine:
+        return &g_->Deuterium;
+    default:
+        return nullptr;
     }
 }
 
@@ -204,10 +230,18 @@ void Unit::Passtime(std::int64_t SecondsToPass) {
 
 void Unit::refreshSharedLevel() {
     switch (kind_->id) {
-    case UnitId::RoboterFabrik: g_->RoboterfabrikStufe = levelByte(Stufe); break;
-    case UnitId::RaumschiffWerft: g_->WerftStufe = levelByte(Stufe); break;
-    case UnitId::Forschungslabor: g_->ForschungslaborStufe = levelByte(Stufe); break;
-    default: RefreshProduktion(); break;
+    case UnitId::RoboterFabrik:
+        g_->RoboterfabrikStufe = levelByte(Stufe);
+        break;
+    case UnitId::RaumschiffWerft:
+        g_->WerftStufe = levelByte(Stufe);
+        break;
+    case UnitId::Forschungslabor:
+        g_->ForschungslaborStufe = levelByte(Stufe);
+        break;
+    default:
+        RefreshProduktion();
+        break;
     }
 }
 
@@ -230,7 +264,8 @@ void Unit::UpgradeStart(bool HideAddBauzeit) {
         schedule_->AddBauzeit(g_->StartDate, g_->SecsGone, text,
                               kind_->id == UnitId::Forschungslabor ? std::string() : VerzoegerungsGrund);
     }
-    const std::int64_t km = KostenMetall(kOwnLevel), kk = KostenKristall(kOwnLevel), kd = KostenDeuterium(kOwnLevel);
+    const std::int64_t km = KostenMetall(kOwnLevel), kk = KostenKristall(kOwnLevel),
+                       kd = KostenDeuterium(kOwnLevel);
     g_->Metall -= Currency::fromWhole(km);
     g_->Kristall -= Currency::fromWhole(kk);
     g_->Deuterium -= Currency::fromWhole(kd);
@@ -243,14 +278,17 @@ void Unit::UpgradeFinished() {
     refreshSharedLevel();
 }
 
-std::uint8_t Unit::GetStufe() const { return levelByte(Stufe); }
+std::uint8_t Unit::GetStufe() const {
+    return levelByte(Stufe);
+}
 
 // ---- waiting time ----
 
 std::int64_t Unit::readinessAnswer() const {
     const Units& u = *all_;
     switch (kind_->busy) {
-    case BusyCheck::None: break;
+    case BusyCheck::None:
+        break;
     case BusyCheck::ShipyardQueue:
         if (g_->SecsGone < g_->WerftFertigBei) return kBuildingBusy;
         break;

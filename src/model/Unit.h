@@ -15,7 +15,7 @@ namespace pw {
 class Units;
 
 class Unit {
-public:
+  public:
     static constexpr const char* kNoDelay = "Keine Verzögerung wegen der Ressourcen!";
     // Fixed answers of the waiting time.
     static constexpr std::int64_t kNoDeuteriumSource = -1;
@@ -52,7 +52,7 @@ public:
     float Prodfaktor = 1.0f;
     bool Upgrading = false;
 
-private:
+  private:
     std::int64_t cost(std::int64_t a, std::int64_t level) const;
     std::int64_t levelOf(std::int64_t ext) const { return ext == kOwnLevel ? Stufe : ext; }
     Currency* rate() const;
@@ -93,7 +93,7 @@ private:
 
 // The twenty unit objects a session owns, addressed by id or code.
 class Units {
-public:
+  public:
     Units(GlobaleVariablen& state, Schedule& schedule);
     Units(const Units&) = delete;
     Units& operator=(const Units&) = delete;
@@ -103,7 +103,7 @@ public:
     auto begin() { return units_.begin(); }
     auto end() { return units_.end(); }
 
-private:
+  private:
     std::array<Unit, kUnitCount> units_;
 };
 

@@ -12,10 +12,26 @@ namespace pw {
 
 // In the order in which a run creates and initialises the objects.
 enum class UnitId : std::uint8_t {
-    DeuteriumMine, KristallMine, MetallMine, SolarKraftWerk, RoboterFabrik, RaumschiffWerft,
-    Forschungslabor, Solarsatellit, Raketenwerfer, LeichterLaser, SchwererLaser, Energietechnik,
-    Verbrennungstriebwerktechnik, Lasertechnik, Spionagesonde, LeichterJaeger, SpionageTechnik,
-    KleinerTransporter, Schildtechnik, KleineSchildkuppel
+    DeuteriumMine,
+    KristallMine,
+    MetallMine,
+    SolarKraftWerk,
+    RoboterFabrik,
+    RaumschiffWerft,
+    Forschungslabor,
+    Solarsatellit,
+    Raketenwerfer,
+    LeichterLaser,
+    SchwererLaser,
+    Energietechnik,
+    Verbrennungstriebwerktechnik,
+    Lasertechnik,
+    Spionagesonde,
+    LeichterJaeger,
+    SpionageTechnik,
+    KleinerTransporter,
+    Schildtechnik,
+    KleineSchildkuppel
 };
 inline constexpr std::size_t kUnitCount = 20;
 
@@ -63,7 +79,7 @@ struct UnitKind {
     std::string_view levelLabel; // "LBL_MetMine_Stufe"
     std::string_view panel;      // "Gebäude:"
     std::string_view shortCaption;
-    int descIndex; // index in the LBLDesc array
+    int descIndex;  // index in the LBLDesc array
     int skinNumber; // file number in the skin's unit folder
     std::string_view tooltipName;
     EnergyHint energyHint;
@@ -71,7 +87,9 @@ struct UnitKind {
 };
 
 const std::array<UnitKind, kUnitCount>& unitTable();
-inline const UnitKind& unitKind(UnitId id) { return unitTable()[static_cast<std::size_t>(id)]; }
+inline const UnitKind& unitKind(UnitId id) {
+    return unitTable()[static_cast<std::size_t>(id)];
+}
 // Exact, case-sensitive match of the twenty codes.
 std::optional<UnitId> unitByCode(std::string_view code);
 

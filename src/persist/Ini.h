@@ -12,7 +12,7 @@
 namespace pw {
 
 class IniDocument {
-public:
+  public:
     // Parses the bytes of a file (Windows-1252). Never fails: anything that is no section
     // or value line is kept as it stands and ignored.
     static IniDocument parse(std::string_view bytes);
@@ -31,7 +31,7 @@ public:
     // Writes the document crash-safely (temporary file, flush, rename). False on failure.
     bool save(const std::string& path) const;
 
-private:
+  private:
     struct Line {
         std::string text; // UTF-8, without line ending
     };
@@ -59,6 +59,7 @@ private:
 // reads as missing keys, a failed write is lost.
 std::string ReadINI(std::string_view section, std::string_view key, const std::string& file,
                     std::string_view defaultValue = {});
-void WriteINI(std::string_view section, std::string_view key, std::string_view value, const std::string& file);
+void WriteINI(std::string_view section, std::string_view key, std::string_view value,
+              const std::string& file);
 
 } // namespace pw

@@ -79,7 +79,8 @@ bool writePlanFile(const std::string& path, const PlanData& plan) {
     doc.set("Einstellungen", "ShowDesc", plan.showDesc);
     doc.set("Einstellungen", "Speedfaktor_X2", plan.speedfaktorX2 ? "1" : "0");
     doc.set("Bauliste", "ItemCount", std::to_string(plan.items.size()));
-    for (std::size_t n = 1; n <= plan.items.size(); ++n) doc.set("Bauliste", planItemKey("Item_", n), plan.items[n - 1]);
+    for (std::size_t n = 1; n <= plan.items.size(); ++n)
+        doc.set("Bauliste", planItemKey("Item_", n), plan.items[n - 1]);
     doc.set("Schlafzeiten", "ItemCount", std::to_string(plan.sleepRows.size()));
     for (std::size_t n = 1; n <= plan.sleepRows.size(); ++n) {
         doc.set("Schlafzeiten", planItemKey("Item_", n), plan.sleepRows[n - 1].start);

@@ -11,7 +11,8 @@ namespace pw {
 
 struct PlanData {
     std::int32_t klickPuffer = 5;
-    std::string uniStartZeitTag, uniStartZeitMonat, uniStartZeitJahr, uniStartZeitStunden, uniStartZeitMinuten;
+    std::string uniStartZeitTag, uniStartZeitMonat, uniStartZeitJahr, uniStartZeitStunden,
+        uniStartZeitMinuten;
     std::string tempMax;
     std::string showDesc = "1";
     bool speedfaktorX2 = false;

@@ -34,7 +34,9 @@ void EventList::setTime(std::size_t position, std::int64_t zeitpunkt) {
     slot(position).time = std::clamp<std::int64_t>(zeitpunkt, 0, kMaxTime);
 }
 
-void EventList::ClearEvent(std::size_t position) { slot(position) = Event{}; }
+void EventList::ClearEvent(std::size_t position) {
+    slot(position) = Event{};
+}
 
 bool EventList::NoStartEvent() const {
     return std::none_of(slots_.begin(), slots_.end(), [](const Event& e) { return e.startFinish == 1; });
@@ -48,7 +50,8 @@ void EventList::SortEvents() {
         return e.empty() ? std::numeric_limits<std::int64_t>::max() : e.time;
     };
     for (std::size_t i = 1; i < order_.size(); ++i)
-        for (std::size_t j = i; j > 0 && key(order_[j]) < key(order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
+        for (std::size_t j = i; j > 0 && key(order_[j]) < key(order_[j - 1]); --j)
+            std::swap(order_[j], order_[j - 1]);
 }
 
 std::size_t EventList::freePosition(std::size_t preferred) {

@@ -25,7 +25,7 @@ struct Event {
 };
 
 class EventList {
-public:
+  public:
     static constexpr std::size_t kStartPosition = 4;
     static constexpr std::size_t kFinishPosition = 5;
     // Times are written capped to the 32-bit range of the clock they stand for.
@@ -34,8 +34,8 @@ public:
     EventList() { ResetEvents(); }
 
     void ResetEvents();
-    void SetEvent(std::size_t slot, std::int64_t zeitpunkt, const std::string& typ, const std::string& genaueres,
-                  int startFinish);
+    void SetEvent(std::size_t slot, std::int64_t zeitpunkt, const std::string& typ,
+                  const std::string& genaueres, int startFinish);
     void setTime(std::size_t slot, std::int64_t zeitpunkt);
     void ClearEvent(std::size_t slot);
     bool NoStartEvent() const;
@@ -50,7 +50,7 @@ public:
     // The time field as the list shows it: 12 digits, or "NONE".
     std::string timeText(std::size_t slot) const;
 
-private:
+  private:
     Event& slot(std::size_t position) { return slots_[order_[position - 1]]; }
 
     // The events stay where they are; sorting only reorders the positions that point at them.

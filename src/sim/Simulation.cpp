@@ -48,7 +48,8 @@ void Simulation::ResetSimulation(const std::string& tempMaxText) {
     g_.EnergieVerbrauch = 0;
     g_.VerbauteRessourcen = 0;
     g_.GebaeudeFertigBei = g_.ForschungFertigBei = g_.WerftFertigBei = 0;
-    for (Unit& u : units_) u.Init(0);
+    for (Unit& u : units_)
+        u.Init(0);
     events_.ResetEvents();
 }
 
@@ -80,7 +81,8 @@ bool Simulation::Simulate(bool silent, const std::vector<std::string>& tags, Run
 
     // The first entry is due at second 0 whatever the stocks, queues or sleep periods.
     const std::string& first = tags.front();
-    events_.SetEvent(1, g_.SecsGone, first.substr(0, 1), first.size() > 1 ? first.substr(1) : std::string(), 1);
+    events_.SetEvent(1, g_.SecsGone, first.substr(0, 1), first.size() > 1 ? first.substr(1) : std::string(),
+                     1);
     nextEntry_ = 2;
 
     const std::size_t steps = tags.size() * 2;
@@ -198,10 +200,12 @@ void Simulation::endOfStep(const std::vector<std::string>& tags) {
 
 Simulation::EnergyInputs Simulation::currentEnergyInputs() const {
     EnergyInputs in;
-    const UnitId ids[5] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine, UnitId::SolarKraftWerk,
-                           UnitId::Solarsatellit};
-    for (int i = 0; i < 5; ++i) in.levels[i] = units_[ids[i]].Stufe;
-    for (int i = 0; i < 3; ++i) in.factors[i] = units_[ids[i]].Prodfaktor;
+    const UnitId ids[5] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine,
+                           UnitId::SolarKraftWerk, UnitId::Solarsatellit};
+    for (int i = 0; i < 5; ++i)
+        in.levels[i] = units_[ids[i]].Stufe;
+    for (int i = 0; i < 3; ++i)
+        in.factors[i] = units_[ids[i]].Prodfaktor;
     in.temperature = g_.MaxTemperatur;
     in.speed = g_.Speedfaktor;
     in.results[0] = g_.EnergieVerbrauch;

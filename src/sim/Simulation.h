@@ -13,11 +13,12 @@
 namespace pw {
 
 class Simulation {
-public:
+  public:
     static constexpr const char* kErrorTitle = "Schwerer Ausnahmefehler 1337 !";
     static constexpr const char* kProgramName = "PlanWerk";
 
-    Simulation(GlobaleVariablen& state, Units& units, Schedule& schedule, ResultLabels& labels, Platform& platform)
+    Simulation(GlobaleVariablen& state, Units& units, Schedule& schedule, ResultLabels& labels,
+               Platform& platform)
         : g_(state), units_(units), schedule_(schedule), labels_(labels), platform_(platform) {}
 
     // Returns true when the run went through to its results; false when a check stopped it.
@@ -33,7 +34,7 @@ public:
     // The temperature as a run reads it: a number rounded half to even that fits 16 bits.
     static std::optional<std::int16_t> readTemperature(const std::string& text);
 
-private:
+  private:
     void processStart(std::int64_t timeStep);
     void processFinish(std::int64_t timeStep);
     void endOfStep(const std::vector<std::string>& tags);

@@ -14,7 +14,7 @@ struct SleepRow {
 };
 
 class SleepEditor {
-public:
+  public:
     static constexpr const char* kNoDuration = "Keine gültige Dauer eingegeben...";
     static constexpr const char* kNoDate = "Kein gültiges Datum eingegeben...";
     static constexpr const char* kOverlap = "Kein überschneidenden Zeiträumen eingegeben...";
@@ -39,7 +39,7 @@ public:
     // Cmd_ClearSchlafzeiten after the user answered Yes.
     void clearAll();
 
-private:
+  private:
     std::optional<DateTime> readStart() const;
     std::optional<double> readDurationSeconds() const;
 };

@@ -6,7 +6,7 @@
 namespace pw {
 
 class cSchlafzeit {
-public:
+  public:
     void Init(DateTime theStartzeit, DateTime theEndzeit);
     // Startzeit < theCheckzeit <= Endzeit, in whole seconds.
     bool CheckifInside(DateTime theCheckzeit) const;

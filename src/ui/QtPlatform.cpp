@@ -2,12 +2,12 @@
 #include "sim/Simulation.h"
 #include "ui/NetworkClient.h"
 #include "ui/UiText.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QSoundEffect>
 #include <QUrl>

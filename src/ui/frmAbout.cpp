@@ -1,7 +1,7 @@
 #include "ui/frmAbout.h"
+#include "app/Session.h"
 #include "ui/FormWidgets.h"
 #include "ui/WindowLook.h"
-#include "app/Session.h"
 #include <QEvent>
 #include <QFrame>
 #include <QIcon>
@@ -14,7 +14,9 @@ namespace pw::ui {
 namespace {
 
 // The box was laid out with Tahoma; DejaVu Sans stands in where it is not installed.
-QFont boxFont(double points) { return firstInstalledFont({"Tahoma", "DejaVu Sans"}, points); }
+QFont boxFont(double points) {
+    return firstInstalledFont({"Tahoma", "DejaVu Sans"}, points);
+}
 
 QLabel* label(QWidget* parent, const char* name, const QRect& where) {
     return makeLabel(parent, QString::fromLatin1(name), QString(), where);
@@ -33,8 +35,8 @@ void line(QWidget* parent, const char* name, int y, const QColor& colour) {
 
 } // namespace
 
-frmAbout::frmAbout(QString iconPath, QString programmer1, QString programmer2, std::function<void()> openHomepage,
-                   QWidget* parent)
+frmAbout::frmAbout(QString iconPath, QString programmer1, QString programmer2,
+                   std::function<void()> openHomepage, QWidget* parent)
     : QDialog(parent), iconPath_(std::move(iconPath)), programmer1_(std::move(programmer1)),
       programmer2_(std::move(programmer2)), openHomepage_(std::move(openHomepage)) {
     setObjectName(QStringLiteral("frmAbout"));

@@ -12,17 +12,17 @@ namespace pw::ui {
 class frmAbout : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     // iconPath: the program folder's "img/icon.ico"; programmer1 and programmer2: the credits
     // (Session::buildSettings()); openHomepage runs on a click on the link.
     frmAbout(QString iconPath, QString programmer1, QString programmer2, std::function<void()> openHomepage,
              QWidget* parent = nullptr);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QString iconPath_;
     QString programmer1_;
     QString programmer2_;

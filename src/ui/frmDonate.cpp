@@ -7,7 +7,9 @@
 
 // The pictures live in a resource file of the ui library; naming its initialiser here links
 // them in wherever this window is linked, also from a static library.
-static void initDonatePictures() { Q_INIT_RESOURCE(donate); }
+static void initDonatePictures() {
+    Q_INIT_RESOURCE(donate);
+}
 
 namespace pw::ui {
 namespace {
@@ -37,14 +39,20 @@ frmDonate::frmDonate(std::function<void(const std::string&)> donate, QWidget* pa
     Label1->setFont(firstInstalledFont({"Comic Sans MS", "Comic Neue", "Comic Relief", "DejaVu Sans"}, 12));
     Label1->setText(QStringLiteral("Auch du kannst das 'PlanWerk'-Projekt unterstützen!"));
 
-    addButton("ImgDonate_05", "05", QStringLiteral("0.50€"), "0%2e50", {8, 32}, fixedTooltip(QStringLiteral("0.50€")));
-    addButton("ImgDonate_1", "1", QStringLiteral("1€"), "1%2e00", {96, 32}, fixedTooltip(QStringLiteral("1€")));
-    addButton("ImgDonate_2", "2", QStringLiteral("2€"), "2%2e00", {184, 32}, fixedTooltip(QStringLiteral("2€")));
-    addButton("ImgDonate_5", "5", QStringLiteral("5€"), "5%2e00", {272, 32}, fixedTooltip(QStringLiteral("5€")));
-    addButton("ImgDonate_10", "10", QStringLiteral("10€"), "10%2e00", {360, 32}, fixedTooltip(QStringLiteral("10€")));
-    addButton("ImgDonate_X", "x", QStringLiteral("Freier Betrag"), "", {184, 74},
-              QStringLiteral(" Öffnet eine Seite, auf der du einen frei wählbahren Betrag für das PlanWerk-Projekt "
-                             "spenden kannst "));
+    addButton("ImgDonate_05", "05", QStringLiteral("0.50€"), "0%2e50", {8, 32},
+              fixedTooltip(QStringLiteral("0.50€")));
+    addButton("ImgDonate_1", "1", QStringLiteral("1€"), "1%2e00", {96, 32},
+              fixedTooltip(QStringLiteral("1€")));
+    addButton("ImgDonate_2", "2", QStringLiteral("2€"), "2%2e00", {184, 32},
+              fixedTooltip(QStringLiteral("2€")));
+    addButton("ImgDonate_5", "5", QStringLiteral("5€"), "5%2e00", {272, 32},
+              fixedTooltip(QStringLiteral("5€")));
+    addButton("ImgDonate_10", "10", QStringLiteral("10€"), "10%2e00", {360, 32},
+              fixedTooltip(QStringLiteral("10€")));
+    addButton(
+        "ImgDonate_X", "x", QStringLiteral("Freier Betrag"), "", {184, 74},
+        QStringLiteral(" Öffnet eine Seite, auf der du einen frei wählbahren Betrag für das PlanWerk-Projekt "
+                       "spenden kannst "));
 
     Label3 = label(this, "Label3", {8, 72, 172, 44});
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -76,7 +84,8 @@ void frmDonate::addButton(const char* name, const char* picture, const QString& 
 }
 
 void frmDonate::showEvent(QShowEvent* event) {
-    Label3->setText(QStringLiteral("Schon wider Top100 ;)") + u'\n' + QStringLiteral("Jede(!) Spende hilft dem Projekt..."));
+    Label3->setText(QStringLiteral("Schon wider Top100 ;)") + u'\n' +
+                    QStringLiteral("Jede(!) Spende hilft dem Projekt..."));
     QDialog::showEvent(event);
 }
 

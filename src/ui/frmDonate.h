@@ -13,14 +13,14 @@ namespace pw::ui {
 class frmDonate : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     // donate receives "0%2e50", "1%2e00", "2%2e00", "5%2e00", "10%2e00", or "" for the free amount.
     explicit frmDonate(std::function<void(const std::string&)> donate, QWidget* parent = nullptr);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void addButton(const char* name, const char* picture, const QString& amountShown, std::string code,
                    const QPoint& at, const QString& tooltip);
 

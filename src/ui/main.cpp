@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("PlanWerk"));
     // The program speaks German whatever the desktop's language: Qt's own dialogs too.
     QTranslator qtGerman;
-    if (qtGerman.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtGerman.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
 
     const std::string programDir = QCoreApplication::applicationDirPath().toStdString();

@@ -89,7 +89,8 @@ std::optional<int> readYear(std::string_view text, std::size_t& pos) {
 }
 
 std::string twoDigits(int v) {
-    if (v >= 0 && v < 100) return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    if (v >= 0 && v < 100)
+        return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
     return std::to_string(v);
 }
 
@@ -201,7 +202,8 @@ ScheduleStamp scheduleStamp(DateTime t) {
     char year[12];
     const int yearLength = c.year >= 1000 && c.year <= 9999 ? 4 : 0;
     if (yearLength == 4) {
-        for (int i = 3, y = c.year; i >= 0; --i, y /= 10) year[i] = static_cast<char>('0' + y % 10);
+        for (int i = 3, y = c.year; i >= 0; --i, y /= 10)
+            year[i] = static_cast<char>('0' + y % 10);
     }
 
     ScheduleStamp s;

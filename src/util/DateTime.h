@@ -21,7 +21,8 @@ struct CivilTime {
 };
 
 // nullopt for impossible dates (31.02., hour 25) and years outside 100..9999.
-std::optional<DateTime> makeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+std::optional<DateTime> makeDateTime(int year, int month, int day, int hour = 0, int minute = 0,
+                                     int second = 0);
 CivilTime toCivil(DateTime t);
 int weekdayIndex(DateTime t); // 0 = Sunday .. 6 = Saturday
 
@@ -29,9 +30,9 @@ int weekdayIndex(DateTime t); // 0 = Sunday .. 6 = Saturday
 // digits; the year four digits 0100-9999 or two digits (00-29 -> 20xx, 30-99 -> 19xx).
 std::optional<DateTime> parseDateTime(std::string_view text);
 
-std::string weekdayShort(DateTime t); // "Mo"
-std::string weekdayLong(DateTime t);  // "Montag"
-std::string formatTime(DateTime t);   // "hh:mm:ss"
+std::string weekdayShort(DateTime t);      // "Mo"
+std::string weekdayLong(DateTime t);       // "Montag"
+std::string formatTime(DateTime t);        // "hh:mm:ss"
 std::string formatScheduleTag(DateTime t); // "Montag 05.03.2007 22:30:00"
 // The three texts of a schedule line at once: "Mo", "22:30:00", "Montag 05.03.2007 22:30:00".
 struct ScheduleStamp {

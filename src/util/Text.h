@@ -10,7 +10,9 @@ namespace pw {
 // A number as the user types it: blanks around it are ignored, an optional sign, digits with at
 // most one "," or "." as decimal separator, no thousands separators, no exponent. At least one digit.
 std::optional<double> parseUserNumber(std::string_view text);
-inline bool IsNumeric(std::string_view text) { return parseUserNumber(text).has_value(); }
+inline bool IsNumeric(std::string_view text) {
+    return parseUserNumber(text).has_value();
+}
 
 // A whole-number key of a file: blanks trimmed, an optional sign, then digits only.
 // Values beyond int64 give nullopt.

@@ -6,7 +6,7 @@ namespace pw {
 namespace {
 
 class Alarms : public ::testing::Test, public test::SessionFixture {
-protected:
+  protected:
     // One metal mine whose start is at 14:30:00 today (start 14:29:55 plus the 5 s click buffer).
     void planStartingAt1430() {
         Session& s = session();
@@ -30,7 +30,8 @@ protected:
                 session().tickSchlafweckfunktion();
             else
                 session().tickBauWeckfunktion();
-            for (std::size_t i = before; i < platform.of("sound").size(); ++i) rang.push_back(formatTime(t));
+            for (std::size_t i = before; i < platform.of("sound").size(); ++i)
+                rang.push_back(formatTime(t));
         }
         return rang;
     }
@@ -39,7 +40,8 @@ protected:
 TEST_F(Alarms, LeadTimeTenRingsTenSecondsBeforeTheStart) {
     planStartingAt1430();
     session().setBauWeckfunktion(true);
-    const auto rang = ringsBetween(*makeDateTime(2026, 12, 18, 14, 29, 0), *makeDateTime(2026, 12, 18, 14, 31, 0));
+    const auto rang =
+        ringsBetween(*makeDateTime(2026, 12, 18, 14, 29, 0), *makeDateTime(2026, 12, 18, 14, 31, 0));
     EXPECT_EQ(rang, std::vector<std::string>{"14:29:50"});
     EXPECT_EQ(platform.of("sound").at(0).text, path("mfx/alert.wav"));
 }
@@ -56,12 +58,15 @@ TEST_F(Alarms, ConfiguredSoundIsPlayed) {
 TEST_F(Alarms, LineInThePastAndSwitchedOffAlarmStaySilent) {
     planStartingAt1430();
     session().setBauWeckfunktion(true);
-    EXPECT_TRUE(ringsBetween(*makeDateTime(2026, 12, 18, 15, 0, 0), *makeDateTime(2026, 12, 18, 15, 1, 0)).empty());
+    EXPECT_TRUE(
+        ringsBetween(*makeDateTime(2026, 12, 18, 15, 0, 0), *makeDateTime(2026, 12, 18, 15, 1, 0)).empty());
     session().setBauWeckfunktion(false);
-    EXPECT_TRUE(ringsBetween(*makeDateTime(2026, 12, 18, 14, 29, 45), *makeDateTime(2026, 12, 18, 14, 29, 55)).empty());
+    EXPECT_TRUE(ringsBetween(*makeDateTime(2026, 12, 18, 14, 29, 45), *makeDateTime(2026, 12, 18, 14, 29, 55))
+                    .empty());
     session().setLeadTime("");
     session().setBauWeckfunktion(true);
-    EXPECT_TRUE(ringsBetween(*makeDateTime(2026, 12, 18, 14, 29, 45), *makeDateTime(2026, 12, 18, 14, 30, 5)).empty());
+    EXPECT_TRUE(ringsBetween(*makeDateTime(2026, 12, 18, 14, 29, 45), *makeDateTime(2026, 12, 18, 14, 30, 5))
+                    .empty());
 }
 
 TEST_F(Alarms, SleepEndAtMidnightRingsOneMinuteBefore) {
@@ -74,13 +79,16 @@ TEST_F(Alarms, SleepEndAtMidnightRingsOneMinuteBefore) {
     s.Cmd_AddSchlafzeit_Click();
     ASSERT_EQ(s.sleep().rows.at(0).end, "19.12.2026");
     s.setSchlafzeitenwecker(true);
-    const auto rang = ringsBetween(*makeDateTime(2026, 12, 18, 23, 58, 0), *makeDateTime(2026, 12, 19, 0, 1, 0), true);
+    const auto rang =
+        ringsBetween(*makeDateTime(2026, 12, 18, 23, 58, 0), *makeDateTime(2026, 12, 19, 0, 1, 0), true);
     EXPECT_EQ(rang, std::vector<std::string>{"23:59:00"});
 }
 
 TEST(AlarmKeys, LeadTimeAcceptsDigitsAndEditingKeysOnly) {
-    for (char32_t c : {U'0', U'7', U'9', char32_t(8), char32_t(127)}) EXPECT_TRUE(Session::acceptLeadTimeKey(c));
-    for (char32_t c : {U'a', U'-', U' ', U'.', U'ä'}) EXPECT_FALSE(Session::acceptLeadTimeKey(c));
+    for (char32_t c : {U'0', U'7', U'9', char32_t(8), char32_t(127)})
+        EXPECT_TRUE(Session::acceptLeadTimeKey(c));
+    for (char32_t c : {U'a', U'-', U' ', U'.', U'ä'})
+        EXPECT_FALSE(Session::acceptLeadTimeKey(c));
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 using test::planText;
 
 class SessionFiles : public ::testing::Test, public test::SessionFixture {
-protected:
+  protected:
     // A plan in the session that a refused load must leave exactly as it is.
     void buildCurrentPlan() {
         Session& s = session();
@@ -36,7 +36,8 @@ protected:
     }
     std::vector<std::string> messages() const {
         std::vector<std::string> out;
-        for (const auto& c : platform.of("message")) out.push_back(c.text);
+        for (const auto& c : platform.of("message"))
+            out.push_back(c.text);
         return out;
     }
 };
@@ -97,7 +98,8 @@ TEST_F(SessionFiles, UnknownCodeKeepsWhatWasLoadedButDoesNotRun) {
 TEST_F(SessionFiles, DamagedFilesLeaveTheCurrentPlanPromptly) {
     buildCurrentPlan();
     std::string garbage;
-    for (int i = 0; i < 300000; ++i) garbage += static_cast<char>((i * 131 + 7) & 0xFF);
+    for (int i = 0; i < 300000; ++i)
+        garbage += static_cast<char>((i * 131 + 7) & 0xFF);
     const std::vector<std::string> damaged = {
         planText("Item_001=GM\r\n", "2147483647"),
         planText("Item_001=GM\r\n", "1", "abc"),

@@ -11,7 +11,7 @@
 namespace pw::test {
 
 class SessionFixture {
-public:
+  public:
     SessionFixture() { std::filesystem::create_directories(dir.path() / "saves"); }
 
     Session& session() {
@@ -33,14 +33,16 @@ public:
     TempDir dir;
     RecordingPlatform platform;
 
-private:
+  private:
     std::unique_ptr<Session> session_;
 };
 
-inline std::string planText(const std::string& items, const std::string& count, const std::string& klick = "5") {
+inline std::string planText(const std::string& items, const std::string& count,
+                            const std::string& klick = "5") {
     return "[Einstellungen]\r\nKlickPuffer=" + klick +
            "\r\nUniStartZeitTag=5\r\nUniStartZeitMonat=3\r\nUniStartZeitJahr=2007\r\n"
-           "UniStartZeitStunden=12\r\nUniStartZeitMinuten=30\r\nTempMax=40\r\nShowDesc=1\r\nSpeedfaktor_X2=0\r\n"
+           "UniStartZeitStunden=12\r\nUniStartZeitMinuten=30\r\nTempMax=40\r\nShowDesc=1\r\nSpeedfaktor_X2="
+           "0\r\n"
            "[Bauliste]\r\nItemCount=" +
            count + "\r\n" + items + "[Schlafzeiten]\r\nItemCount=0\r\n";
 }

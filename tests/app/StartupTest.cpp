@@ -10,11 +10,14 @@ namespace {
 using test::planText;
 
 class Startup : public ::testing::Test, public test::SessionFixture {
-protected:
-    std::string config(const char* section, const char* key) { return ReadINI(section, key, path("config.cfg"), "<none>"); }
+  protected:
+    std::string config(const char* section, const char* key) {
+        return ReadINI(section, key, path("config.cfg"), "<none>");
+    }
     std::vector<std::string> questions() const {
         std::vector<std::string> out;
-        for (const auto& c : platform.of("question")) out.push_back(c.text);
+        for (const auto& c : platform.of("question"))
+            out.push_back(c.text);
         return out;
     }
     void writeConfig(const std::string& text) { write("config.cfg", text); }
@@ -59,7 +62,8 @@ TEST_P(Recovery, BothQuestionsAreAskedAndRemembered) {
     Session& s = session();
     s.startup();
     EXPECT_EQ(questions(), (std::vector<std::string>{kAskRecover, kAskAlways}));
-    for (const auto& q : platform.of("question")) EXPECT_EQ(q.title, "Wiederherstellen...");
+    for (const auto& q : platform.of("question"))
+        EXPECT_EQ(q.title, "Wiederherstellen...");
     EXPECT_EQ(s.buildList().size(), c.loaded ? 1u : 0u);
     EXPECT_EQ(s.panels().isVisible(Panel::Einstellungen), !c.loaded);
     EXPECT_EQ(config("StartSettings", "Recover"), c.recover);
@@ -100,7 +104,8 @@ TEST_F(Startup, NoAndYesMakeEveryLaterStartEmptyWithoutAsking) {
 TEST_F(Startup, WebSkinStartsFromItsLocalCopyWithoutDownload) {
     write("img/skins/temp_webskin/gebaeude/1.gif", "GIF89a");
     write("img/skins/temp_webskin/images/metall.gif", "GIF89a");
-    writeConfig("[Settings]\r\nFirststart=0\r\n[Skinsettings]\r\nMode=3\r\nPath=temp_webskin\r\nWebpath=http://127.0.0.1:9/skin\r\n");
+    writeConfig("[Settings]\r\nFirststart=0\r\n[Skinsettings]\r\nMode=3\r\nPath=temp_webskin\r\nWebpath=http:"
+                "//127.0.0.1:9/skin\r\n");
     Session& s = session();
     s.startup();
     EXPECT_TRUE(platform.of("download").empty());
@@ -156,7 +161,8 @@ TEST_F(Startup, ShutdownWritesTheSettingsAndAnEmptyAutosave) {
 }
 
 TEST_F(Startup, UnreadableConfigValuesFallBackToTheirDefaults) {
-    writeConfig("[Settings]\r\nFirststart=0\r\n[Skinsettings]\r\nMode=abc\r\n[Soundsettings]\r\nBaulistenwecker=ja\r\n");
+    writeConfig("[Settings]\r\nFirststart=0\r\n[Skinsettings]\r\nMode=abc\r\n[Soundsettings]"
+                "\r\nBaulistenwecker=ja\r\n");
     Session& s = session();
     s.startup();
     EXPECT_EQ(s.skin().option, SkinOption::Standard);
@@ -174,7 +180,8 @@ namespace {
 TEST(PerUserFolder, WritesGoToTheUserFolderAndAreReadFromThere) {
     test::TempDir program, user;
     std::filesystem::create_directories(program.path() / "saves");
-    std::ofstream(program.file("saves/basic.pwf"), std::ios::binary) << test::planText("Item_001=GM\r\n", "1");
+    std::ofstream(program.file("saves/basic.pwf"), std::ios::binary)
+        << test::planText("Item_001=GM\r\n", "1");
     RecordingPlatform platform;
     {
         Session s(ProgramFolder(program.path().string(), user.path().string()), platform);

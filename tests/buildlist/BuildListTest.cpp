@@ -92,7 +92,7 @@ const FactorRow kFactors[] = {
     {"DeuteriumMineWithoutEnergy", {"GD"}, "0,00"},
     {"PlantOnly", {"GS"}, "1,00"},
     {"RatioCappedAtOne", {"GS", "GM"}, "1,00"},
-    {"RatioRounded", {"GS", "GM", "GM"}, "0,92"},      // 22 / 24
+    {"RatioRounded", {"GS", "GM", "GM"}, "0,92"},     // 22 / 24
     {"ThreeMines", {"GS", "GM", "GM", "GM"}, "0,56"}, // 22 / 39
     // 161 / 200: the double 0.805 lies just above the half.
     {"JustAboveHalf", {"GS", "GS", "GS", "GS", "GS", "GD", "GD", "GD", "GD", "GD", "GM", "GM", "GM"}, "0,81"},
@@ -172,7 +172,8 @@ TEST(Undo, EmptyListStaysEmpty) {
     p.session.Cmd_Undo_Click();
     EXPECT_TRUE(p.list().empty());
     EXPECT_EQ(p.list().eventFactors(), (std::array<std::string, 3>{"10", "10", "10"}));
-    for (const UnitKind& s : unitTable()) EXPECT_EQ(p.list().counter(s.id), 0);
+    for (const UnitKind& s : unitTable())
+        EXPECT_EQ(p.list().counter(s.id), 0);
 }
 
 TEST(Undo, TakesBackUnitsAndTheirCounters) {
@@ -225,7 +226,8 @@ TEST(Clear, AfterARunResetsListAndSomeLabels) {
     const ResultLabels before = p.session.results();
     p.session.Cmd_Clear_Click();
     EXPECT_TRUE(p.list().empty());
-    for (const UnitKind& s : unitTable()) EXPECT_EQ(p.session.levelText(s.id), "0");
+    for (const UnitKind& s : unitTable())
+        EXPECT_EQ(p.session.levelText(s.id), "0");
     EXPECT_EQ(p.list().eventFactors(), (std::array<std::string, 3>{"10", "10", "10"}));
     const ResultLabels& r = p.session.results();
     EXPECT_EQ(r.Timegone, "Dauer: dd:hh:mm:ss");

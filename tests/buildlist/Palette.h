@@ -20,7 +20,8 @@ struct Palette : SessionHarness {
         }
     }
     void dropTimes(UnitId id, int n) {
-        for (int i = 0; i < n; ++i) session.LV_Bauliste_DragDrop(id);
+        for (int i = 0; i < n; ++i)
+            session.LV_Bauliste_DragDrop(id);
     }
     const BuildList& list() const { return session.buildList(); }
     const BuildEntry& last() const { return list().entries().back(); }

@@ -25,13 +25,16 @@ RunResult runSim(const std::string& args) {
     if (!p) return r;
     std::array<char, 4096> buf{};
     std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
     const int st = ::pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
 
-std::string fixture(const std::string& name) { return std::string(PW_TEST_DATA) + "/fixtures/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(PW_TEST_DATA) + "/fixtures/" + name;
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,12 +53,13 @@ TEST_P(GoldenReport, MatchesHandCheckedReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, GoldenReport,
-                         ::testing::Values("one_metal_mine", "queue_wait", "building_and_research", "dear_first_entry",
-                                           "sleep_period", "factor_event", "no_deuterium_source",
-                                           "clock_goes_back"));
+                         ::testing::Values("one_metal_mine", "queue_wait", "building_and_research",
+                                           "dear_first_entry", "sleep_period", "factor_event",
+                                           "no_deuterium_source", "clock_goes_back"));
 
 TEST(Runner, UsageAndUnreadableFilesExitTwoWithoutReport) {
-    for (const std::string args : {"", "--tsv", "--bogus x.pwf", "a.pwf b.pwf", "/nonexistent/plan.pwf", "/tmp"}) {
+    for (const std::string args :
+         {"", "--tsv", "--bogus x.pwf", "a.pwf b.pwf", "/nonexistent/plan.pwf", "/tmp"}) {
         const RunResult r = runSim(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;

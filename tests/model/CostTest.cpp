@@ -14,18 +14,30 @@ struct CostRow {
 
 constexpr CostRow kCosts[] = {
     // Growth costs, Fix(a x q^(L+1)).
-    {UnitId::MetallMine, 0, 60, 15, 0},       {UnitId::MetallMine, 1, 90, 22, 0},
-    {UnitId::MetallMine, 2, 135, 33, 0},      {UnitId::MetallMine, 3, 202, 50, 0},
-    {UnitId::MetallMine, 4, 303, 75, 0},      {UnitId::MetallMine, 5, 455, 113, 0},
-    {UnitId::KristallMine, 0, 48, 24, 0},     {UnitId::KristallMine, 1, 76, 38, 0},
-    {UnitId::KristallMine, 2, 122, 61, 0},    {UnitId::KristallMine, 3, 196, 98, 0},
-    {UnitId::KristallMine, 4, 314, 157, 0},   {UnitId::KristallMine, 5, 503, 251, 0},
-    {UnitId::DeuteriumMine, 0, 225, 75, 0},   {UnitId::DeuteriumMine, 1, 337, 112, 0},
-    {UnitId::DeuteriumMine, 2, 506, 168, 0},  {UnitId::DeuteriumMine, 3, 759, 253, 0},
-    {UnitId::DeuteriumMine, 4, 1139, 379, 0}, {UnitId::DeuteriumMine, 5, 1708, 569, 0},
-    {UnitId::SolarKraftWerk, 0, 75, 30, 0},   {UnitId::SolarKraftWerk, 1, 112, 45, 0},
-    {UnitId::SolarKraftWerk, 2, 168, 67, 0},  {UnitId::SolarKraftWerk, 3, 253, 101, 0},
-    {UnitId::SolarKraftWerk, 4, 379, 151, 0}, {UnitId::SolarKraftWerk, 5, 569, 227, 0},
+    {UnitId::MetallMine, 0, 60, 15, 0},
+    {UnitId::MetallMine, 1, 90, 22, 0},
+    {UnitId::MetallMine, 2, 135, 33, 0},
+    {UnitId::MetallMine, 3, 202, 50, 0},
+    {UnitId::MetallMine, 4, 303, 75, 0},
+    {UnitId::MetallMine, 5, 455, 113, 0},
+    {UnitId::KristallMine, 0, 48, 24, 0},
+    {UnitId::KristallMine, 1, 76, 38, 0},
+    {UnitId::KristallMine, 2, 122, 61, 0},
+    {UnitId::KristallMine, 3, 196, 98, 0},
+    {UnitId::KristallMine, 4, 314, 157, 0},
+    {UnitId::KristallMine, 5, 503, 251, 0},
+    {UnitId::DeuteriumMine, 0, 225, 75, 0},
+    {UnitId::DeuteriumMine, 1, 337, 112, 0},
+    {UnitId::DeuteriumMine, 2, 506, 168, 0},
+    {UnitId::DeuteriumMine, 3, 759, 253, 0},
+    {UnitId::DeuteriumMine, 4, 1139, 379, 0},
+    {UnitId::DeuteriumMine, 5, 1708, 569, 0},
+    {UnitId::SolarKraftWerk, 0, 75, 30, 0},
+    {UnitId::SolarKraftWerk, 1, 112, 45, 0},
+    {UnitId::SolarKraftWerk, 2, 168, 67, 0},
+    {UnitId::SolarKraftWerk, 3, 253, 101, 0},
+    {UnitId::SolarKraftWerk, 4, 379, 151, 0},
+    {UnitId::SolarKraftWerk, 5, 569, 227, 0},
     // Doubling costs, a x 2^L.
     {UnitId::RoboterFabrik, 0, 400, 120, 200},
     {UnitId::RoboterFabrik, 3, 3200, 960, 1600},
@@ -141,7 +153,8 @@ TEST(CostText, MetalMineLevel0AndOwnLevel) {
     mine.Stufe = 4;
     EXPECT_EQ(mine.GetUpgradecostString(-1), "Kosten:  Met: 303  Kris: 75  Deut: 0");
     EXPECT_EQ(e[UnitId::RoboterFabrik].GetUpgradecostString(3), "Kosten:  Met: 3200  Kris: 960  Deut: 1600");
-    EXPECT_EQ(e[UnitId::KleineSchildkuppel].GetUpgradecostString(0), "Kosten:  Met: 10000  Kris: 10000  Deut: 0");
+    EXPECT_EQ(e[UnitId::KleineSchildkuppel].GetUpgradecostString(0),
+              "Kosten:  Met: 10000  Kris: 10000  Deut: 0");
 }
 
 } // namespace

@@ -14,14 +14,19 @@ struct Economy {
     Economy() {
         g.StartDate = makeDateTime(2007, 3, 5, 22, 30, 0).value(); // a Monday
         g.Produktionsfaktor = Currency::fromWhole(1);
-        for (Unit& u : units) u.Init(0);
+        for (Unit& u : units)
+            u.Init(0);
     }
 
     Unit& operator[](UnitId id) { return units[id]; }
 };
 
-inline Currency whole(std::int64_t v) { return Currency::fromWhole(v); }
+inline Currency whole(std::int64_t v) {
+    return Currency::fromWhole(v);
+}
 // Currency values as doubles, so that failures print readable numbers.
-inline double val(Currency c) { return c.toDouble(); }
+inline double val(Currency c) {
+    return c.toDouble();
+}
 
 } // namespace pw::test

@@ -14,7 +14,8 @@ TEST(Lifecycle, InitResetsLevelFactorReasonAndSharedLevels) {
         u.VerzoegerungsGrund = "Es fehlten: 3 Metall";
     }
     e.g.RoboterfabrikStufe = e.g.WerftStufe = e.g.ForschungslaborStufe = 5;
-    for (Unit& u : e.units) u.Init(0);
+    for (Unit& u : e.units)
+        u.Init(0);
     for (Unit& u : e.units) {
         EXPECT_EQ(u.GetStufe(), 0) << u.kind().className;
         EXPECT_EQ(u.VerzoegerungsGrund, "Keine Verzögerung wegen der Ressourcen!") << u.kind().className;

@@ -14,8 +14,8 @@ struct LevelRow {
 
 // Speedfaktor 1, Produktionsfaktor 1, Prodfaktor 1.
 constexpr LevelRow kLevels[] = {
-    {0, 20, 10, 0, 0, 0, 0, 0},         {1, 53, 32, 13, 14, 11, 22, 22},
-    {2, 92, 58, 29, 31, 24, 48, 48},    {3, 139, 89, 47, 52, 39, 79, 79},
+    {0, 20, 10, 0, 0, 0, 0, 0},          {1, 53, 32, 13, 14, 11, 22, 22},
+    {2, 92, 58, 29, 31, 24, 48, 48},     {3, 139, 89, 47, 52, 39, 79, 79},
     {4, 195, 127, 70, 77, 58, 117, 117}, {5, 261, 171, 96, 106, 80, 161, 161},
 };
 
@@ -24,7 +24,8 @@ class ProductionByLevel : public ::testing::TestWithParam<LevelRow> {};
 TEST_P(ProductionByLevel, OwnLevelMatchesTable) {
     const LevelRow r = GetParam();
     Economy e;
-    for (UnitId id : {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine, UnitId::SolarKraftWerk})
+    for (UnitId id :
+         {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine, UnitId::SolarKraftWerk})
         e[id].Stufe = r.level;
     e.g.MaxTemperatur = 40;
     EXPECT_EQ(val(e[UnitId::MetallMine].GetProduktion(-1, 1.0f)), r.metal);
@@ -42,7 +43,8 @@ TEST_P(ProductionByLevel, OwnLevelMatchesTable) {
 TEST_P(ProductionByLevel, ExplicitLevelMatchesTable) {
     const LevelRow r = GetParam();
     Economy e;
-    for (Unit& u : e.units) u.Stufe = 9;
+    for (Unit& u : e.units)
+        u.Stufe = 9;
     e.g.MaxTemperatur = 40;
     EXPECT_EQ(val(e[UnitId::MetallMine].GetProduktion(r.level, 1.0f)), r.metal);
     EXPECT_EQ(val(e[UnitId::KristallMine].GetProduktion(r.level, 1.0f)), r.crystal);
@@ -86,10 +88,10 @@ TEST(Production, OwnFactorAppliesToOwnLevelOnlyAndRateWaitsForRefresh) {
     mine.RefreshProduktion();
     EXPECT_EQ(val(e.g.MetallProStunde), 139);
     mine.SetProdfaktor(0.5f);
-    EXPECT_EQ(val(mine.GetProduktion(-1, 1.0f)), 79);  // own factor, argument ignored
-    EXPECT_EQ(val(mine.GetProduktion(3, 1.0f)), 139);  // explicit level uses the argument
+    EXPECT_EQ(val(mine.GetProduktion(-1, 1.0f)), 79); // own factor, argument ignored
+    EXPECT_EQ(val(mine.GetProduktion(3, 1.0f)), 139); // explicit level uses the argument
     EXPECT_EQ(val(mine.GetProduktion(3, 0.5f)), 79);
-    EXPECT_EQ(val(e.g.MetallProStunde), 139);          // stored rate unchanged until refreshed
+    EXPECT_EQ(val(e.g.MetallProStunde), 139); // stored rate unchanged until refreshed
     mine.RefreshProduktion();
     EXPECT_EQ(val(e.g.MetallProStunde), 79);
     EXPECT_EQ(mine.GetEnergieVerbrauch(-1, 1.0f), 19); // Fix(1.331 x 15)
@@ -114,7 +116,8 @@ TEST(Production, NonProducersGiveNothing) {
     Economy e;
     for (Unit& u : e.units) {
         const UnitGroup group = u.kind().group;
-        if (group == UnitGroup::Mine || group == UnitGroup::SolarPlant || group == UnitGroup::Satellite) continue;
+        if (group == UnitGroup::Mine || group == UnitGroup::SolarPlant || group == UnitGroup::Satellite)
+            continue;
         u.Stufe = 4;
         EXPECT_EQ(val(u.GetProduktion(-1)), 0) << u.kind().className;
         EXPECT_EQ(val(u.GetProduktion(4)), 0) << u.kind().className;
@@ -130,7 +133,8 @@ TEST(Passtime, EachCallRoundsItsOwnIncrement) {
     e[UnitId::MetallMine].Stufe = 1; // 53 per hour
     e[UnitId::MetallMine].Passtime(1);
     EXPECT_EQ(e.g.Metall.raw, 5000147); // 500 + 53/3600 rounded to 0.0147
-    for (int i = 1; i < 3600; ++i) e[UnitId::MetallMine].Passtime(1);
+    for (int i = 1; i < 3600; ++i)
+        e[UnitId::MetallMine].Passtime(1);
     EXPECT_EQ(e.g.Metall.raw, 5529200); // 3600 x 0.0147 = 52.92
 
     Economy once;

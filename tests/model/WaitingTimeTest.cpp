@@ -30,7 +30,8 @@ const ResourceRow kResources[] = {
     // Metal 1001 s, crystal 10 x 3600 / 17 + 1 = 2118.6...
     {"LongerCrystalWins", UnitId::MetallMine, 50, 5, 0, 36, 17, 0, 2118, "Es fehlten: 11 Kristall"},
     // Lab level 0: metal 10 short at 20/h (1801 s), deuterium 50 short at 7/h (25715.28... s).
-    {"LongestDeuteriumWins", UnitId::Forschungslabor, 190, 500, 150, 20, 10, 7, 25715, "Es fehlten: 51 Deuterium"},
+    {"LongestDeuteriumWins", UnitId::Forschungslabor, 190, 500, 150, 20, 10, 7, 25715,
+     "Es fehlten: 51 Deuterium"},
 };
 
 class ResourceWait : public ::testing::TestWithParam<ResourceRow> {};
@@ -81,13 +82,21 @@ struct FixedRow {
 
 const FixedRow kFixed[] = {
     {"LabWhileResearchRuns", UnitId::Forschungslabor,
-     [](Ready& e) { e.g.SecsGone = 10; e.g.ForschungFertigBei = 11; }, 100000000},
-    {"ShipyardWhileItBuilds", UnitId::RaumschiffWerft,
-     [](Ready& e) { e.g.SecsGone = 10; e.g.WerftFertigBei = 11; }, 100000000},
-    {"LabWithoutDeuteriumIncome", UnitId::Forschungslabor, [](Ready& e) { e.g.DeuteriumProStunde = Currency{}; },
+     [](Ready& e) {
+         e.g.SecsGone = 10;
+         e.g.ForschungFertigBei = 11;
+     },
      100000000},
-    {"RoboWithoutDeuteriumIncome", UnitId::RoboterFabrik, [](Ready& e) { e.g.DeuteriumProStunde = Currency{}; },
-     1000000000},
+    {"ShipyardWhileItBuilds", UnitId::RaumschiffWerft,
+     [](Ready& e) {
+         e.g.SecsGone = 10;
+         e.g.WerftFertigBei = 11;
+     },
+     100000000},
+    {"LabWithoutDeuteriumIncome", UnitId::Forschungslabor,
+     [](Ready& e) { e.g.DeuteriumProStunde = Currency{}; }, 100000000},
+    {"RoboWithoutDeuteriumIncome", UnitId::RoboterFabrik,
+     [](Ready& e) { e.g.DeuteriumProStunde = Currency{}; }, 1000000000},
     {"EnergyTechWithoutPlantOrMine", UnitId::Energietechnik,
      [](Ready& e) {
          e[UnitId::Forschungslabor].Stufe = 1;
@@ -133,7 +142,8 @@ const FixedRow kFixed[] = {
     // Readiness comes first: busy and short without income.
     {"BusyBeforeNoIncome", UnitId::Forschungslabor,
      [](Ready& e) {
-         e.g.SecsGone = 10; e.g.ForschungFertigBei = 11;
+         e.g.SecsGone = 10;
+         e.g.ForschungFertigBei = 11;
          e.g.Metall = Currency{};
          e.g.MetallProStunde = Currency{};
      },
@@ -141,7 +151,8 @@ const FixedRow kFixed[] = {
     // Fixed answers skip the sleep step.
     {"BusyInsideSleepPeriod", UnitId::Forschungslabor,
      [](Ready& e) {
-         e.g.SecsGone = 10; e.g.ForschungFertigBei = 11;
+         e.g.SecsGone = 10;
+         e.g.ForschungFertigBei = 11;
          cSchlafzeit night;
          night.Init(e.g.StartDate, e.g.StartDate.plusSeconds(3600));
          e.g.Schlafzeiten.push_back(night);
@@ -188,7 +199,8 @@ TEST(WaitingTime, MinesIgnoreBusyQueuesAndUpgrades) {
     e.g.SecsGone = 0;
     e.g.ForschungFertigBei = e.g.WerftFertigBei = e.g.GebaeudeFertigBei = 500;
     e[UnitId::RaumschiffWerft].Upgrading = e[UnitId::Forschungslabor].Upgrading = true;
-    for (UnitId id : {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine, UnitId::SolarKraftWerk})
+    for (UnitId id :
+         {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine, UnitId::SolarKraftWerk})
         EXPECT_EQ(e[id].GetTimeUntilUpgradeIsPossible(), 0) << unitKind(id).code;
 }
 
@@ -225,7 +237,8 @@ TEST_P(Prerequisites, EachMissingLevelBlocks) {
     const PrereqRow& r = GetParam();
     {
         Ready e;
-        for (const auto& [id, level] : r.needs) e[id].Stufe = level;
+        for (const auto& [id, level] : r.needs)
+            e[id].Stufe = level;
         EXPECT_EQ(e[r.unit].GetTimeUntilUpgradeIsPossible(), 0) << "all prerequisites met";
     }
     for (std::size_t missing = 0; missing < r.needs.size(); ++missing) {

@@ -10,12 +10,13 @@
 namespace pw::test {
 namespace {
 
-const std::string kTail = "\nMöglicherweise habe ich aber auch nur vergessen die Versions-Datei auf dem Server zu "
-                          "ändern...\n\nHersteller-Homepage aufrufen ?";
+const std::string kTail =
+    "\nMöglicherweise habe ich aber auch nur vergessen die Versions-Datei auf dem Server zu "
+    "ändern...\n\nHersteller-Homepage aufrufen ?";
 const std::string kDownloadPage = "/modules.php?name=Downloads&d_op=viewdownload&cid=9";
 
 class InfoMenuTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
         session = std::make_unique<Session>(ProgramFolder(program.path()), platform);
@@ -78,7 +79,8 @@ TEST_F(InfoMenuTest, TrailingLineBreakMakesTheVersionDiffer) {
 
     const auto questions = platform.of("question");
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].text, "Deine Version (v1.0.1) scheint NICHT die aktuelle (v1.0.1\n)zu sein!" + kTail);
+    EXPECT_EQ(questions[0].text,
+              "Deine Version (v1.0.1) scheint NICHT die aktuelle (v1.0.1\n)zu sein!" + kTail);
     EXPECT_EQ(questions[0].title, "Version-Check...");
     const auto urls = platform.of("url");
     ASSERT_EQ(urls.size(), 1u);
@@ -90,7 +92,8 @@ TEST_F(InfoMenuTest, NewerVersionIsNamed) {
     session->mnu_UpdateCheck_Click(); // no answer scripted: No
     const auto questions = platform.of("question");
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].text, "Deine Version (v1.0.1) scheint NICHT die aktuelle (v1.0.2)zu sein!" + kTail);
+    EXPECT_EQ(questions[0].text,
+              "Deine Version (v1.0.1) scheint NICHT die aktuelle (v1.0.2)zu sein!" + kTail);
     EXPECT_TRUE(platform.of("url").empty());
 }
 
@@ -136,7 +139,7 @@ TEST_F(InfoMenuTest, HomepageIsTheServerItself) {
 }
 
 class DonationTest : public InfoMenuTest {
-protected:
+  protected:
     void SetUp() override {
         InfoMenuTest::SetUp();
         Session::BuildSettings b = session->buildSettings();
@@ -157,10 +160,11 @@ TEST_F(DonationTest, FixedAmountLink) {
 
 TEST_F(DonationTest, FreeAmountLinkHasNoNoteAndNoAmount) {
     const std::string url = session->donationUrl("");
-    EXPECT_EQ(url, "https://zahlung.invalid/cgi-bin/webscr?cmd=_xclick&business=frei%2dspenden%40planwerk%2einvalid"
-                   "&item_name=Spende%20f%c3%bcr%20das%20PlanWerk%2dProjekt&no_shipping=1&no_note=1"
-                   "&cn=Optionales%20%2d%2d%3eSpenderliste&tax=0&currency_code=EUR&lc=DE&bn=PP%2dDonationsBF"
-                   "&charset=UTF%2d8");
+    EXPECT_EQ(
+        url, "https://zahlung.invalid/cgi-bin/webscr?cmd=_xclick&business=frei%2dspenden%40planwerk%2einvalid"
+             "&item_name=Spende%20f%c3%bcr%20das%20PlanWerk%2dProjekt&no_shipping=1&no_note=1"
+             "&cn=Optionales%20%2d%2d%3eSpenderliste&tax=0&currency_code=EUR&lc=DE&bn=PP%2dDonationsBF"
+             "&charset=UTF%2d8");
     EXPECT_EQ(url.find("amount="), std::string::npos);
 }
 

@@ -12,11 +12,16 @@ namespace {
 
 QByteArray reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -54,7 +59,9 @@ LocalHttpServer::~LocalHttpServer() {
     }
 }
 
-bool LocalHttpServer::start() { return server_.listen(QHostAddress::LocalHost, 0); }
+bool LocalHttpServer::start() {
+    return server_.listen(QHostAddress::LocalHost, 0);
+}
 
 QString LocalHttpServer::url(const QString& path) const {
     return QStringLiteral("http://127.0.0.1:") + QString::number(port()) + path;
@@ -118,8 +125,10 @@ void LocalHttpServer::answer(QTcpSocket* socket, const QString& rawPath) {
         send(socket, 200, *un, false);
     } else if (const auto file = filePath(path)) {
         QFile f(*file);
-        if (f.open(QIODevice::ReadOnly)) send(socket, 200, f.readAll(), true);
-        else send(socket, 404, "not found", true);
+        if (f.open(QIODevice::ReadOnly))
+            send(socket, 200, f.readAll(), true);
+        else
+            send(socket, 404, "not found", true);
     } else {
         send(socket, 404, "not found", true);
     }

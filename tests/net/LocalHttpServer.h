@@ -17,14 +17,16 @@ class QTcpSocket;
 namespace pw::test {
 
 class LocalHttpServer : public QObject {
-public:
+  public:
     explicit LocalHttpServer(QString root);
     ~LocalHttpServer() override;
     bool start();
     quint16 port() const { return server_.serverPort(); }
     // "http://127.0.0.1:<port>" followed by path.
     QString url(const QString& path = {}) const;
-    std::string address(const std::string& path = {}) const { return url(QString::fromStdString(path)).toStdString(); }
+    std::string address(const std::string& path = {}) const {
+        return url(QString::fromStdString(path)).toStdString();
+    }
     // A port on 127.0.0.1 on which nothing listens.
     static quint16 closedPort();
 
@@ -37,7 +39,7 @@ public:
     // The request paths in the order they arrived, as the client sent them.
     QStringList requests;
 
-private:
+  private:
     void onConnection();
     void onReadable(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const QString& rawPath);

@@ -7,19 +7,21 @@
 namespace pw::test {
 
 class NetPlatform : public RecordingPlatform {
-public:
+  public:
     static constexpr qint64 kPictureCap = 1 << 20;
     static constexpr qint64 kVersionCap = 4096;
     int timeoutMs = 5000;
 
     void download(const std::string& url, const std::string& localPath) override {
         RecordingPlatform::download(url, localPath);
-        net::downloadToFile(QString::fromStdString(url), QString::fromStdString(localPath), kPictureCap, timeoutMs);
+        net::downloadToFile(QString::fromStdString(url), QString::fromStdString(localPath), kPictureCap,
+                            timeoutMs);
     }
 
     std::optional<std::string> fetchText(const std::string& url) override {
         RecordingPlatform::fetchText(url);
-        const std::optional<QByteArray> body = net::fetch(QString::fromStdString(url), kVersionCap, timeoutMs);
+        const std::optional<QByteArray> body =
+            net::fetch(QString::fromStdString(url), kVersionCap, timeoutMs);
         if (!body) return std::nullopt;
         return body->toStdString();
     }

@@ -1,7 +1,7 @@
 // The blocking web client against a real server on 127.0.0.1.
+#include "ui/NetworkClient.h"
 #include "LocalHttpServer.h"
 #include "TestFolders.h"
-#include "ui/NetworkClient.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace {
 constexpr int kTimeout = 5000;
 
 class NetworkClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(server.start()); }
 
     // The names in the download folder: the target file and nothing else may be there.
@@ -86,7 +86,8 @@ TEST_F(NetworkClientTest, ServerThatNeverAnswersTimesOutPromptly) {
 TEST_F(NetworkClientTest, SlowAnswerWithinTheTimeOutArrives) {
     web.write("planwerkversion.txt", "1.0.1");
     server.setDelayMs(200);
-    EXPECT_EQ(net::fetch(server.url(QStringLiteral("/planwerkversion.txt")), 4096, kTimeout), QByteArray("1.0.1"));
+    EXPECT_EQ(net::fetch(server.url(QStringLiteral("/planwerkversion.txt")), 4096, kTimeout),
+              QByteArray("1.0.1"));
 }
 
 TEST_F(NetworkClientTest, SlowAnswerBeyondTheTimeOutFails) {
@@ -122,8 +123,8 @@ TEST_F(NetworkClientTest, OnlyHttpAndHttpsAddressesAreTried) {
         EXPECT_LT(clock.elapsed(), 500) << url.toStdString();
     }
     EXPECT_TRUE(server.requests.isEmpty());
-    EXPECT_TRUE(net::fetch(QStringLiteral("HTTP://127.0.0.1:") + port + QStringLiteral("/planwerkversion.txt"), 4096,
-                           kTimeout));
+    EXPECT_TRUE(net::fetch(
+        QStringLiteral("HTTP://127.0.0.1:") + port + QStringLiteral("/planwerkversion.txt"), 4096, kTimeout));
 }
 
 TEST_F(NetworkClientTest, RedirectsAreFollowedUpToFive) {
@@ -141,9 +142,10 @@ TEST_F(NetworkClientTest, RedirectsAreFollowedUpToFive) {
 
 TEST_F(NetworkClientTest, RedirectToAnotherSchemeFails) {
     web.write("planwerkversion.txt", "1.0.1");
-    server.addRedirect(QStringLiteral("/datei"), QStringLiteral("file://") + web.qpath() +
-                                                     QStringLiteral("/planwerkversion.txt"));
-    server.addRedirect(QStringLiteral("/ftp"), QStringLiteral("ftp://127.0.0.1:") + QString::number(server.port()) +
+    server.addRedirect(QStringLiteral("/datei"),
+                       QStringLiteral("file://") + web.qpath() + QStringLiteral("/planwerkversion.txt"));
+    server.addRedirect(QStringLiteral("/ftp"), QStringLiteral("ftp://127.0.0.1:") +
+                                                   QString::number(server.port()) +
                                                    QStringLiteral("/planwerkversion.txt"));
     EXPECT_FALSE(net::fetch(server.url(QStringLiteral("/datei")), 4096, kTimeout));
     EXPECT_FALSE(net::fetch(server.url(QStringLiteral("/ftp")), 4096, kTimeout));
@@ -156,7 +158,8 @@ TEST_F(NetworkClientTest, RedirectLoopFails) {
 }
 
 TEST_F(NetworkClientTest, DownloadWritesTheFileAndNothingElse) {
-    ASSERT_TRUE(net::downloadToFile(server.url(QStringLiteral("/skin/gebaeude/1.gif")), targetFile(), 1 << 20, kTimeout));
+    ASSERT_TRUE(net::downloadToFile(server.url(QStringLiteral("/skin/gebaeude/1.gif")), targetFile(), 1 << 20,
+                                    kTimeout));
     EXPECT_EQ(readAll(targetFile().toStdString()), readAll(web.path() + "/skin/gebaeude/1.gif"));
     EXPECT_EQ(downloadFolderEntries(), QStringList{QStringLiteral("1.gif")});
 }
@@ -166,7 +169,8 @@ TEST_F(NetworkClientTest, DownloadReplacesAnOldCopy) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("alt");
     old.close();
-    ASSERT_TRUE(net::downloadToFile(server.url(QStringLiteral("/skin/gebaeude/1.gif")), targetFile(), 1 << 20, kTimeout));
+    ASSERT_TRUE(net::downloadToFile(server.url(QStringLiteral("/skin/gebaeude/1.gif")), targetFile(), 1 << 20,
+                                    kTimeout));
     EXPECT_EQ(readAll(targetFile().toStdString()), readAll(web.path() + "/skin/gebaeude/1.gif"));
     EXPECT_EQ(downloadFolderEntries(), QStringList{QStringLiteral("1.gif")});
 }
@@ -174,8 +178,9 @@ TEST_F(NetworkClientTest, DownloadReplacesAnOldCopy) {
 TEST_F(NetworkClientTest, FailedDownloadLeavesNoFile) {
     server.addUnannounced(QStringLiteral("/gross.gif"), QByteArray(8192, 'g'));
     server.addStatus(QStringLiteral("/kaputt.gif"), 500);
-    const QString failing[] = {server.url(QStringLiteral("/fehlt.gif")), server.url(QStringLiteral("/gross.gif")),
-                               server.url(QStringLiteral("/kaputt.gif")), QStringLiteral("ftp://127.0.0.1/1.gif")};
+    const QString failing[] = {
+        server.url(QStringLiteral("/fehlt.gif")), server.url(QStringLiteral("/gross.gif")),
+        server.url(QStringLiteral("/kaputt.gif")), QStringLiteral("ftp://127.0.0.1/1.gif")};
     for (const QString& url : failing) {
         EXPECT_FALSE(net::downloadToFile(url, targetFile(), 4096, kTimeout)) << url.toStdString();
         EXPECT_TRUE(downloadFolderEntries().isEmpty()) << url.toStdString();
@@ -187,19 +192,22 @@ TEST_F(NetworkClientTest, FailedDownloadRemovesAnOldCopy) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("alt");
     old.close();
-    EXPECT_FALSE(net::downloadToFile(server.url(QStringLiteral("/fehlt.gif")), targetFile(), 1 << 20, kTimeout));
+    EXPECT_FALSE(
+        net::downloadToFile(server.url(QStringLiteral("/fehlt.gif")), targetFile(), 1 << 20, kTimeout));
     EXPECT_TRUE(downloadFolderEntries().isEmpty());
 }
 
 TEST_F(NetworkClientTest, TimedOutDownloadLeavesNoFile) {
     server.setSilent(true);
-    EXPECT_FALSE(net::downloadToFile(server.url(QStringLiteral("/skin/gebaeude/1.gif")), targetFile(), 1 << 20, 300));
+    EXPECT_FALSE(
+        net::downloadToFile(server.url(QStringLiteral("/skin/gebaeude/1.gif")), targetFile(), 1 << 20, 300));
     EXPECT_TRUE(downloadFolderEntries().isEmpty());
 }
 
 TEST_F(NetworkClientTest, DownloadIntoAMissingFolderFailsWithoutCreatingIt) {
     const QString nowhere = target.path() + QStringLiteral("/fehlt/1.gif");
-    EXPECT_FALSE(net::downloadToFile(server.url(QStringLiteral("/skin/gebaeude/1.gif")), nowhere, 1 << 20, kTimeout));
+    EXPECT_FALSE(
+        net::downloadToFile(server.url(QStringLiteral("/skin/gebaeude/1.gif")), nowhere, 1 << 20, kTimeout));
     EXPECT_TRUE(downloadFolderEntries().isEmpty());
 }
 
@@ -211,7 +219,8 @@ TEST_F(NetworkClientTest, DownloadReplacesALinkInsteadOfWritingThroughIt) {
     v.write("unberührt");
     v.close();
     ASSERT_TRUE(QFile::link(victim, targetFile()));
-    ASSERT_TRUE(net::downloadToFile(server.url(QStringLiteral("/skin/gebaeude/1.gif")), targetFile(), 1 << 20, kTimeout));
+    ASSERT_TRUE(net::downloadToFile(server.url(QStringLiteral("/skin/gebaeude/1.gif")), targetFile(), 1 << 20,
+                                    kTimeout));
     EXPECT_FALSE(QFileInfo(targetFile()).isSymLink());
     EXPECT_EQ(readAll(victim.toStdString()), QByteArray("unberührt"));
     EXPECT_EQ(readAll(targetFile().toStdString()), readAll(web.path() + "/skin/gebaeude/1.gif"));

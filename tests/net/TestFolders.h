@@ -9,7 +9,9 @@
 
 namespace pw::test {
 
-inline std::string assetsDir() { return PW_ASSETS_DIR; }
+inline std::string assetsDir() {
+    return PW_ASSETS_DIR;
+}
 
 inline void copyStandardSkin(const std::filesystem::path& to) {
     std::filesystem::create_directories(to);
@@ -18,20 +20,20 @@ inline void copyStandardSkin(const std::filesystem::path& to) {
 
 // A program folder below the system's temporary folder, removed at the end.
 class ProgramDir {
-public:
+  public:
     ProgramDir() {
         copyStandardSkin(path() + "/img/skins/standard");
         std::filesystem::copy_file(assetsDir() + "/img/summe.gif", path() + "/img/summe.gif");
     }
     std::string path() const { return dir_.path().toStdString(); }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
 // The files the local server hands out; "skin" holds a web skin.
 class WebDir {
-public:
+  public:
     WebDir() { copyStandardSkin(path() + "/skin"); }
     std::string path() const { return dir_.path().toStdString(); }
     QString qpath() const { return dir_.path(); }
@@ -40,7 +42,7 @@ public:
         if (f.open(QIODevice::WriteOnly)) f.write(content);
     }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

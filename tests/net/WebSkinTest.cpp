@@ -10,19 +10,22 @@
 namespace pw::test {
 namespace {
 
-constexpr int kDownloadOrder[] = {1, 2, 3, 4, 14, 21, 31, 401, 402, 403, 212, 210, 204, 113, 110, 115, 120, 106, 202, 407};
+constexpr int kDownloadOrder[] = {1,   2,   3,   4,   14,  21,  31,  401, 402, 403,
+                                  212, 210, 204, 113, 110, 115, 120, 106, 202, 407};
 constexpr const char* kResourceOrder[] = {"kristall", "metall", "deuterium", "energie"};
 
 // The 24 files of a web skin below its address, in the order they are fetched.
 std::vector<std::string> skinFiles() {
     std::vector<std::string> files;
-    for (int n : kDownloadOrder) files.push_back("/gebaeude/" + std::to_string(n) + ".gif");
-    for (const char* r : kResourceOrder) files.push_back(std::string("/images/") + r + ".gif");
+    for (int n : kDownloadOrder)
+        files.push_back("/gebaeude/" + std::to_string(n) + ".gif");
+    for (const char* r : kResourceOrder)
+        files.push_back(std::string("/images/") + r + ".gif");
     return files;
 }
 
 class WebSkinTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
         session = std::make_unique<Session>(ProgramFolder(program.path()), platform);
@@ -34,8 +37,12 @@ protected:
         session->Cmd_ApplySkin_Click();
     }
 
-    std::string webskin(const std::string& file = {}) const { return program.path() + "/img/skins/temp_webskin" + file; }
-    std::string standard(const std::string& file = {}) const { return program.path() + "/img/skins/standard" + file; }
+    std::string webskin(const std::string& file = {}) const {
+        return program.path() + "/img/skins/temp_webskin" + file;
+    }
+    std::string standard(const std::string& file = {}) const {
+        return program.path() + "/img/skins/standard" + file;
+    }
 
     // Every picture but the points icon comes from below folder; the points icon from the
     // program folder.
@@ -50,7 +57,8 @@ protected:
 
     std::vector<std::string> downloadedUrls() const {
         std::vector<std::string> urls;
-        for (const RecordedCall& c : platform.of("download")) urls.push_back(c.text);
+        for (const RecordedCall& c : platform.of("download"))
+            urls.push_back(c.text);
         return urls;
     }
 
@@ -67,7 +75,8 @@ TEST_F(WebSkinTest, CompleteSkinIsCopiedAndLoadedFromTheLocalCopy) {
 
     const auto messages = platform.of("message");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Der folgende Vorgang kann einige Sekunden dauern, je nach Internet-Anbindung...");
+    EXPECT_EQ(messages[0].text,
+              "Der folgende Vorgang kann einige Sekunden dauern, je nach Internet-Anbindung...");
     EXPECT_EQ(messages[0].title, "Fortsetzen...");
     EXPECT_EQ(messages[0].icon, MsgIcon::Information);
     EXPECT_TRUE(platform.of("question").empty());
@@ -80,7 +89,8 @@ TEST_F(WebSkinTest, CompleteSkinIsCopiedAndLoadedFromTheLocalCopy) {
     }
     EXPECT_EQ(downloadedUrls(), expectedUrls);
     EXPECT_EQ(server.requests, expectedRequests);
-    for (const std::string& f : skinFiles()) EXPECT_EQ(readAll(webskin(f)), readAll(web.path() + "/skin" + f)) << f;
+    for (const std::string& f : skinFiles())
+        EXPECT_EQ(readAll(webskin(f)), readAll(web.path() + "/skin" + f)) << f;
 
     expectPicturesFrom(webskin(), 25);
     EXPECT_EQ(session->skin().txt_Pfad, address);
@@ -92,22 +102,27 @@ TEST_F(WebSkinTest, MissingFileAnsweredNoContinuesAndEndsWithTheLocalCopy) {
     std::filesystem::remove(web.path() + "/skin/gebaeude/210.gif");
     // An old copy must not survive the failed download.
     std::filesystem::create_directories(webskin("/gebaeude"));
-    { QFile old(QString::fromStdString(webskin("/gebaeude/210.gif"))); ASSERT_TRUE(old.open(QIODevice::WriteOnly)); old.write("alt"); }
+    {
+        QFile old(QString::fromStdString(webskin("/gebaeude/210.gif")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    }
     platform.answers = {false};
 
     applyWebSkin(server.address("/skin"));
 
     const auto questions = platform.of("question");
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].text,
-              "\"/gebaeude/210.gif\" konnte nicht von der angegebenen URL geladen werden...\n\nVorgang abbrechen ?");
+    EXPECT_EQ(questions[0].text, "\"/gebaeude/210.gif\" konnte nicht von der angegebenen URL geladen "
+                                 "werden...\n\nVorgang abbrechen ?");
     EXPECT_EQ(questions[0].title, "Download-Fehler...");
     EXPECT_EQ(questions[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(platform.of("download").size(), 24u);
     EXPECT_FALSE(exists(webskin("/gebaeude/210.gif")));
 
     expectPicturesFrom(webskin(), 24);
-    for (const PictureLoad& p : session->pictures()) EXPECT_NE(p.control, "imgSpios");
+    for (const PictureLoad& p : session->pictures())
+        EXPECT_NE(p.control, "imgSpios");
 }
 
 TEST_F(WebSkinTest, MissingFileAnsweredYesFallsBackToTheStandardSkin) {
@@ -131,8 +146,8 @@ TEST_F(WebSkinTest, MissingResourceIconAnsweredYesFallsBackToTheStandardSkin) {
 
     const auto questions = platform.of("question");
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].text,
-              "\"/images/deuterium.gif\" konnte nicht von der angegebenen URL geladen werden...\n\nVorgang abbrechen ?");
+    EXPECT_EQ(questions[0].text, "\"/images/deuterium.gif\" konnte nicht von der angegebenen URL geladen "
+                                 "werden...\n\nVorgang abbrechen ?");
     EXPECT_EQ(platform.of("download").size(), 23u);
     expectPicturesFrom(standard(), 25);
 }
@@ -154,8 +169,7 @@ TEST_F(WebSkinTest, TrailingSlashGivesDoubleSlashesAndIsRemovedAfterwards) {
 }
 
 TEST_F(WebSkinTest, UnreachableServerAsksForEveryFileUntilAborted) {
-    const std::string address =
-        "http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/skin";
+    const std::string address = "http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/skin";
     platform.answers = {false, false, true};
 
     applyWebSkin(address);

@@ -26,7 +26,7 @@ bool isFallbackOf(const QFont& font, std::initializer_list<const char*> families
 }
 
 class WindowsTest : public ::testing::Test {
-protected:
+  protected:
     // What the main window hands the About box.
     QString programmer1() const { return QString::fromStdString(session.buildSettings().programmer1); }
     QString programmer2() const { return QString::fromStdString(session.buildSettings().programmer2); }
@@ -57,7 +57,8 @@ TEST_F(WindowsTest, AboutBoxShowsNameVersionAndCredits) {
     auto* title = child<QLabel>(box, "lblTitle");
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), QStringLiteral("PlanWerk"));
-    EXPECT_TRUE(isFallbackOf(title->font(), {"Tahoma", "DejaVu Sans"})) << title->font().family().toStdString();
+    EXPECT_TRUE(isFallbackOf(title->font(), {"Tahoma", "DejaVu Sans"}))
+        << title->font().family().toStdString();
     EXPECT_DOUBLE_EQ(title->font().pointSizeF(), 21.75);
 
     auto* version = child<QLabel>(box, "lblVersion");
@@ -66,7 +67,8 @@ TEST_F(WindowsTest, AboutBoxShowsNameVersionAndCredits) {
 
     auto* description = child<QLabel>(box, "lblDescription");
     ASSERT_TRUE(description);
-    EXPECT_EQ(description->text(), QStringLiteral(" Programming:\n               Erste Person\n               Zweite Person"));
+    EXPECT_EQ(description->text(),
+              QStringLiteral(" Programming:\n               Erste Person\n               Zweite Person"));
 
     auto* icon = child<QLabel>(box, "Img_About");
     ASSERT_TRUE(icon);
@@ -116,7 +118,8 @@ TEST_F(WindowsTest, AboutBoxClosesWithOkAndWithEscape) {
 }
 
 TEST_F(WindowsTest, AboutBoxWithoutIconFileStillOpens) {
-    ui::frmAbout box(QString::fromStdString(program.path() + "/img/icon.ico"), programmer1(), programmer2(), {});
+    ui::frmAbout box(QString::fromStdString(program.path() + "/img/icon.ico"), programmer1(), programmer2(),
+                     {});
     box.show();
     EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(child<QLabel>(box, "lblVersion")->text(), QStringLiteral(" Version 1.0.1"));
@@ -150,7 +153,8 @@ TEST_F(WindowsTest, DonationWindowShowsItsTexts) {
 
     auto* right = child<QLabel>(window, "Label2");
     ASSERT_TRUE(right);
-    EXPECT_EQ(right->text(), QStringLiteral(" Alle Spenden werden über eine sichere https-Verbindung getätigt!"));
+    EXPECT_EQ(right->text(),
+              QStringLiteral(" Alle Spenden werden über eine sichere https-Verbindung getätigt!"));
     const QColor red = right->palette().color(QPalette::WindowText);
     EXPECT_GT(red.red(), 0);
     EXPECT_LT(red.red(), 200);
@@ -179,7 +183,8 @@ TEST_F(WindowsTest, DonationButtonsCarryTooltipsAndOpenTheirLinks) {
         {"ImgDonate_5", fixed("5€"), "5%2e00"},
         {"ImgDonate_10", fixed("10€"), "10%2e00"},
         {"ImgDonate_X",
-         QStringLiteral(" Öffnet eine Seite, auf der du einen frei wählbahren Betrag für das PlanWerk-Projekt spenden kannst "),
+         QStringLiteral(" Öffnet eine Seite, auf der du einen frei wählbahren Betrag für das "
+                        "PlanWerk-Projekt spenden kannst "),
          ""},
     };
     int previousX = -1;
@@ -207,7 +212,8 @@ TEST_F(WindowsTest, DonationWindowCodesAreHandedOverUnchanged) {
     std::vector<std::string> codes;
     ui::frmDonate window([&codes](const std::string& amount) { codes.push_back(amount); });
     window.show();
-    for (const char* name : {"ImgDonate_05", "ImgDonate_1", "ImgDonate_2", "ImgDonate_5", "ImgDonate_10", "ImgDonate_X"})
+    for (const char* name :
+         {"ImgDonate_05", "ImgDonate_1", "ImgDonate_2", "ImgDonate_5", "ImgDonate_10", "ImgDonate_X"})
         QTest::mouseClick(child<QToolButton>(window, name), Qt::LeftButton);
     EXPECT_EQ(codes, (std::vector<std::string>{"0%2e50", "1%2e00", "2%2e00", "5%2e00", "10%2e00", ""}));
 }

@@ -1,7 +1,7 @@
 // Plan files: the exact bytes a save writes, the round trip, surplus keys, and the checks that
 // refuse a damaged file before anything is applied.
-#include "persist/Ini.h"
 #include "persist/PlanFile.h"
+#include "persist/Ini.h"
 #include "util/AtomicFile.h"
 #include "util/TempDir.h"
 #include <gtest/gtest.h>
@@ -28,17 +28,22 @@ PlanData samplePlan() {
     return p;
 }
 
-void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 TEST(PlanFile, SaveWritesTheThreeSectionsKeyByKey) {
     test::TempDir dir;
     const std::string path = dir.file("plan.pwf");
     ASSERT_TRUE(writePlanFile(path, samplePlan()));
-    EXPECT_EQ(*readWholeFile(path),
-              "[Einstellungen]\r\nKlickPuffer=7\r\nUniStartZeitTag=05\r\nUniStartZeitMonat=03\r\nUniStartZeitJahr=2007\r\n"
-              "UniStartZeitStunden=12\r\nUniStartZeitMinuten=30\r\nTempMax=-12\r\nShowDesc=0\r\nSpeedfaktor_X2=1\r\n"
-              "[Bauliste]\r\nItemCount=3\r\nItem_001=GM\r\nItem_002=GX:10:5:0\r\nItem_003=WKSK\r\n"
-              "[Schlafzeiten]\r\nItemCount=1\r\nItem_001=05.03.2007 22:30\r\nSubItem_001=06.03.2007 06:30\r\n");
+    EXPECT_EQ(
+        *readWholeFile(path),
+        "[Einstellungen]\r\nKlickPuffer=7\r\nUniStartZeitTag=05\r\nUniStartZeitMonat=03\r\nUniStartZeitJahr="
+        "2007\r\n"
+        "UniStartZeitStunden=12\r\nUniStartZeitMinuten=30\r\nTempMax=-12\r\nShowDesc=0\r\nSpeedfaktor_X2="
+        "1\r\n"
+        "[Bauliste]\r\nItemCount=3\r\nItem_001=GM\r\nItem_002=GX:10:5:0\r\nItem_003=WKSK\r\n"
+        "[Schlafzeiten]\r\nItemCount=1\r\nItem_001=05.03.2007 22:30\r\nSubItem_001=06.03.2007 06:30\r\n");
 }
 
 TEST(PlanFile, RoundTripKeepsEverything) {
@@ -169,7 +174,8 @@ TEST(PlanFile, MissingFileAndGarbageAreRefusedPromptly) {
     EXPECT_FALSE(readPlanFile(dir.file("none.pwf")));
     const auto started = std::chrono::steady_clock::now();
     std::string garbage;
-    for (int i = 0; i < 200000; ++i) garbage += static_cast<char>((i * 7919) & 0xFF);
+    for (int i = 0; i < 200000; ++i)
+        garbage += static_cast<char>((i * 7919) & 0xFF);
     writeBytes(dir.file("garbage.pwf"), garbage);
     EXPECT_FALSE(readPlanFile(dir.file("garbage.pwf")));
     writeBytes(dir.file("nul.pwf"), std::string("[Einstellungen]\r\nKlickPuffer=5\0\0\0\r\n", 34));

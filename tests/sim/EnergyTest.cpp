@@ -84,8 +84,9 @@ TEST(Run, UnrecognisedCodes) {
         EXPECT_EQ(m.title, "PlanWerk");
         EXPECT_EQ(m.icon, MsgIcon::Critical);
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"UpgrdingensSAUFTRAG NICHT ERKANNT",
-                                               "UpgrdingensSAUFTRAG NICHT ERKANNT", "STARTAUFTRAG NICHT ERKANNT"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"UpgrdingensSAUFTRAG NICHT ERKANNT",
+                                        "UpgrdingensSAUFTRAG NICHT ERKANNT", "STARTAUFTRAG NICHT ERKANNT"}));
     EXPECT_EQ(e.platform.of("beep").size(), 1u);
     ASSERT_EQ(e.schedule.lines.size(), 1u);
     EXPECT_EQ(e.g.SecsGone, 124);

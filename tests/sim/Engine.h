@@ -16,11 +16,16 @@ struct Engine {
 
     Engine() {
         in.dateBoxes = {"5", "3", "2007", "22", "30"};
-        for (Unit& u : units) u.Init(0);
+        for (Unit& u : units)
+            u.Init(0);
     }
-    bool run(const std::vector<std::string>& tags, bool silent = false) { return sim.Simulate(silent, tags, in); }
+    bool run(const std::vector<std::string>& tags, bool silent = false) {
+        return sim.Simulate(silent, tags, in);
+    }
 };
 
-inline double val(Currency c) { return c.toDouble(); }
+inline double val(Currency c) {
+    return c.toDouble();
+}
 
 } // namespace pw::test

@@ -115,7 +115,8 @@ TEST(EventList, NewEventsTakeTheirPositionOrTheLowestFreeOne) {
     list.SortEvents();
     // Equal times keep the order of the positions.
     const char* order[] = {"M", "K", "D", "E", "S", "R"};
-    for (std::size_t i = 1; i <= 6; ++i) EXPECT_EQ(list.at(i).detail, order[i - 1]) << i;
+    for (std::size_t i = 1; i <= 6; ++i)
+        EXPECT_EQ(list.at(i).detail, order[i - 1]) << i;
 }
 
 } // namespace

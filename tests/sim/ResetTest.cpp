@@ -24,11 +24,13 @@ TEST(Reset, RestoresTheStartState) {
     EXPECT_EQ(e.g.EnergieProduktion, 0);
     EXPECT_EQ(e.g.EnergieVerbrauch, 0);
     EXPECT_EQ(e.g.VerbauteRessourcen, 0);
-    for (const Unit& u : e.units) EXPECT_EQ(u.GetStufe(), 0) << u.kind().className;
+    for (const Unit& u : e.units)
+        EXPECT_EQ(u.GetStufe(), 0) << u.kind().className;
     EXPECT_EQ(val(e.g.MetallProStunde), 20);
     EXPECT_EQ(val(e.g.KristallProStunde), 10);
     ASSERT_EQ(e.sim.events().size(), 5u);
-    for (std::size_t i = 1; i <= 5; ++i) EXPECT_EQ(e.sim.events().timeText(i), "NONE");
+    for (std::size_t i = 1; i <= 5; ++i)
+        EXPECT_EQ(e.sim.events().timeText(i), "NONE");
     EXPECT_TRUE(e.sim.events().NoStartEvent());
     EXPECT_TRUE(e.schedule.lines.empty());
     EXPECT_EQ(e.labels.Punkte, "0");

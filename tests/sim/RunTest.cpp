@@ -117,7 +117,8 @@ TEST(Run, FirstEntryDearerThanStocks) {
     ASSERT_TRUE(h.session.Simulate(false));
     const auto messages = h.messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Negative Ressourcen: Metall: -9499,9722    Kristall:-9499,9861    Deuterium: 0");
+    EXPECT_EQ(messages[0].text,
+              "Negative Ressourcen: Metall: -9499,9722    Kristall:-9499,9861    Deuterium: 0");
     EXPECT_EQ(messages[0].title, "Simulations-Fehler, bitte melden");
     EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
     EXPECT_EQ(h.lineSeconds(), (V{5, 3425405}));
@@ -217,7 +218,8 @@ TEST(Run, ResearchBesideBuildingWithoutDeuteriumSource) {
     EXPECT_EQ(h.session.schedule().lines.at(1).text, "Spionagetechnik: 1");
     const auto messages = h.messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Negative Ressourcen: Metall: 240,05    Kristall:-514,975    Deuterium: -200");
+    EXPECT_EQ(messages[0].text,
+              "Negative Ressourcen: Metall: 240,05    Kristall:-514,975    Deuterium: -200");
     EXPECT_EQ(h.session.state().SecsGone, 4320009);
     EXPECT_EQ(h.session.results().Timegone, "Dauer: 50 Tage 00:00:09");
     EXPECT_EQ(h.session.state().ForschungFertigBei, 4320015);

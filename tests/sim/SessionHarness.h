@@ -19,11 +19,13 @@ struct SessionHarness {
 
     SessionHarness() {
         const char* boxes[] = {"5", "3", "2007", "22", "30"};
-        for (int i = 0; i < 5; ++i) session.setDateBox(i, boxes[i]);
+        for (int i = 0; i < 5; ++i)
+            session.setDateBox(i, boxes[i]);
     }
 
     void drop(std::initializer_list<UnitId> ids) {
-        for (UnitId id : ids) session.LV_Bauliste_DragDrop(id);
+        for (UnitId id : ids)
+            session.LV_Bauliste_DragDrop(id);
     }
     void addEvent(int metal, int crystal, int deut) {
         session.setFactorStep(0, metal);
@@ -43,7 +45,8 @@ struct SessionHarness {
     // Start second of every schedule line, counted from the start date.
     std::vector<std::int64_t> lineSeconds() const {
         std::vector<std::int64_t> out;
-        for (const ScheduleLine& l : session.schedule().lines) out.push_back(l.moment.secs - start().secs);
+        for (const ScheduleLine& l : session.schedule().lines)
+            out.push_back(l.moment.secs - start().secs);
         return out;
     }
     std::vector<RecordedCall> messages() const { return platform.of("message"); }
