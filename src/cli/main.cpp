@@ -1,6 +1,7 @@
 // planwerk-sim: loads a plan as the menu's load command does, runs it, prints the schedule.
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
+#include "cli/FactsReport.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,7 @@ std::string escapeField(const std::string& s) {
     return out;
 }
 
-void record(std::ostream& out, std::initializer_list<std::string> fields) {
+template <class Fields> void record(std::ostream& out, const Fields& fields) {
     bool first = true;
     for (const std::string& f : fields) {
         if (!first) out << '\t';
@@ -34,6 +35,10 @@ void record(std::ostream& out, std::initializer_list<std::string> fields) {
         first = false;
     }
     out << '\n';
+}
+
+void record(std::ostream& out, std::initializer_list<std::string> fields) {
+    record<std::initializer_list<std::string>>(out, fields);
 }
 
 void printTsv(const pw::Session& s, const pw::RecordingPlatform& platform) {
@@ -71,20 +76,34 @@ void printTable(const pw::Session& s) {
         << "Punkte: " << r.Punkte << "   (" << r.PunkteToolTip << ")\n";
 }
 
+// A stopped load or run has no facts: its messages instead.
+void printFacts(const pw::Session& s, const pw::RecordingPlatform& platform, bool completed) {
+    std::ostream& out = std::cout;
+    if (!completed) {
+        for (const auto& m : platform.of("message"))
+            record(out, {"M", m.title, m.text});
+        return;
+    }
+    for (const auto& r : pw::factsRecords(s))
+        record(out, r);
+}
+
 int usage() {
-    std::cerr << "Aufruf: planwerk-sim [--tsv] DATEI.pwf\n";
+    std::cerr << "Aufruf: planwerk-sim [--tsv | --facts] DATEI.pwf\n";
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bool tsv = false;
+    bool tsv = false, facts = false;
     std::string file;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--tsv" && !tsv)
+        if (a == "--tsv" && !tsv && !facts)
             tsv = true;
+        else if (a == "--facts" && !tsv && !facts)
+            facts = true;
         else if (file.empty() && !a.empty() && a[0] != '-')
             file = a;
         else
@@ -98,7 +117,7 @@ int main(int argc, char** argv) {
     }
 
     pw::RecordingPlatform platform; // questions are answered No
-    if (!tsv)
+    if (!tsv && !facts)
         platform.onMessage = [](const pw::RecordedCall& m) {
             std::cout << "[" << m.title << "] " << m.text << '\n';
         };
@@ -106,7 +125,9 @@ int main(int argc, char** argv) {
     pw::Session session(pw::ProgramFolder(programDir), platform);
     session.setFoldRunMessages(false); // the report lists every message as it came
     const bool completed = session.LoadBauliste(file, false);
-    if (tsv)
+    if (facts)
+        printFacts(session, platform, completed);
+    else if (tsv)
         printTsv(session, platform);
     else
         printTable(session);

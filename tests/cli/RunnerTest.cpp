@@ -3,6 +3,7 @@
 #include "util/TempDir.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,85 @@ TEST(Runner, StoppedLoadExitsOneAndStillPrintsTheLabels) {
     // Before any run the labels keep their design texts and the tooltip is empty.
     EXPECT_NE(r.out.find("R\tLBL_Timegone\tDauer: dd:hh:mm:ss\n"), std::string::npos);
     EXPECT_NE(r.out.find("R\tLBL_Punkte.ToolTip\t\n"), std::string::npos);
+}
+
+std::vector<std::vector<std::string>> records(const std::string& out) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::size_t from = 0;
+        for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+            fields.push_back(line.substr(from, tab - from));
+        fields.push_back(line.substr(from));
+        lines.push_back(std::move(fields));
+    }
+    return lines;
+}
+
+class FactsReport : public ::testing::TestWithParam<const char*> {};
+
+// The shape of the facts beside the schedule of the same plan: an E line per entry in list
+// order whose wait is the sum of its segments, the schedule's reasons, the S lines from second 0.
+TEST_P(FactsReport, OneLinePerEntryAndEvent) {
+    const std::string plan = fixture(std::string(GetParam()) + ".pwf");
+    const RunResult facts = runSim("--facts " + plan);
+    const RunResult tsv = runSim("--tsv " + plan);
+    ASSERT_EQ(facts.status, 0);
+    std::vector<std::string> entries, reasons;
+    for (const auto& r : records(tsv.out)) {
+        if (r[0] == "L") entries.push_back(r[1]);
+        if (r[0] == "B") {
+            const std::size_t bar = r[4].find(" | ");
+            reasons.push_back(bar == std::string::npos ? std::string() : r[4].substr(bar + 3));
+        }
+    }
+    std::vector<std::string> positions, factReasons;
+    std::size_t states = 0;
+    std::int64_t lastStart = 0;
+    for (const auto& r : records(facts.out)) {
+        ASSERT_TRUE(r[0] == "E" || r[0] == "S") << r[0];
+        if (r[0] == "S") {
+            ASSERT_EQ(r.size(), 10u);
+            if (states++ == 0) {
+                EXPECT_EQ(r[1], "0");
+            }
+            continue;
+        }
+        ASSERT_EQ(states, 0u) << "E lines come first";
+        ASSERT_GE(r.size(), 7u);
+        positions.push_back(r[1]);
+        EXPECT_TRUE(r[2] == "G" || r[2] == "F" || r[2] == "W");
+        const std::int64_t takenUp = std::stoll(r[3]), start = std::stoll(r[4]), finish = std::stoll(r[5]);
+        EXPECT_EQ(takenUp, lastStart);
+        EXPECT_LE(start, finish);
+        lastStart = start;
+        factReasons.push_back(r[6]);
+        std::int64_t waited = 0;
+        for (std::size_t f = 7; f < r.size(); ++f)
+            waited += std::stoll(r[f].substr(r[f].find(':') + 1));
+        EXPECT_EQ(waited, start - takenUp) << "entry " << r[1];
+    }
+    EXPECT_EQ(positions, entries);
+    std::sort(reasons.begin(), reasons.end());
+    std::sort(factReasons.begin(), factReasons.end());
+    EXPECT_EQ(factReasons, reasons);
+    EXPECT_GT(states, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, FactsReport,
+                         ::testing::Values("one_metal_mine", "queue_wait", "building_and_research",
+                                           "dear_first_entry", "sleep_period", "factor_event",
+                                           "no_deuterium_source", "clock_goes_back"));
+
+TEST(Runner, FactsOfAStoppedLoadAreItsMessages) {
+    pw::test::TempDir dir;
+    const std::string path = dir.file("bad.pwf");
+    std::ofstream(path, std::ios::binary) << "[Einstellungen]\r\nKlickPuffer=abc\r\n";
+    const RunResult r = runSim("--facts " + path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "M\tSchwerer Ausnahmefehler 1337 !\tDie Bauliste konnte nicht geladen werden...\n");
+    EXPECT_EQ(runSim("--facts --tsv " + fixture("queue_wait.pwf")).status, 2);
 }
 
 TEST(Runner, ReadableTableShowsScheduleAndTotals) {
