@@ -7,6 +7,7 @@
 #include "ui/SkinPanel.h"
 #include "ui/SleepPanel.h"
 #include "ui/SpecialPanel.h"
+#include "ui/TimelineWindow.h"
 #include "ui/UiText.h"
 #include "ui/UnitPalette.h"
 #include "ui/WindowLook.h"
@@ -21,6 +22,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
+#include <QTreeWidget>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -141,6 +144,12 @@ void frmMain::buildMenus() {
         connect(action, &QAction::triggered, this, [this, p = panels[i]] { session_.togglePanel(p); });
     }
 
+    QMenu* ansicht = bar->addMenu(QStringLiteral("&Ansicht"));
+    ansicht->setObjectName(QStringLiteral("mnu_Ansicht"));
+    connect(addItem(ansicht, QStringLiteral("mnu_Zeitleiste"), QStringLiteral("&Zeitleiste..."),
+                    QKeySequence(Qt::CTRL | Qt::Key_T)),
+            &QAction::triggered, this, &frmMain::openTimelineWindow);
+
     QMenu* info = bar->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("mnu_Info"));
     connect(addItem(info, QStringLiteral("mnu_DOnate"), QStringLiteral("&Spenden...")), &QAction::triggered,
@@ -163,6 +172,7 @@ void frmMain::sessionChanged(unsigned changes) {
     special_->render(changes);
     sleep_->render(changes);
     skin_->render(changes);
+    if (timeline_ && (changes & ChangedSchedule)) timeline_->refresh();
 }
 
 void frmMain::showWindow() {
@@ -227,6 +237,44 @@ void frmMain::openDonateWindow() {
     donate_->show();
     donate_->raise();
     donate_->activateWindow();
+}
+
+// Made on first use, so that the start-up does not pay for it; from then on it follows every run.
+void frmMain::openTimelineWindow() {
+    if (!timeline_) {
+        timeline_ = new TimelineWindow(
+            session_.platform(), session_.folder(), session_.savesFolder(),
+            [this] {
+                return TimelineWindow::LastRun{session_.lastPlan(), session_.lastOutcome()};
+            },
+            this);
+        connect(timeline_, &TimelineWindow::entrySelected, this, &frmMain::selectEverywhere);
+        auto* list = findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste"));
+        auto* schedule = findChild<QTreeWidget*>(QStringLiteral("LV_Bauzeiten"));
+        connect(list, &QTreeWidget::currentItemChanged, this, [this, list](QTreeWidgetItem* item) {
+            if (item) selectEverywhere(list->indexOfTopLevelItem(item));
+        });
+        connect(schedule, &QTreeWidget::currentItemChanged, this, [this, schedule](QTreeWidgetItem* item) {
+            if (item) selectEverywhere(timeline_->entryOfScheduleRow(schedule->indexOfTopLevelItem(item)));
+        });
+    }
+    timeline_->show();
+    timeline_->raise();
+    timeline_->activateWindow();
+}
+
+void frmMain::selectEverywhere(int entry) {
+    if (!timeline_ || entry < 0) return;
+    timeline_->selectEntry(entry);
+    auto select = [](QTreeWidget* view, int row) {
+        QTreeWidgetItem* item = view && row >= 0 ? view->topLevelItem(row) : nullptr;
+        if (!item || view->currentItem() == item) return;
+        const QSignalBlocker block(view);
+        view->setCurrentItem(item);
+        view->scrollToItem(item);
+    };
+    select(findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste")), entry);
+    select(findChild<QTreeWidget*>(QStringLiteral("LV_Bauzeiten")), timeline_->scheduleRowOf(entry));
 }
 
 } // namespace pw::ui

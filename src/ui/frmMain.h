@@ -20,12 +20,14 @@ class SpecialPanel;
 class UnitPalette;
 class frmAbout;
 class frmDonate;
+class TimelineWindow;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
   public:
     explicit frmMain(Session& session);
     ~frmMain() override;
+    TimelineWindow* timelineWindow() const { return timeline_; }
 
     // What the session reports: a set of Change flags, and the moment to show the window.
     void sessionChanged(unsigned changes);
@@ -41,6 +43,9 @@ class frmMain : public QMainWindow {
     void pressDefaultButton();
     void openAboutWindow();
     void openDonateWindow();
+    void openTimelineWindow();
+    // Keeps the timeline, the build list and the schedule on the same entry.
+    void selectEverywhere(int entry);
 
     class ViewLink; // the session's SessionView, kept out of this header
     Session& session_;
@@ -54,6 +59,7 @@ class frmMain : public QMainWindow {
     SkinPanel* skin_ = nullptr;
     frmAbout* about_ = nullptr;
     frmDonate* donate_ = nullptr;
+    TimelineWindow* timeline_ = nullptr; // made when first opened
     bool shutDown_ = false;
 };
 
