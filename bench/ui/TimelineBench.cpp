@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -18,12 +19,18 @@ const char* const kOpening[] = {"GM", "GM", "GS", "GK", "GM", "GS", "GK", "GM", 
                                 "GR", "GF", "GS", "GW", "GM", "GK", "GS", "GD"};
 const char* const kCycle[] = {"WR", "WS", "WR", "WR", "WS", "WR"};
 
-// The plan of the run benchmarks, with its facts.
-pw::ui::TimelineData planData(std::size_t entries) {
+struct PlanRun {
+    std::unique_ptr<pw::RecordingPlatform> platform = std::make_unique<pw::RecordingPlatform>();
+    std::unique_ptr<pw::Session> session;
+};
+
+// The plan of the run benchmarks, run with its facts.
+PlanRun runPlan(std::size_t entries) {
     const auto dir = std::filesystem::temp_directory_path() / ("pw-tlbench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "saves");
-    pw::RecordingPlatform platform;
-    pw::Session session{pw::ProgramFolder(dir.string()), platform};
+    PlanRun run;
+    run.session = std::make_unique<pw::Session>(pw::ProgramFolder(dir.string()), *run.platform);
+    pw::Session& session = *run.session;
     session.setDateBox(0, "05");
     session.setDateBox(1, "03");
     session.setDateBox(2, "2007");
@@ -32,8 +39,13 @@ pw::ui::TimelineData planData(std::size_t entries) {
             i < std::size(kOpening) ? kOpening[i] : kCycle[(i - std::size(kOpening)) % std::size(kCycle)]));
     session.Simulate(true);
     std::filesystem::remove_all(dir);
-    if (!session.lastPlan() || !session.lastOutcome()) return {};
-    return pw::ui::TimelineData::fromRun(*session.lastPlan(), *session.lastOutcome());
+    return run;
+}
+
+pw::ui::TimelineData planData(std::size_t entries) {
+    const PlanRun run = runPlan(entries);
+    if (!run.session->lastPlan() || !run.session->lastOutcome()) return {};
+    return pw::ui::TimelineData::fromRun(*run.session->lastPlan(), *run.session->lastOutcome());
 }
 
 struct Painted {
@@ -80,6 +92,15 @@ void BM_PaintTenthOfPlan(benchmark::State& state) {
         f.paint();
 }
 BENCHMARK(BM_PaintTenthOfPlan)->Unit(benchmark::kMillisecond);
+
+// What following a run costs: the timeline's data made from the run's facts.
+void BM_TimelineDataFromRun(benchmark::State& state) {
+    const PlanRun run = runPlan(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            pw::ui::TimelineData::fromRun(*run.session->lastPlan(), *run.session->lastOutcome()));
+}
+BENCHMARK(BM_TimelineDataFromRun)->Arg(254)->Arg(9999)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -141,6 +141,8 @@ void TimelineData::finish() {
 
 CurveValues TimelineData::valuesAt(double second) const {
     if (states.empty()) return {};
+    // The plan ends with its last finish; its stocks are not grown beyond.
+    second = std::min(second, static_cast<double>(std::max(end_, states.back().second)));
     auto it = std::upper_bound(states.begin(), states.end(), second, [](double t, const CurveValues& v) {
         return t < static_cast<double>(v.second);
     });

@@ -57,7 +57,7 @@ class TimelineData {
     // Seconds from the start to the last finish (at least 1, so that a scale exists).
     std::int64_t end() const { return end_; }
     // The state in force at a moment: stocks grown from the last event before it at that
-    // event's rates; before the first event the first state.
+    // event's rates; before the first event the first state, after the plan's end its end.
     CurveValues valuesAt(double second) const;
     // Schedule row of an entry and back; -1 where there is none.
     int scheduleRowOf(std::uint32_t entry) const;

@@ -150,12 +150,11 @@ QSize TimelineView::minimumSizeHint() const {
 }
 
 void TimelineView::setData(TimelineData data) {
-    const bool wasEmpty = data_.empty();
     data_ = std::move(data);
     labelWidths_.assign(data_.bars.size(), -1.0f);
     if (selected_ >= static_cast<int>(data_.bars.size())) selected_ = -1;
     updateRanges();
-    if (wasEmpty) showWholePlan();
+    if (wholePlan_) showWholePlan();
     update();
 }
 
@@ -167,6 +166,7 @@ void TimelineView::setGhost(std::optional<TimelineData> ghost) {
 
 void TimelineView::showWholePlan() {
     geo_.fit(std::max(data_.end(), ghost_ ? ghost_->end() : 1));
+    wholePlan_ = true;
     update();
 }
 
@@ -178,8 +178,10 @@ void TimelineView::selectEntry(int entry) {
         // Bring the bar into view, keeping the zoom.
         const TimelineBar& b = data_.bars[static_cast<std::size_t>(entry)];
         const double from = geo_.visibleFrom(), to = geo_.visibleTo();
-        if (static_cast<double>(b.finish) < from || static_cast<double>(b.start) > to)
+        if (static_cast<double>(b.finish) < from || static_cast<double>(b.start) > to) {
             geo_.panBy(geo_.x((from + to) / 2) - geo_.x(static_cast<double>(b.start + b.finish) / 2));
+            wholePlan_ = false;
+        }
     }
     update();
 }
@@ -217,6 +219,7 @@ void TimelineView::paintEvent(QPaintEvent*) {
 
 void TimelineView::resizeEvent(QResizeEvent*) {
     geo_.setSize(size());
+    if (wholePlan_) showWholePlan();
 }
 
 namespace {
@@ -375,9 +378,9 @@ struct Painter {
         }
     }
 
-    void curveFrame(Curve curve, const QString& name, double lo, double hi) const {
+    // Which line is which, at the top right, over the lines.
+    void curveKey(Curve curve) const {
         const QRectF r = g.curveRect(curve);
-        // Which line is which, at the top right.
         const QFontMetricsF fm(p.font());
         double x = r.right() - 6;
         const bool energy = curve == Curve::Energy;
@@ -386,10 +389,15 @@ struct Painter {
         for (int k = energy ? 2 : 0; k < 3; ++k) {
             const QString text = energy ? QStringLiteral("Produktion − Verbrauch") : names[k];
             x -= fm.horizontalAdvance(text);
+            p.fillRect(QRectF(x - 2, r.top() + 1, fm.horizontalAdvance(text) + 4, 14), Qt::white);
             p.setPen(energy ? kEnergyColour : kResourceColours[static_cast<std::size_t>(2 - k)]);
             p.drawText(QPointF(x, r.top() + 12), text);
             x -= 10;
         }
+    }
+
+    void curveFrame(Curve curve, const QString& name, double lo, double hi) const {
+        const QRectF r = g.curveRect(curve);
         p.fillRect(QRectF(0, r.top(), TimelineGeometry::kLabelWidth, r.height()), Qt::white);
         p.setPen(QColor(0xb0, 0xb0, 0xb0));
         p.setBrush(Qt::NoBrush);
@@ -430,7 +438,10 @@ struct Painter {
             cols.add(px(next), yOf(r, atNext, lo, hi));
         }
         cols.flush();
-        p.setPen(QPen(colour, 1.3, dashed ? Qt::DashLine : Qt::SolidLine));
+        // A cosmetic one-pixel pen is drawn directly; a wider one would be stroked as a path.
+        QPen pen(colour, 1, dashed ? Qt::DashLine : Qt::SolidLine);
+        pen.setCosmetic(true);
+        p.setPen(pen);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.drawPolyline(line);
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -502,6 +513,8 @@ void TimelineView::paintTo(QPainter& p, const TimelineGeometry& g, bool withPlay
     paint.curveFrame(Curve::Energy, QStringLiteral("Energie"), ranges[4], ranges[5]);
     if (ghost_) paint.curves(*ghost_, true, ranges);
     paint.curves(data_, false, ranges);
+    for (Curve c : {Curve::Stocks, Curve::Rates, Curve::Energy})
+        paint.curveKey(c);
     if (withPlayhead && playheadX_ && *playheadX_ >= paint.plot.left() && *playheadX_ <= paint.plot.right())
         paint.playhead(playheadTexts(g.secondAt(*playheadX_)), *playheadX_);
 }
@@ -598,6 +611,7 @@ void TimelineView::wheelEvent(QWheelEvent* e) {
     const double steps = e->angleDelta().y() / 120.0;
     if (steps == 0) return;
     geo_.zoomAt(e->position().x(), std::pow(1.25, steps));
+    wholePlan_ = false;
     update();
     e->accept();
 }
@@ -614,6 +628,7 @@ void TimelineView::mouseMoveEvent(QMouseEvent* e) {
         const QPointF d = e->position() - pressPos_;
         if (!dragging_ && std::abs(d.x()) < 3 && std::abs(d.y()) < 3) return;
         dragging_ = true;
+        wholePlan_ = false;
         geo_.panBy(d.x());
         pressPos_ = e->position();
     }

@@ -19,7 +19,8 @@ class TimelineView : public QWidget {
   public:
     explicit TimelineView(QWidget* parent = nullptr);
 
-    // New data after a run. The zoom stays where the user left it unless the plan was empty.
+    // New data after a run. The zoom stays where the user left it; a view that shows the whole
+    // plan (not zoomed or panned since) shows the whole new plan.
     void setData(TimelineData data);
     const TimelineData& data() const { return data_; }
     void setGhost(std::optional<TimelineData> ghost);
@@ -74,6 +75,7 @@ class TimelineView : public QWidget {
     std::optional<double> playheadX_;
     QPointF pressPos_;
     bool pressed_ = false, dragging_ = false;
+    bool wholePlan_ = true; // shows the whole plan and keeps doing so through runs and resizes
     mutable std::vector<float> labelWidths_; // measured on first need, -1 before
 };
 
