@@ -366,6 +366,7 @@ struct Painter {
             p.drawText(QPointF(x + 16, r.top() + 15), text);
             x += 16 + fm.horizontalAdvance(text) + 14;
         };
+        p.setPen(Qt::black);
         p.drawText(QPointF(x, r.top() + 15), QStringLiteral("Wartezeit:"));
         x += fm.horizontalAdvance(QStringLiteral("Wartezeit:")) + 8;
         for (WaitCause c : kAllCauses)

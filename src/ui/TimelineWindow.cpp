@@ -117,12 +117,16 @@ bool TimelineWindow::compareWith(const std::string& path) {
         platform_.message(text, kTitle, MsgIcon::Exclamation);
         return false;
     }
+    compareWithRun(std::move(*run), std::filesystem::path(path).filename().string());
+    return true;
+}
+
+void TimelineWindow::compareWithRun(PlanRun run, std::string name) {
     other_ = std::move(run);
-    otherName_ = std::filesystem::path(path).filename().string();
+    otherName_ = std::move(name);
     view_->setGhost(TimelineData::fromRun(other_->plan, other_->outcome));
     view_->showWholePlan();
     renderComparison();
-    return true;
 }
 
 void TimelineWindow::clearComparison() {

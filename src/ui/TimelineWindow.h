@@ -42,6 +42,8 @@ class TimelineWindow : public QMainWindow {
     // The menu commands; the file names come from the platform's dialogs.
     void compareWithFile();
     bool compareWith(const std::string& path); // false when that plan could not be run
+    // Any completed run laid over the current plan (another file, an earlier order), named so.
+    void compareWithRun(PlanRun run, std::string name);
     void clearComparison();
     void exportPicture(bool svg);
 
