@@ -1,6 +1,7 @@
 #include "ui/TimelineView.h"
 #include "util/DateTime.h"
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -136,6 +137,8 @@ QString twoDigits(int v) {
 
 TimelineView::TimelineView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TimelineView"));
+    setAccessibleName(QStringLiteral("Zeitleiste"));
+    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     geo_.setSize(size());
@@ -615,6 +618,42 @@ void TimelineView::wheelEvent(QWheelEvent* e) {
     wholePlan_ = false;
     update();
     e->accept();
+}
+
+void TimelineView::keyPressEvent(QKeyEvent* e) {
+    const double middle = geo_.plotLeft() + geo_.plotWidth() / 2;
+    switch (e->key()) {
+    case Qt::Key_Plus:
+        geo_.zoomAt(middle, 1.25);
+        break;
+    case Qt::Key_Minus:
+        geo_.zoomAt(middle, 0.8);
+        break;
+    case Qt::Key_Left:
+        geo_.panBy(geo_.plotWidth() / 10);
+        break;
+    case Qt::Key_Right:
+        geo_.panBy(-geo_.plotWidth() / 10);
+        break;
+    case Qt::Key_Home:
+        showWholePlan();
+        return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const int count = static_cast<int>(data_.bars.size());
+        if (count == 0) return;
+        const int next =
+            selected_ < 0 ? 0 : std::clamp(selected_ + (e->key() == Qt::Key_PageUp ? -1 : 1), 0, count - 1);
+        selectEntry(next);
+        emit entryClicked(next);
+        return;
+    }
+    default:
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    wholePlan_ = false;
+    update();
 }
 
 void TimelineView::mousePressEvent(QMouseEvent* e) {

@@ -3,7 +3,9 @@
 // start coloured by their cause, the sleep periods shaded, the calendar along the top, and below
 // it on the same time axis the curves of stocks, production per hour and energy balance. A plan
 // laid over it for comparison shows as pale bars and dashed curves. The wheel zooms around the
-// mouse, dragging pans, a click selects an entry; the playhead follows the mouse.
+// mouse, dragging pans, a click selects an entry; the playhead follows the mouse. From the
+// keyboard: + and - zoom around the middle, the arrows pan, Home shows the whole plan, Page Up
+// and Page Down select the entry before or after.
 #include "ui/TimelineGeometry.h"
 #include <QWidget>
 #include <optional>
@@ -54,6 +56,7 @@ class TimelineView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

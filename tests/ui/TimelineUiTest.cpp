@@ -222,6 +222,17 @@ class TimelineUiTest : public QObject {
         mouse(view.get(), QEvent::MouseButtonRelease, {520, 110}, Qt::LeftButton, Qt::NoButton);
         QVERIFY(std::abs(geo.secondAt(520) - grabbed) < 1e-6);
         QCOMPARE(view->selectedEntry(), -1); // a drag is no click
+
+        // The keyboard zooms around the middle and pans by a tenth of the view.
+        const double middle = geo.plotLeft() + geo.plotWidth() / 2;
+        const double atMiddle = geo.secondAt(middle);
+        QTest::keyClick(view.get(), Qt::Key_Minus);
+        QVERIFY(std::abs(geo.secondAt(middle) - atMiddle) < 1e-6);
+        const double left = geo.visibleFrom(), span = geo.visibleTo() - geo.visibleFrom();
+        QTest::keyClick(view.get(), Qt::Key_Right);
+        QVERIFY(std::abs(geo.visibleFrom() - (left + span / 10)) < 1e-6);
+        QTest::keyClick(view.get(), Qt::Key_Home);
+        QCOMPARE(geo.visibleFrom(), 0.0);
     }
 
     void playheadShowsEveryValue() {
@@ -331,6 +342,12 @@ class TimelineUiTest : public QObject {
         schedule->setCurrentItem(schedule->topLevelItem(3));
         QCOMPARE(view->selectedEntry(), w->entryOfScheduleRow(3));
         QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), w->entryOfScheduleRow(3));
+        // Page Up in the timeline goes to the entry before, and the rows follow.
+        const int before = view->selectedEntry() - 1;
+        QTest::keyClick(view, Qt::Key_PageUp);
+        QCOMPARE(view->selectedEntry(), before);
+        QCOMPARE(list->indexOfTopLevelItem(list->currentItem()), before);
+        QCOMPARE(schedule->indexOfTopLevelItem(schedule->currentItem()), w->scheduleRowOf(before));
     }
 
     void planOf9999EntriesOpens() {
