@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -55,6 +56,12 @@ TimelineWindow::TimelineWindow(Platform& platform, ProgramFolder folder, std::st
     setCentralWidget(client);
     buildMenu();
     connect(view_, &TimelineView::entryClicked, this, &TimelineWindow::entrySelected);
+    // A row of the comparison selects its entry of the current plan everywhere.
+    connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row < 0 || static_cast<std::size_t>(row) >= tableEntries_.size()) return;
+        view_->selectEntry(tableEntries_[static_cast<std::size_t>(row)]);
+        emit entrySelected(tableEntries_[static_cast<std::size_t>(row)]);
+    });
     resize(1000, 720);
     refresh();
 }
@@ -137,7 +144,9 @@ void TimelineWindow::clearComparison() {
 }
 
 void TimelineWindow::renderComparison() {
+    const QSignalBlocker block(table_);
     table_->setRowCount(0);
+    tableEntries_.clear();
     const LastRun run = lastRun_();
     if (!other_) {
         totals_->setVisible(false);
@@ -170,6 +179,7 @@ void TimelineWindow::renderComparison() {
     table_->setRowCount(static_cast<int>(c.shared.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {
         const SharedEntry& e = c.shared[static_cast<std::size_t>(row)];
+        tableEntries_.push_back(static_cast<int>(e.current));
         const QString cells[] = {qs(sharedEntryLabel(e)), spanText(e.finishCurrent), spanText(e.finishOther),
                                  qs(differenceText(e.difference()))};
         for (int col = 0; col < 4; ++col) {

@@ -63,6 +63,7 @@ class TimelineWindow : public QMainWindow {
     QTableWidget* table_;
     std::optional<PlanRun> other_;
     std::string otherName_;
+    std::vector<int> tableEntries_; // the current plan's entry of each table row
 };
 
 } // namespace pw::ui

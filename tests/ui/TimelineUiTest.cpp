@@ -410,6 +410,10 @@ class TimelineUiTest : public QObject {
         QCOMPARE(table->item(1, 3)->foreground().color(), QColor(0x18, 0x8a, 0x30));
         QVERIFY(table->item(2, 3)->text().startsWith(QLatin1Char('+')));
         QVERIFY(myFinish.size() == 3);
+        // A row of the table selects its entry of the current plan, in the build list too.
+        table->setCurrentCell(2, 0);
+        QCOMPARE(w->view()->selectedEntry(), 2);
+        QCOMPARE(f.list("LV_Bauliste")->indexOfTopLevelItem(f.list("LV_Bauliste")->currentItem()), 2);
         auto* totals = w->findChild<QLabel*>(QStringLiteral("LBL_Vergleich"));
         QVERIFY2(totals->text().contains(QStringLiteral("Punkte: aktuell")), qPrintable(totals->text()));
 
