@@ -199,7 +199,7 @@ IconHint Session::iconHint(UnitId id) const {
 
 bool Session::LV_Bauliste_DragDrop(UnitId id) {
     if (running_) return false;
-    if (!list_.LV_Bauliste_DragDrop(id, units_)) {
+    if (!list_.append(id, units_)) {
         showCritical("Die Bauliste ist voll...");
         return false;
     }
@@ -209,7 +209,7 @@ bool Session::LV_Bauliste_DragDrop(UnitId id) {
 
 void Session::Cmd_Undo_Click() {
     if (running_) return;
-    list_.Cmd_Undo_Click();
+    list_.undo();
     notify(ChangedBuildList);
 }
 
@@ -428,7 +428,7 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     sleep_.selected = -1;
     for (const std::string& item : plan->items) {
         if (const auto id = unitByCode(item)) {
-            list_.LV_Bauliste_DragDrop(*id, units_);
+            list_.append(*id, units_);
         } else if (item.compare(0, 2, "GX") == 0) {
             list_.appendEvent(item, units_);
         } else {
