@@ -112,21 +112,22 @@ TEST_F(Startup, WebSkinStartsFromItsLocalCopyWithoutDownload) {
     EXPECT_TRUE(platform.of("message").empty());
     EXPECT_EQ(s.skin().option, SkinOption::Web);
     EXPECT_EQ(s.skin().txt_Pfad, "http://127.0.0.1:9/skin");
-    std::vector<std::string> controls;
+    std::vector<PictureSlot> slots;
     for (const auto& p : s.pictures()) {
         EXPECT_NE(p.path.find("img/skins/temp_webskin/"), std::string::npos) << p.path;
-        controls.push_back(p.control);
+        slots.push_back(p.slot);
     }
-    EXPECT_EQ(controls, (std::vector<std::string>{"Images(0)", "ImgMetMine"}));
+    EXPECT_EQ(slots, (std::vector<PictureSlot>{PictureSlot::ofResource(0),
+                                               PictureSlot::ofUnit(UnitId::MetallMine)}));
 }
 
 TEST_F(Startup, LocalSkinMustBeAFolderNameNotAPath) {
     write("img/skins/mine/gebaeude/1.gif", "GIF89a");
     write("elsewhere/gebaeude/1.gif", "GIF89a");
     Session& s = session();
-    s.LoadSkin(2, "mine");
+    s.LoadSkin(SkinOption::Lokal, "mine");
     ASSERT_EQ(s.pictures().size(), 1u);
-    s.LoadSkin(2, "../../elsewhere");
+    s.LoadSkin(SkinOption::Lokal, "../../elsewhere");
     EXPECT_TRUE(s.pictures().empty());
 }
 

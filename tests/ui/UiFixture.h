@@ -3,6 +3,7 @@
 // the program starts it; the recording platform answers the dialogs.
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
+#include "ui/UnitLook.h"
 #include "ui/UnitTile.h"
 #include "ui/frmMain.h"
 #include <QAction>
@@ -31,7 +32,7 @@ class UiFixture {
         return w;
     }
     QAction* action(const char* name) const { return find<QAction>(name); }
-    ui::UnitTile* tile(UnitId id) const { return find<ui::UnitTile>(unitKind(id).imageName.data()); }
+    ui::UnitTile* tile(UnitId id) const { return find<ui::UnitTile>(ui::unitLook(id).imageName.data()); }
     QTreeWidget* list(const char* name) const { return find<QTreeWidget>(name); }
     QString text(const char* label) const { return find<QWidget>(label)->property("text").toString(); }
 
