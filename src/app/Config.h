@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pw {
 
@@ -14,7 +15,7 @@ enum class SkinOption : std::uint8_t;
 
 class Config {
   public:
-    explicit Config(const ProgramFolder& folder) : folder_(folder) {}
+    explicit Config(ProgramFolder folder) : folder_(std::move(folder)) {}
 
     // Reads the file; later calls do nothing.
     void load();
@@ -48,7 +49,7 @@ class Config {
     std::string get(const char* section, const char* key, const char* defaultValue);
     void setAndSave(const char* section, const char* key, const std::string& value);
 
-    const ProgramFolder& folder_;
+    const ProgramFolder folder_;
     bool loaded_ = false;
     // The file written: the program folder's, or the per-user one of an installation for all
     // users. Until that one exists, values are read from the program folder's copy.

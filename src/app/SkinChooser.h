@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pw {
@@ -55,7 +56,7 @@ class SkinChooser {
     // The local copy of a web skin, below the skin folder.
     static constexpr const char* kWebCopy = "temp_webskin";
 
-    SkinChooser(const ProgramFolder& folder, Platform& platform) : folder_(folder), platform_(platform) {}
+    SkinChooser(ProgramFolder folder, Platform& platform) : folder_(std::move(folder)), platform_(platform) {}
 
     // Called when a web download starts, so that the view can disable the skin controls while
     // the download lets window events through.
@@ -84,7 +85,7 @@ class SkinChooser {
     void loadPictures(std::optional<SkinOption> option, const std::string& path);
     bool downloadWebSkin(const std::string& address);
 
-    const ProgramFolder& folder_;
+    const ProgramFolder folder_;
     Platform& platform_;
     std::function<void()> downloadStarted_;
     SkinInputs in_;
