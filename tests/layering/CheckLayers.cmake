@@ -22,7 +22,7 @@ set(layers util sleep model sim buildlist optimise persist app ui cli)
 
 # Violations that are known and being removed, as "<file>: <include>". A listed one that no
 # longer occurs fails too, so that the list cannot go stale.
-set(known "sim/Simulation.h: app/Platform.h")
+set(known "")
 
 set(found "")
 file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp ${SRC}/*.h.in)
