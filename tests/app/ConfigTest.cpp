@@ -2,46 +2,35 @@
 // keeps what the program does not know.
 #include "app/Config.h"
 #include "app/SkinChooser.h"
-#include "util/TempDir.h"
+#include "support/TempDir.h"
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace pw {
 namespace {
 
 class ConfigTest : public ::testing::Test {
   protected:
-    void write(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories(std::filesystem::path(dir.file(name)).parent_path());
-        std::ofstream(dir.file(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(dir.file(name), std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
     test::TempDir dir;
     ProgramFolder folder{dir.path().string()};
 };
 
 TEST_F(ConfigTest, ReadOnceAndWrittenBackKeepingWhatItDoesNotKnow) {
-    write("config.cfg", "; mine\n[Skinsettings]\nMode=2\nPath=dunkel\n[Eigenes]\nA=1\n");
+    dir.write("config.cfg", "; mine\n[Skinsettings]\nMode=2\nPath=dunkel\n[Eigenes]\nA=1\n");
     Config config(folder);
     EXPECT_EQ(config.skinOption(), SkinOption::Lokal);
-    write("config.cfg", "[Skinsettings]\r\nMode=3\r\n"); // changed behind the program's back
+    dir.write("config.cfg", "[Skinsettings]\r\nMode=3\r\n"); // changed behind the program's back
     EXPECT_EQ(config.skinOption(), SkinOption::Lokal);
     EXPECT_EQ(config.skinPath(), "dunkel");
 
     config.setSkin(SkinOption::Web, "temp_webskin", "http://127.0.0.1/skin");
     config.setAlarms(true, false);
-    EXPECT_EQ(read("config.cfg"), "[Skinsettings]\r\nMode=3\r\n"); // nothing written before save
+    EXPECT_EQ(dir.read("config.cfg"), "[Skinsettings]\r\nMode=3\r\n"); // nothing written before save
     config.save();
-    EXPECT_EQ(read("config.cfg"), "; mine\r\n[Skinsettings]\r\nMode=3\r\nPath=temp_webskin\r\n"
-                                  "WebPath=http://127.0.0.1/skin\r\n[Eigenes]\r\nA=1\r\n[Soundsettings]\r\n"
-                                  "Baulistenwecker=1\r\nSchlafzeitenwecker=0\r\n");
+    EXPECT_EQ(dir.read("config.cfg"),
+              "; mine\r\n[Skinsettings]\r\nMode=3\r\nPath=temp_webskin\r\n"
+              "WebPath=http://127.0.0.1/skin\r\n[Eigenes]\r\nA=1\r\n[Soundsettings]\r\n"
+              "Baulistenwecker=1\r\nSchlafzeitenwecker=0\r\n");
 }
 
 TEST_F(ConfigTest, StartUpAnswersReachTheDiskAtOnce) {
@@ -49,14 +38,14 @@ TEST_F(ConfigTest, StartUpAnswersReachTheDiskAtOnce) {
     EXPECT_TRUE(config.firstStart());
     config.markFirstStartDone();
     config.rememberRecover(false);
-    EXPECT_EQ(read("config.cfg"), "[Settings]\r\nFirststart=0\r\n[StartSettings]\r\nRecover=0\r\n");
+    EXPECT_EQ(dir.read("config.cfg"), "[Settings]\r\nFirststart=0\r\n[StartSettings]\r\nRecover=0\r\n");
     EXPECT_FALSE(config.firstStart());
     EXPECT_EQ(config.recover(), "0");
 }
 
 TEST_F(ConfigTest, UnknownModesAndNumbersFallBack) {
-    write("config.cfg", "[Skinsettings]\r\nMode=7\r\n[Soundsettings]\r\nBaulistenwecker=ja\r\n"
-                        "Schlafzeitenwecker= 2 \r\n");
+    dir.write("config.cfg", "[Skinsettings]\r\nMode=7\r\n[Soundsettings]\r\nBaulistenwecker=ja\r\n"
+                            "Schlafzeitenwecker= 2 \r\n");
     Config config(folder);
     EXPECT_EQ(config.skinOption(), std::nullopt);
     EXPECT_FALSE(config.baulistenwecker());
@@ -78,16 +67,13 @@ TEST_F(ConfigTest, AFileThatCannotBeReadIsNotReplaced) {
 // exists; from then on the user's copy is read and written.
 TEST_F(ConfigTest, PerUserCopyTakesOverOnceWritten) {
     test::TempDir user;
-    write("config.cfg", "[StartSettings]\r\nRecover=0\r\nAlwaysDoSo=1\r\n");
+    dir.write("config.cfg", "[StartSettings]\r\nRecover=0\r\nAlwaysDoSo=1\r\n");
     Config config(ProgramFolder(dir.path().string(), user.path().string()));
     EXPECT_EQ(config.alwaysDoSo(), "1");
     config.markFirstStartDone();
     EXPECT_EQ(config.alwaysDoSo(), "0");
-    std::ifstream in(user.file("config.cfg"), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(bytes.str(), "[Settings]\r\nFirststart=0\r\n");
-    EXPECT_EQ(read("config.cfg"), "[StartSettings]\r\nRecover=0\r\nAlwaysDoSo=1\r\n");
+    EXPECT_EQ(user.read("config.cfg"), "[Settings]\r\nFirststart=0\r\n");
+    EXPECT_EQ(dir.read("config.cfg"), "[StartSettings]\r\nRecover=0\r\nAlwaysDoSo=1\r\n");
 }
 
 } // namespace

@@ -2,9 +2,7 @@
 // remembered for each option. The downloads are tested against a real server in tests/net.
 #include "app/SkinChooser.h"
 #include "app/RecordingPlatform.h"
-#include "util/TempDir.h"
-#include <filesystem>
-#include <fstream>
+#include "support/TempDir.h"
 #include <gtest/gtest.h>
 
 namespace pw {
@@ -14,10 +12,8 @@ class SkinChooserTest : public ::testing::Test {
   protected:
     SkinChooserTest() {
         for (const char* f : {"img/summe.gif", "img/skins/standard/images/metall.gif",
-                              "img/skins/standard/gebaeude/1.gif", "img/skins/dunkel/gebaeude/14.gif"}) {
-            std::filesystem::create_directories(std::filesystem::path(dir.file(f)).parent_path());
-            std::ofstream(dir.file(f)) << "GIF89a";
-        }
+                              "img/skins/standard/gebaeude/1.gif", "img/skins/dunkel/gebaeude/14.gif"})
+            dir.write(f, "GIF89a");
     }
     std::vector<PictureSlot> slots() const {
         std::vector<PictureSlot> out;

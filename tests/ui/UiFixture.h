@@ -3,6 +3,7 @@
 // the program starts it; the recording platform answers the dialogs.
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
+#include "support/TempDir.h"
 #include "ui/UnitLook.h"
 #include "ui/UnitTile.h"
 #include "ui/frmMain.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
@@ -21,7 +21,7 @@ class UiFixture {
   public:
     UiFixture() {
         platform.clock = *makeDateTime(2007, 3, 5, 12, 0, 0); // a Monday
-        session = std::make_unique<Session>(ProgramFolder(folder.path().toStdString()), platform);
+        session = std::make_unique<Session>(ProgramFolder(folder.path().string()), platform);
         window = std::make_unique<ui::frmMain>(*session);
         session->startup();
     }
@@ -67,7 +67,7 @@ class UiFixture {
         return cells;
     }
 
-    QTemporaryDir folder;
+    TempDir folder;
     RecordingPlatform platform;
     std::unique_ptr<Session> session;
     std::unique_ptr<ui::frmMain> window;
