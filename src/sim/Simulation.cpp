@@ -20,6 +20,11 @@ std::optional<std::int16_t> Simulation::readTemperature(const std::string& text)
 
 namespace {
 
+bool changesEnergy(UnitId id) {
+    const UnitGroup group = unitKind(id).group;
+    return group == UnitGroup::Mine || group == UnitGroup::SolarPlant || group == UnitGroup::Satellite;
+}
+
 char queueOf(const PlanEntry& e) {
     return e.isUnit() ? unitKind(e.unit).queue : 'G';
 }
@@ -272,17 +277,22 @@ void Simulation::Work::noteNegativeStocks() {
 
 void Simulation::Work::processFinish(std::int64_t timeStep, const Event& e) {
     PasstimeAll(timeStep, false);
+    bool energyChanged = true; // a factor change settles here: its factors were set at its start
     if (e.entry < entryCount) {
         const PlanEntry& entry = in->entries[e.entry];
-        // A finished level changes what the mines make and use; a factor change has already
-        // been applied at its start and only settles here.
-        if (entry.isUnit()) units[entry.unit].UpgradeFinished();
+        if (entry.isUnit()) {
+            units[entry.unit].UpgradeFinished();
+            energyChanged = changesEnergy(entry.unit);
+            if (facts) out->facts.entries[e.entry].finish = g.SecsGone;
+        }
         out->finishSecond[e.entry] = g.SecsGone;
-        if (facts && entry.isUnit()) out->facts.entries[e.entry].finish = g.SecsGone;
     } else {
         units[jobUnit[e.entry - entryCount]].UpgradeFinished();
+        energyChanged = changesEnergy(jobUnit[e.entry - entryCount]);
     }
-    RefreshEnergie();
+    // Only the levels of the mines, the solar plant and the satellites enter the balance; after
+    // any other finish it would come out as it stands.
+    if (energyChanged) RefreshEnergie();
     if (facts) recordState();
 }
 
@@ -378,8 +388,15 @@ void Simulation::Work::RefreshEnergie() {
     pw::RefreshEnergie(g, units);
 }
 
+// The mines' rates were refreshed after the last change of anything they depend on (a
+// finished level, a factor change, the reset): producing at them is producing at the rates
+// Passtime would compute afresh.
 void Simulation::Work::PasstimeAll(std::int64_t SecondsToPass, bool IsStart) {
-    pw::PasstimeAll(g, units, SecondsToPass, IsStart, in->klickPuffer);
+    if (IsStart) SecondsToPass = satAdd(SecondsToPass, in->klickPuffer);
+    units[UnitId::DeuteriumMine].PasstimeAtRate(SecondsToPass);
+    units[UnitId::KristallMine].PasstimeAtRate(SecondsToPass);
+    units[UnitId::MetallMine].PasstimeAtRate(SecondsToPass);
+    g.SecsGone = satAdd(g.SecsGone, SecondsToPass);
 }
 
 } // namespace pw
