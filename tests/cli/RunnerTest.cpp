@@ -1,6 +1,6 @@
 // The headless runner as a whole process: golden reports of small plans whose numbers were
 // worked out by hand (see fixtures/README.md), and its exit status.
-#include "util/TempDir.h"
+#include "support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // refuse a damaged file before anything is applied.
 #include "persist/PlanFile.h"
 #include "persist/Ini.h"
+#include "support/TempDir.h"
 #include "util/AtomicFile.h"
-#include "util/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
