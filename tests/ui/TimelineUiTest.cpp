@@ -361,7 +361,7 @@ class TimelineUiTest : public QObject {
         for (std::size_t i = 0; i < BuildList::kMaxEntries; ++i)
             units.push_back(
                 *unitByCode(i < std::size(opening) ? opening[i] : cycle[(i - std::size(opening)) % 6]));
-        const std::string path = savePlan(f.folder.path(), "big.pwf", units);
+        const std::string path = savePlan(QString::fromStdString(f.folder.path().string()), "big.pwf", units);
         QVERIFY(f.session->LoadBauliste(path, true));
         ui::TimelineWindow* w = openTimeline(f);
         QCOMPARE(w->view()->data().bars.size(), std::size_t{9999});
@@ -372,7 +372,7 @@ class TimelineUiTest : public QObject {
 
     void comparisonWithAnotherPlan() {
         UiFixture f;
-        const QString dir = f.folder.path();
+        const QString dir = QString::fromStdString(f.folder.path().string());
         const std::string mine =
             savePlan(dir, "mine.pwf", {UnitId::MetallMine, UnitId::MetallMine, UnitId::SolarKraftWerk});
         const std::string other =
@@ -449,8 +449,8 @@ class TimelineUiTest : public QObject {
         f.drop(UnitId::MetallMine);
         f.find<QPushButton>("Cmd_Simulate")->click();
         ui::TimelineWindow* w = openTimeline(f);
-        const QString svg = f.folder.path() + QStringLiteral("/zeitleiste.svg");
-        const QString png = f.folder.path() + QStringLiteral("/zeitleiste.png");
+        const QString svg = QString::fromStdString(f.folder.file("zeitleiste.svg"));
+        const QString png = QString::fromStdString(f.folder.file("zeitleiste.png"));
         f.platform.fileNames = {svg.toStdString(), png.toStdString(), std::string()};
         w->findChild<QAction*>(QStringLiteral("mnu_ExportSvg"))->trigger();
         w->findChild<QAction*>(QStringLiteral("mnu_ExportPng"))->trigger();
