@@ -250,6 +250,15 @@ bool Session::Simulate(bool silent) {
     return ok;
 }
 
+// ---- start state ----
+
+void Session::setStartState(const StartState& start) {
+    if (running_) return;
+    startState_ = start;
+    list_.setStartState(startState_, units_);
+    notify(ChangedBuildList);
+}
+
 // ---- special events ----
 
 void Session::setFactorStep(int which, int value) {
@@ -371,6 +380,7 @@ void Session::mnu_DateiLaden_Click() {
 void Session::mnu_DateiNeu_Click() {
     if (running_) return;
     sim_.ResetSimulation(settings_.txt_TempMax);
+    setStartState(StartState{});
     Cmd_Clear_Click();
     panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
     panels_.z[static_cast<std::size_t>(Panel::Einstellungen)] = ++zCounter_;
@@ -394,6 +404,7 @@ PlanData Session::currentPlan() const {
     plan.speedfaktorX2 = settings_.speedfaktor;
     plan.items = list_.tags();
     plan.sleepRows = sleep_.rows;
+    plan.startState = startState_;
     return plan;
 }
 
@@ -413,6 +424,7 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
         return false;
     }
     Cmd_Clear_Click();
+    setStartState(plan->startState);
     setSpeedfaktor(plan->speedfaktorX2);
     setKlickPuffer(plan->klickPuffer);
     setDateBox(0, plan->uniStartZeitTag);

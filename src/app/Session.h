@@ -151,6 +151,12 @@ class Session {
     void Cmd_Simulate_Click();
     bool Simulate(bool silent);
 
+    // ---- start state ----
+    // The planet the plan starts from. Clear keeps it (it is the planet, not the list); "&Neu"
+    // returns to the empty planet. Setting it numbers the list's entries again.
+    const StartState& startState() const { return startState_; }
+    void setStartState(const StartState& start);
+
     // ---- special events ----
     void setFactorStep(int which, int value); // 0 metal, 1 crystal, 2 deuterium; 0..10
     void Cmd_AddProdaenderungsevent_Click();
@@ -238,6 +244,7 @@ class Session {
     ResultLabels labels_;
     Simulation sim_;
     BuildList list_;
+    StartState startState_;
     SettingsInputs settings_;
     SpecialInputs special_;
     PanelState panels_;
