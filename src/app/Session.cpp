@@ -259,6 +259,17 @@ void Session::setStartState(const StartState& start) {
     notify(ChangedBuildList);
 }
 
+bool Session::applyStartStateForm(const StartStateForm& form) {
+    if (running_) return false;
+    auto read = readStartStateForm(form);
+    if (const auto* error = std::get_if<std::string>(&read)) {
+        platform_.message(*error, "Startzustand", MsgIcon::Exclamation);
+        return false;
+    }
+    setStartState(std::get<StartState>(read));
+    return true;
+}
+
 // ---- special events ----
 
 void Session::setFactorStep(int which, int value) {

@@ -5,6 +5,7 @@
 // its view what changed through SessionView.
 #include "app/Platform.h"
 #include "app/ProgramFolder.h"
+#include "app/StartStateForm.h"
 #include "app/Version.h"
 #include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
@@ -156,6 +157,8 @@ class Session {
     // returns to the empty planet. Setting it numbers the list's entries again.
     const StartState& startState() const { return startState_; }
     void setStartState(const StartState& start);
+    // The dialog's OK: false (and a message naming the wrong field) when a text is not valid.
+    bool applyStartStateForm(const StartStateForm& form);
 
     // ---- special events ----
     void setFactorStep(int which, int value); // 0 metal, 1 crystal, 2 deuterium; 0..10
