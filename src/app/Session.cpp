@@ -1,6 +1,8 @@
 #include "app/Session.h"
+#include "persist/Calendar.h"
 #include "persist/Ini.h"
 #include "persist/PlanFile.h"
+#include "util/AtomicFile.h"
 #include "util/Nuetzliches.h"
 #include "util/Numeric.h"
 #include "util/Text.h"
@@ -31,6 +33,7 @@ namespace pw {
 namespace {
 
 constexpr const char* kErrorTitle = Simulation::kErrorTitle;
+constexpr const char* kCalendarTitle = "Kalender-Export";
 
 // A number as a plain decimal text with a decimal comma (up to 15 significant digits).
 std::string plainNumber(double v) {
@@ -476,6 +479,7 @@ void Session::mnu_DateiNeu_Click() {
     // A text that is no temperature keeps the previous one.
     if (const auto t = Simulation::readTemperature(settings_.txt_TempMax)) state_.MaxTemperatur = *t;
     setStartState(StartState{});
+    planFileName_.clear();
     Cmd_Clear_Click();
     panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
     panels_.z[static_cast<std::size_t>(Panel::Einstellungen)] = ++zCounter_;
@@ -507,7 +511,10 @@ void Session::SaveBauliste(const std::string& fileName) {
     if (running_) return;
     const PlanData plan = currentPlan();
     // A plan the user asked to save must not be lost without a word.
-    if (!writePlanFile(fileName, plan)) showCritical("Die Bauliste konnte nicht gespeichert werden...");
+    if (!writePlanFile(fileName, plan))
+        showCritical("Die Bauliste konnte nicht gespeichert werden...");
+    else
+        planFileName_ = fileNamePart(fileName);
 }
 
 bool Session::LoadBauliste(const std::string& fileName, bool silent) {
@@ -544,8 +551,53 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
         }
     }
     title_ = std::string(kBaseTitle) + "      ( " + fileNamePart(fileName) + " )";
+    planFileName_ = fileNamePart(fileName);
     notify(ChangedAll);
     return Simulate(silent);
+}
+
+// ---- calendar ----
+
+std::optional<std::int64_t> Session::calendarAlarmLead() const {
+    const auto lead = parseWholeKey(alarms_.comb_Before);
+    if (!lead || *lead < 0 || *lead > 2147483647) return std::nullopt;
+    return lead;
+}
+
+void Session::mnu_KalenderExport_Click() {
+    if (running_) return;
+    if (!lastOutcome()) {
+        platform_.message("Es gibt noch keinen Zeitplan: bitte zuerst die Simulation starten...",
+                          kCalendarTitle, MsgIcon::Information);
+        return;
+    }
+    const bool withSleep = !lastPlan_.sleep.empty() &&
+                           platform_.askYesNo("Die Schlafzeiten auch als Termine in den Kalender eintragen?",
+                                              kCalendarTitle, MsgIcon::Question);
+    const std::string name = platform_.chooseSaveFile(savesFolder(), kCalendarFilter);
+    if (name.empty()) return;
+    exportCalendar(name, calendarAlarmLead(), withSleep, platform_.nowUtc());
+}
+
+bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t> alarmLead, bool withSleep,
+                             DateTime stampUtc) {
+    if (running_) return false;
+    const RunOutcome* out = lastOutcome();
+    if (!out) return false;
+    CalendarPlan plan;
+    plan.planName = planFileName_;
+    plan.clicks = calendarClicks(lastPlan_.input(), *out, units_);
+    if (withSleep) plan.sleepPeriods = lastPlan_.sleep.periods();
+    plan.alarmLead = alarmLead;
+    plan.stampUtc = stampUtc;
+    const CalendarFile file = makeCalendar(plan);
+    if (!writeFileAtomically(path, file.bytes)) {
+        showCritical("Der Kalender konnte nicht gespeichert werden...");
+        return false;
+    }
+    if (file.leftOut > 0)
+        platform_.message(leftOutMessage(file.leftOut), kCalendarTitle, MsgIcon::Exclamation);
+    return true;
 }
 
 // ---- start-up and shutdown ----

@@ -105,6 +105,7 @@ class Session {
   public:
     static constexpr const char* kBaseTitle = "PlanWerk  |  Sternreich Aufbau-Simulator";
     static constexpr const char* kFileFilter = "(*.pwf) PlanWerk Save-Files|*.pwf";
+    static constexpr const char* kCalendarFilter = "(*.ics) iCalendar-Dateien|*.ics";
     static constexpr const char* kVersion = PLANWERK_VERSION;
 
     Session(ProgramFolder folder, Platform& platform);
@@ -201,6 +202,19 @@ class Session {
     // True when the plan was loaded and its run went through.
     bool LoadBauliste(const std::string& fileName, bool silent);
 
+    // ---- calendar ----
+    // "Zeitplan als Kalender exportieren…": the last run's schedule, through the save dialog.
+    void mnu_KalenderExport_Click();
+    // Writes the last run's schedule as a calendar file (crash-safely); false (with a message)
+    // when there is no run or the file cannot be written. A click after 31.12.9999 is left
+    // out with a message.
+    bool exportCalendar(const std::string& path, std::optional<std::int64_t> alarmLead, bool withSleep,
+                        DateTime stampUtc);
+    // The alarm box's lead time for the calendar: nullopt when the box is empty (or no number).
+    std::optional<std::int64_t> calendarAlarmLead() const;
+    // The file name the calendar's UIDs are made from: the plan last loaded or saved.
+    const std::string& planFileName() const { return planFileName_; }
+
     // ---- start-up and shutdown ----
     void startup();
     void shutdown();
@@ -271,6 +285,7 @@ class Session {
     bool foldRunMessages_ = true;
     BuildList list_;
     StartState startState_;
+    std::string planFileName_;
     SettingsInputs settings_;
     SpecialInputs special_;
     PanelState panels_;

@@ -1,4 +1,5 @@
 #include "persist/Calendar.h"
+#include "sim/RunText.h"
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -114,6 +115,35 @@ std::string foldCalendarLine(std::string_view line) {
 std::string leftOutMessage(std::size_t leftOut) {
     return "Ein Kalender reicht nur bis zum 31.12.9999: " + std::to_string(leftOut) +
            (leftOut == 1 ? " Termin danach wurde ausgelassen." : " Termine danach wurden ausgelassen.");
+}
+
+std::vector<CalendarClick> calendarClicks(const RunInput& in, const RunOutcome& out, const Units& units) {
+    std::vector<CalendarClick> clicks;
+    clicks.reserve(out.schedule.size());
+    for (const ScheduleRecord& r : out.schedule) {
+        if (r.entry >= in.entries.size()) continue;
+        const PlanEntry& entry = in.entries[r.entry];
+        CalendarClick c;
+        c.moment = in.start.plusSeconds(r.second);
+        c.text = scheduleLineText(entry, r);
+        if (entry.isUnit()) {
+            const Unit& u = units[entry.unit];
+            // The line names the level being started; its costs are those of the level before.
+            const std::int64_t from = std::max<std::int64_t>(r.level - 1, 0);
+            c.unitCode = std::string(unitKind(entry.unit).code);
+            c.description = "Kosten: " + std::to_string(u.KostenMetall(from)) + " Metall, " +
+                            std::to_string(u.KostenKristall(from)) + " Kristall, " +
+                            std::to_string(u.KostenDeuterium(from)) + " Deuterium";
+        } else {
+            c.unitCode = "GX";
+            c.description = "Produktionsfaktoren: Metall " + std::to_string(entry.steps[0] * 10) +
+                            "%, Kristall " + std::to_string(entry.steps[1] * 10) + "%, Deuterium " +
+                            std::to_string(entry.steps[2] * 10) + "%";
+        }
+        if (r.showsReason) c.description += "\n" + delayReasonText(r.reason);
+        clicks.push_back(std::move(c));
+    }
+    return clicks;
 }
 
 CalendarFile makeCalendar(const CalendarPlan& plan) {

@@ -4,6 +4,8 @@
 // Times are floating local times, as the plan means them. Every event's UID is made from the
 // plan's file name and the entry's unit and occurrence, so that importing a re-planned list's
 // export updates the events it had made before instead of adding new ones.
+#include "model/Unit.h"
+#include "sim/Run.h"
 #include "sleep/cSchlafzeit.h"
 #include "util/DateTime.h"
 #include <cstdint>
@@ -35,6 +37,10 @@ struct CalendarFile {
 };
 
 CalendarFile makeCalendar(const CalendarPlan& plan);
+
+// The clicks of a finished run, in schedule order: its lines' texts, with the costs of each
+// unit (from units) and the reason for its wait.
+std::vector<CalendarClick> calendarClicks(const RunInput& in, const RunOutcome& out, const Units& units);
 
 // "Ein Kalender reicht nur bis zum 31.12.9999: ..." for a file that left something out.
 std::string leftOutMessage(std::size_t leftOut);

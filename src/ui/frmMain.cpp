@@ -128,6 +128,9 @@ void frmMain::buildMenus() {
             &QAction::triggered, this, [this] { session_.mnu_Datei_Speichern_Click(); });
     connect(addItem(datei, QStringLiteral("mnu_Startzustand"), QStringLiteral("Startzustand…")),
             &QAction::triggered, this, &frmMain::openStartStateDialog);
+    connect(addItem(datei, QStringLiteral("mnu_KalenderExport"),
+                    QStringLiteral("Zeitplan als Kalender exportieren…")),
+            &QAction::triggered, this, [this] { session_.mnu_KalenderExport_Click(); });
     addSeparator(datei, QStringLiteral("mnu_Datei_Strich01"));
     connect(addItem(datei, QStringLiteral("mnu_Datei_Beenden"), QStringLiteral("&Beenden")),
             &QAction::triggered, this, &frmMain::close);
