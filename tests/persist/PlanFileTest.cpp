@@ -251,7 +251,8 @@ TEST(PlanFileStart, EmptyPlanetWritesNoSectionUnlessTheFileHasOne) {
     EXPECT_TRUE(readPlanFile(path)->startState.isEmptyPlanet());
 }
 
-// The plans of today, read and saved again, keep every byte.
+// The plans of today, read and saved again, keep every byte; so does the golden plan that has
+// the section (all its keys, as a save writes them).
 TEST(PlanFileStart, PlansWithoutTheSectionSaveUnchanged) {
     test::TempDir dir;
     const std::filesystem::path root = std::filesystem::path(PW_TEST_DATA) / ".." / "..";
@@ -264,7 +265,7 @@ TEST(PlanFileStart, PlansWithoutTheSectionSaveUnchanged) {
         std::filesystem::copy_file(plan, copy, std::filesystem::copy_options::overwrite_existing);
         const auto data = readPlanFile(copy);
         ASSERT_TRUE(data) << plan;
-        EXPECT_TRUE(data->startState.isEmptyPlanet()) << plan;
+        if (plan.filename() != "start_state.pwf") EXPECT_TRUE(data->startState.isEmptyPlanet()) << plan;
         ASSERT_TRUE(writePlanFile(copy, *data));
         EXPECT_EQ(*readWholeFile(copy), *readWholeFile(plan.string())) << plan;
     }
