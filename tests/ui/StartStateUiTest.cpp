@@ -4,6 +4,7 @@
 #include "UiFixture.h"
 #include "ui/StartStateDialog.h"
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -56,6 +57,21 @@ class StartStateUiTest : public QObject {
         box<QPushButton>(dialog, "Cmd_Start_OK")->click();
         QVERIFY(f.session->startState().isEmptyPlanet());
         QCOMPARE(f.text("LBL_MetMine_Stufe"), QStringLiteral("1"));
+    }
+
+    void calendarFromTheMenu() {
+        UiFixture f;
+        QCOMPARE(f.action("mnu_Startzustand")->text(), QStringLiteral("Startzustand…"));
+        QAction* exportAction = f.action("mnu_KalenderExport");
+        QCOMPARE(exportAction->text(), QStringLiteral("Zeitplan als Kalender exportieren…"));
+        f.drop(UnitId::MetallMine);
+        f.find<QPushButton>("Cmd_Simulate")->click();
+        const QString file = f.folder.filePath(QStringLiteral("plan.ics"));
+        f.platform.fileNames = {file.toStdString()};
+        exportAction->trigger();
+        QFile ics(file);
+        QVERIFY(ics.open(QIODevice::ReadOnly));
+        QVERIFY(ics.readAll().contains("SUMMARY:Klicken: Metallmine: 1\r\n"));
     }
 
     void wrongBoxKeepsTheDialogOpen() {
