@@ -3,6 +3,8 @@
 // start state, "&Neu" empties it, a plan file carries it.
 #include "Palette.h"
 #include "persist/Ini.h"
+#include "util/AtomicFile.h"
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace pw::test {
@@ -139,6 +141,23 @@ TEST(StartStateList, DamagedSectionKeepsThePreviousPlan) {
     EXPECT_EQ(p.messages().back().text, "Die Bauliste konnte nicht geladen werden...");
     EXPECT_EQ(p.session.startState(), startWith({{UnitId::KristallMine, 2}}));
     EXPECT_EQ(descs(p.list()), std::vector<std::string>{"KristallMine Stufe: 3 | 0,00"});
+}
+
+// The golden plans, loaded and saved again by the session, keep every byte (the one with a start
+// state keeps its section as it is).
+TEST(StartStateList, SessionSavesLoadedPlansUnchanged) {
+    const std::filesystem::path fixtures = std::filesystem::path(PW_TEST_DATA) / ".." / "cli" / "fixtures";
+    int plans = 0;
+    for (const auto& f : std::filesystem::directory_iterator(fixtures)) {
+        if (f.path().extension() != ".pwf") continue;
+        Palette p;
+        ASSERT_TRUE(p.session.LoadBauliste(f.path().string(), true)) << f.path();
+        const std::string copy = p.folder.file("copy.pwf");
+        p.session.SaveBauliste(copy);
+        EXPECT_EQ(readWholeFile(copy), readWholeFile(f.path().string())) << f.path();
+        ++plans;
+    }
+    EXPECT_GE(plans, 9);
 }
 
 } // namespace
