@@ -213,6 +213,13 @@ void Unit::Passtime(std::int64_t SecondsToPass) {
     *x += Currency::fromDouble(m.toDouble() / 3600.0);
 }
 
+void Unit::PasstimeAtRate(std::int64_t SecondsToPass) {
+    Currency* x = stock();
+    if (!x) return;
+    const Currency m = rate()->timesWhole(SecondsToPass);
+    *x += Currency::fromDouble(m.toDouble() / 3600.0);
+}
+
 // ---- lifecycle ----
 
 void Unit::refreshSharedLevel() {

@@ -16,10 +16,6 @@ constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
 
 } // namespace
 
-Currency Currency::fromWhole(std::int64_t whole) {
-    return Currency{satMul(whole, kScale)};
-}
-
 Currency Currency::fromDouble(double value) {
     if (std::isnan(value)) return Currency{0};
     // The range ends near 9.22e14; anything at 1e15 or beyond saturates without formatting.
@@ -48,21 +44,6 @@ Currency Currency::fromDouble(double value) {
         raw = negative ? satSub(satMul(raw, 10), digit) : satAdd(satMul(raw, 10), digit);
     }
     return Currency{raw};
-}
-
-double Currency::toDouble() const {
-    return static_cast<double>(raw) / static_cast<double>(kScale);
-}
-
-Currency operator+(Currency a, Currency b) {
-    return Currency{satAdd(a.raw, b.raw)};
-}
-Currency operator-(Currency a, Currency b) {
-    return Currency{satSub(a.raw, b.raw)};
-}
-
-Currency Currency::timesWhole(std::int64_t n) const {
-    return Currency{satMul(raw, n)};
 }
 
 std::string currencyText(Currency c) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "util/Numeric.h"
+
 namespace pw {
 
 struct Currency {
@@ -12,20 +14,20 @@ struct Currency {
 
     static Currency fromRaw(std::int64_t r) { return Currency{r}; }
     // A whole number; saturates at the range's bounds.
-    static Currency fromWhole(std::int64_t whole);
+    static Currency fromWhole(std::int64_t whole) { return Currency{satMul(whole, 10000)}; }
     // Rounds the double's exact binary value to the nearest 0.0001, ties to even; saturates; NaN gives 0.
     static Currency fromDouble(double value);
 
-    double toDouble() const;
+    double toDouble() const { return static_cast<double>(raw) / 10000.0; }
     // Whole part, cut toward zero.
     std::int64_t truncated() const { return raw / 10000; }
 
-    friend Currency operator+(Currency a, Currency b);
-    friend Currency operator-(Currency a, Currency b);
+    friend Currency operator+(Currency a, Currency b) { return Currency{satAdd(a.raw, b.raw)}; }
+    friend Currency operator-(Currency a, Currency b) { return Currency{satSub(a.raw, b.raw)}; }
     Currency& operator+=(Currency b) { return *this = *this + b; }
     Currency& operator-=(Currency b) { return *this = *this - b; }
     // Product with a whole number (exact unless it leaves the range, then saturated).
-    Currency timesWhole(std::int64_t n) const;
+    Currency timesWhole(std::int64_t n) const { return Currency{satMul(raw, n)}; }
 
     friend auto operator<=>(Currency, Currency) = default;
 };

@@ -1,4 +1,5 @@
-// A run from a planet that is not empty, worked out by hand (k = 5 s, 40 °C, start 05.03.2007
+// A run from a planet that is not empty, worked out by hand to the last stock digit (the queue
+// and requirement rules themselves are in StartStateTest.cpp) (k = 5 s, 40 °C, start 05.03.2007
 // 12:30). The start state: metal mine 10 and solar plant 10, stocks 500 / 500 / 0.
 // - At second 0, unpaid: the plant gives Int(200 × 1.1^10) = 518 energy, the mine uses
 //   Fix(100 × 1.1^10) = 259, so the factor is 1; metal Int(300 × 1.1^10 + 20) = 798 per hour,
@@ -39,7 +40,7 @@ StartState minesAndPlantTen() {
     return s;
 }
 
-TEST(StartStateRun, LevelsAreThereUnpaidAndTheFirstEntryWaits) {
+TEST(StartStateByHand, LevelsAreThereUnpaidAndTheFirstEntryWaits) {
     const RunPlan plan = planFrom(minesAndPlantTen());
     const RunOutcome out = simulate(plan.input(), RunOptions{true});
     ASSERT_FALSE(out.facts.states.empty());
@@ -74,15 +75,7 @@ TEST(StartStateRun, LevelsAreThereUnpaidAndTheFirstEntryWaits) {
     EXPECT_FALSE(out.negativeStocks);
 }
 
-TEST(StartStateRun, EmptyPlanetKeepsTheFirstEntryAtSecondZero) {
-    const RunPlan plan = planFrom(StartState{});
-    const RunOutcome out = simulate(plan.input());
-    ASSERT_EQ(out.schedule.size(), 1u);
-    EXPECT_EQ(out.schedule[0].second, 5);
-    EXPECT_EQ(out.schedule[0].level, 1);
-}
-
-TEST(StartStateRun, QueueJobFinishesAt3600AndHoldsItsQueue) {
+TEST(StartStateByHand, WaitIsReckonedAgainFromTheJobsFinish) {
     StartState s = minesAndPlantTen();
     s.gebaeude = QueueJob{UnitId::KristallMine, 3600};
     const RunPlan plan = planFrom(s);
@@ -99,15 +92,6 @@ TEST(StartStateRun, QueueJobFinishesAt3600AndHoldsItsQueue) {
     EXPECT_EQ(job.kristallProStunde, money(32));
     EXPECT_EQ(job.energieVerbrauch, 259 + 11);
     EXPECT_EQ(out.totals.verbauteRessourcen, 3459 + 864); // the job was paid before second 0
-
-    // A job short enough that the entry could pay at once still holds the queue: free at
-    // finish + 1 + k, the start k after that.
-    s.metall = s.kristall = 100000;
-    s.gebaeude = QueueJob{UnitId::KristallMine, 60};
-    const RunPlan rich = planFrom(s);
-    const RunOutcome busy = simulate(rich.input());
-    ASSERT_EQ(busy.schedule.size(), 1u);
-    EXPECT_EQ(busy.schedule[0].second, 60 + 1 + 5 + 5);
 }
 
 } // namespace
