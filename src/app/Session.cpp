@@ -1,6 +1,5 @@
 #include "app/Session.h"
 #include "persist/Calendar.h"
-#include "persist/Ini.h"
 #include "persist/PlanFile.h"
 #include "util/AtomicFile.h"
 #include "util/Nuetzliches.h"
@@ -54,28 +53,9 @@ std::string fileNamePart(const std::string& path) {
     return p == std::string::npos ? path : path.substr(p + 1);
 }
 
-// A skin is named by one folder below the skin folder, never by a path.
-bool isPlainFolderName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos;
-}
-
 void deleteFileQuietly(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
-}
-
-constexpr int kUnitSkinOrder[] = {3,   2,   1,   14,  4,   21,  31,  401, 402, 403,
-                                  212, 210, 204, 113, 110, 115, 120, 106, 202, 407};
-constexpr int kWebSkinOrder[] = {1,   2,   3,   4,   14,  21,  31,  401, 402, 403,
-                                 212, 210, 204, 113, 110, 115, 120, 106, 202, 407};
-constexpr const char* kResourceFiles[] = {"metall", "kristall", "deuterium", "energie"};
-constexpr const char* kWebResourceOrder[] = {"kristall", "metall", "deuterium", "energie"};
-
-std::string imageForSkinNumber(int number) {
-    for (const UnitKind& s : unitTable())
-        if (s.skinNumber == number) return std::string(s.imageName);
-    return {};
 }
 
 } // namespace
@@ -87,7 +67,9 @@ Session::BuildSettings Session::defaultBuildSettings() {
 }
 
 Session::Session(ProgramFolder folder, Platform& platform)
-    : folder_(std::move(folder)), platform_(platform), units_(state_) {
+    : folder_(std::move(folder)), platform_(platform), units_(state_), skins_(folder_, platform),
+      config_(folder_) {
+    skins_.setDownloadStarted([this] { notify(ChangedSkinPanel); });
     for (Unit& u : units_)
         u.Init(0);
 }
@@ -100,20 +82,9 @@ void Session::showCritical(const std::string& text) {
     platform_.message(text, kErrorTitle, MsgIcon::Critical);
 }
 
-std::string Session::configPath() const {
-    return folder_.readPath("config.cfg");
-}
 // The dialogs open where plans can be saved: the per-user folder of an installation for all users.
 std::string Session::savesFolder() const {
     return folder_.writableFolder("saves");
-}
-
-std::string Session::readConfig(const char* section, const char* key, const char* def) const {
-    return ReadINI(section, key, folder_.readPath("config.cfg"), def);
-}
-
-void Session::writeConfig(const char* section, const char* key, const std::string& value) {
-    WriteINI(section, key, value, folder_.writePath("config.cfg"));
 }
 
 // ---- settings panel ----
@@ -204,7 +175,7 @@ IconHint Session::iconHint(UnitId id) const {
 
 bool Session::LV_Bauliste_DragDrop(UnitId id) {
     if (running_) return false;
-    if (!list_.LV_Bauliste_DragDrop(id, units_)) {
+    if (!list_.append(id, units_)) {
         showCritical("Die Bauliste ist voll...");
         return false;
     }
@@ -214,7 +185,7 @@ bool Session::LV_Bauliste_DragDrop(UnitId id) {
 
 void Session::Cmd_Undo_Click() {
     if (running_) return;
-    list_.Cmd_Undo_Click();
+    list_.undo();
     notify(ChangedBuildList);
 }
 
@@ -541,7 +512,7 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     sleep_.setRows(plan->sleepRows);
     for (const std::string& item : plan->items) {
         if (const auto id = unitByCode(item)) {
-            list_.LV_Bauliste_DragDrop(*id, units_);
+            list_.append(*id, units_);
         } else if (item.compare(0, 2, "GX") == 0) {
             list_.appendEvent(item, units_);
         } else {
@@ -602,49 +573,38 @@ bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t
 
 // ---- start-up and shutdown ----
 
+// The switches as config.cfg held them at the start; their current state is written at shutdown.
 void Session::readAlarmSwitches() {
-    setBauWeckfunktion(parseWholeKey(readConfig("Soundsettings", "Baulistenwecker", "0")).value_or(0) != 0);
-    setSchlafzeitenwecker(parseWholeKey(readConfig("Soundsettings", "Schlafzeitenwecker", "0")).value_or(0) !=
-                          0);
+    setBauWeckfunktion(config_.baulistenwecker());
+    setSchlafzeitenwecker(config_.schlafzeitenwecker());
 }
 
 void Session::startup() {
     alarms_.comb_Before = "10";
     sleep_.calendarDay = DateTime{platform_.now().secs / 86400 * 86400};
     sleep_.RefreshSchlafendzeit();
+    config_.load();
     RefreshSkinList();
     setTodayInDateBoxes();
     readAlarmSwitches();
 
-    std::int64_t mode = parseWholeKey(readConfig("Skinsettings", "Mode", "1")).value_or(1);
-    const std::string path = readConfig("Skinsettings", "Path", "~");
-    skin_.txt_Pfad = readConfig("Skinsettings", "Webpath", "http://");
-    if (mode == 1) {
-        selectSkinOption(SkinOption::Standard);
-    } else if (mode == 2) {
-        selectSkinOption(SkinOption::Lokal);
-    } else if (mode == 3) {
-        // A web skin is not fetched again at start: its local copy is loaded.
-        mode = 2;
-        selectSkinOption(SkinOption::Web);
-    }
-    LoadSkin(static_cast<int>(std::clamp<std::int64_t>(mode, -1, 99)), path);
+    notify(skins_.start(config_.skinOption(), config_.skinPath(), config_.webAddress()));
     notify(ChangedAll);
     if (view_) view_->showWindow();
 
-    if (readConfig("Settings", "Firststart", "1") == "1") {
+    if (config_.firstStart()) {
         const std::string basic = folder_.readPath("saves/basic.pwf");
         if (FileExists(basic)) {
             LoadBauliste(basic, false);
             deleteFileQuietly(basic);
         }
-        writeConfig("Settings", "Firststart", "0");
+        config_.markFirstStartDone();
     }
 
     const std::string autosave = folder_.readPath("saves/autosave.pwf");
     if (!FileExists(autosave)) return;
-    const std::string recover = readConfig("StartSettings", "Recover", "1");
-    const std::string always = readConfig("StartSettings", "AlwaysDoSo", "0");
+    const std::string recover = config_.recover();
+    const std::string always = config_.alwaysDoSo();
     auto loadAutosave = [&] {
         LoadBauliste(autosave, true);
         hidePanel(Panel::Einstellungen);
@@ -657,39 +617,16 @@ void Session::startup() {
         const bool yes = platform_.askYesNo("Möchtest du die letzte Bauliste wiederherstellen?",
                                             "Wiederherstellen...", MsgIcon::Question);
         if (platform_.askYesNo("Bei jedem Start so verfahren?", "Wiederherstellen...", MsgIcon::Question))
-            writeConfig("StartSettings", "AlwaysDoSo", "1");
-        if (yes) {
-            loadAutosave();
-            writeConfig("StartSettings", "Recover", "1");
-        } else {
-            writeConfig("StartSettings", "Recover", "0");
-        }
+            config_.rememberAlwaysDoSo();
+        if (yes) loadAutosave();
+        config_.rememberRecover(yes);
     }
 }
 
 void Session::shutdown() {
-    // The same keys a key-by-key write would leave, replaced in one crash-safe step.
-    const std::string config = folder_.writePath("config.cfg");
-    IniDocument doc = IniDocument::load(config);
-    switch (skin_.option) {
-    case SkinOption::Standard:
-        doc.set("Skinsettings", "Mode", "1");
-        doc.set("Skinsettings", "Path", "~");
-        break;
-    case SkinOption::Lokal:
-        doc.set("Skinsettings", "Mode", "2");
-        doc.set("Skinsettings", "Path", skin_.combText);
-        break;
-    case SkinOption::Web:
-        doc.set("Skinsettings", "Mode", "3");
-        doc.set("Skinsettings", "Path", "temp_webskin");
-        break;
-    }
-    doc.set("Skinsettings", "WebPath", skin_.txt_Pfad);
-    doc.set("Soundsettings", "Baulistenwecker", alarms_.bauWeckfunktion ? "1" : "0");
-    doc.set("Soundsettings", "Schlafzeitenwecker", alarms_.schlafzeitenwecker ? "1" : "0");
-    // A file that is there but cannot be read is not replaced by one holding only these keys.
-    if (doc.exists() || !FileExists(config)) doc.save(config);
+    config_.setSkin(skins_.inputs().option, skins_.rememberedPath(), skins_.inputs().txt_Pfad);
+    config_.setAlarms(alarms_.bauWeckfunktion, alarms_.schlafzeitenwecker);
+    config_.save();
     // Silent, as at every exit; the plan is also written when the list is empty.
     writePlanFile(folder_.writePath("saves/autosave.pwf"), currentPlan());
 }
@@ -698,138 +635,32 @@ void Session::shutdown() {
 
 void Session::selectSkinOption(SkinOption option) {
     if (running_) return;
-    skin_.option = option;
-    switch (option) {
-    case SkinOption::Standard:
-        skin_.LBL_Skin = " Standard-Skin benutzen. ";
-        skin_.pfadEnabled = false;
-        skin_.pfadVisible = false;
-        skin_.skinsVisible = false;
-        break;
-    case SkinOption::Lokal:
-        skin_.LBL_Skin = " Skin-Unterordner wählen: ";
-        skin_.pfadEnabled = true;
-        skin_.pfadVisible = false;
-        skin_.skinsVisible = true;
-        break;
-    case SkinOption::Web:
-        skin_.LBL_Skin = " Web-Verzeichnis: ";
-        skin_.pfadEnabled = true;
-        skin_.pfadVisible = true;
-        skin_.skinsVisible = false;
-        break;
-    }
-    notify(ChangedSkinPanel);
+    notify(skins_.select(option));
 }
 
 void Session::setSkinChoice(const std::string& text) {
     if (running_) return;
-    skin_.combText = text;
-    notify(ChangedSkinPanel);
+    notify(skins_.setChoice(text));
 }
 
 void Session::setSkinAddress(const std::string& text) {
     if (running_) return;
-    skin_.txt_Pfad = text;
-    notify(ChangedSkinPanel);
+    notify(skins_.setAddress(text));
 }
 
 void Session::Cmd_ApplySkin_Click() {
-    if (skin_.downloading || running_) return;
-    switch (skin_.option) {
-    case SkinOption::Standard:
-        LoadSkin(1, "");
-        break;
-    case SkinOption::Lokal:
-        LoadSkin(2, skin_.combText);
-        break;
-    case SkinOption::Web:
-        LoadSkin(3, skin_.txt_Pfad);
-        if (!skin_.txt_Pfad.empty() && skin_.txt_Pfad.back() == '/') skin_.txt_Pfad.pop_back();
-        break;
-    }
+    if (skins_.inputs().downloading || running_) return;
+    const unsigned changes = skins_.apply();
     hidePanel(Panel::Skin);
-    notify(ChangedSkinPanel);
+    notify(changes);
 }
 
 void Session::RefreshSkinList() {
-    skin_.skins.clear();
-    std::vector<std::string> names = ListSubfolders(folder_.programPath("img/skins"));
-    if (!folder_.userDir().empty()) {
-        for (const std::string& n : ListSubfolders(folder_.userDir() + "/img/skins"))
-            if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
-    }
-    for (const std::string& n : names)
-        if (n != "temp_webskin" && n != "standard") skin_.skins.push_back(n);
-    skin_.combText = skin_.skins.empty() ? std::string() : skin_.skins.front();
-    notify(ChangedSkinPanel);
+    notify(skins_.refreshList());
 }
 
-void Session::LoadSkin(int mode, const std::string& path) {
-    pictures_.clear();
-    auto queue = [&](const std::string& control, const std::string& file) {
-        if (FileExists(file)) pictures_.push_back({control, file});
-    };
-    queue("Images(4)", folder_.readPath("img/summe.gif"));
-    std::string base;
-    if (mode == 1) {
-        base = folder_.folder("img/skins/standard");
-    } else if (mode == 2) {
-        if (isPlainFolderName(path)) base = folder_.folder("img/skins/" + path);
-    } else if (mode == 3) {
-        downloadWebSkin(path);
-        return;
-    }
-    if (!base.empty()) {
-        for (int i = 0; i < 4; ++i)
-            queue("Images(" + std::to_string(i) + ")", base + "/images/" + kResourceFiles[i] + ".gif");
-        for (int number : kUnitSkinOrder)
-            queue(imageForSkinNumber(number), base + "/gebaeude/" + std::to_string(number) + ".gif");
-    }
-    notify(ChangedPictures);
-}
-
-bool Session::downloadWebSkin(const std::string& address) {
-    platform_.message("Der folgende Vorgang kann einige Sekunden dauern, je nach Internet-Anbindung...",
-                      "Fortsetzen...", MsgIcon::Information);
-    skin_.downloading = true;
-    notify(ChangedSkinPanel);
-    const std::string local = folder_.writePath("img/skins/temp_webskin/gebaeude/1.gif");
-    std::error_code ec;
-    const std::string localBase = std::filesystem::path(local).parent_path().parent_path().string();
-    std::filesystem::create_directories(localBase + "/gebaeude", ec);
-    std::filesystem::create_directories(localBase + "/images", ec);
-
-    auto fetch = [&](const std::string& remote, const std::string& localFile, const std::string& shown) {
-        platform_.processEvents();
-        deleteFileQuietly(localFile); // no old copy may survive a failed download
-        platform_.download(address + remote, localFile);
-        if (FileExists(localFile)) return true;
-        const std::string text =
-            "\"" + shown + "\" konnte nicht von der angegebenen URL geladen werden...\n\nVorgang abbrechen ?";
-        return !platform_.askYesNo(text, "Download-Fehler...", MsgIcon::Exclamation);
-    };
-    bool completed = true;
-    for (int number : kWebSkinOrder) {
-        const std::string name = "/gebaeude/" + std::to_string(number) + ".gif";
-        if (!fetch(name, localBase + name, name)) {
-            completed = false;
-            break;
-        }
-    }
-    if (completed) {
-        for (const char* res : kWebResourceOrder) {
-            const std::string name = std::string("/images/") + res + ".gif";
-            if (!fetch(name, localBase + name, name)) {
-                completed = false;
-                break;
-            }
-        }
-    }
-    skin_.downloading = false;
-    LoadSkin(completed ? 2 : 1, completed ? "temp_webskin" : "");
-    notify(ChangedSkinPanel);
-    return completed;
+void Session::LoadSkin(SkinOption option, const std::string& path) {
+    notify(skins_.load(option, path));
 }
 
 // ---- alarms ----
@@ -874,8 +705,7 @@ void Session::tickSchlafweckfunktion() {
 }
 
 void Session::PlayAlert() {
-    platform_.playSound(
-        readConfig("SoundSettings", "Alertsound", folder_.programPath("mfx/alert.wav").c_str()));
+    platform_.playSound(config_.alertSound(folder_.programPath("mfx/alert.wav")));
 }
 
 // ---- Info menu ----

@@ -47,7 +47,7 @@ std::int64_t BuildList::counter(std::string_view code) const {
     return id ? counter(*id) : 0;
 }
 
-bool BuildList::LV_Bauliste_DragDrop(UnitId id, const Units& units) {
+bool BuildList::append(UnitId id, const Units& units) {
     if (full()) return false;
     std::int64_t& c = counters_[static_cast<std::size_t>(id)];
     c = satAdd(c, 1);
@@ -128,7 +128,7 @@ void BuildList::RenumberBauliste() {
     if (!entries_.empty()) entries_.back().factorRed = entries_.back().Factor != "1,00";
 }
 
-void BuildList::Cmd_Undo_Click() {
+void BuildList::undo() {
     if (entries_.empty()) return;
     const std::string tag = entries_.back().Tag;
     if (const auto id = unitByCode(tag)) {
@@ -170,7 +170,7 @@ void BuildList::setStartState(const StartState& start, const Units& units) {
     clear();
     for (const std::string& tag : again) {
         if (const auto id = unitByCode(tag))
-            LV_Bauliste_DragDrop(*id, units);
+            append(*id, units);
         else
             appendEvent(tag, units);
     }

@@ -42,14 +42,14 @@ class BuildList {
     // Metal, crystal and deuterium factor steps in force after the last entry, as text ("10").
     const std::array<std::string, 3>& eventFactors() const { return eventFactors_; }
 
-    // The drop: appends an entry for the unit. False (nothing changed) when the list is full.
-    bool LV_Bauliste_DragDrop(UnitId id, const Units& units);
+    // Appends an entry for the unit. False (nothing changed) when the list is full.
+    bool append(UnitId id, const Units& units);
     // Appends a production-factor event from its tag "GX:m:k:d" (steps already checked).
     bool appendEvent(const std::string& tag, const Units& units);
     std::string GetProdfaktorString(const Units& units) const;
     void RenumberBauliste();
-    // Undo: takes back the last entry (nothing on an empty list).
-    void Cmd_Undo_Click();
+    // Takes back the last entry (nothing on an empty list).
+    void undo();
     // The list part of Clear: event factors to "10", no entries, the counters at the start state.
     void clear();
     // A new start state: the counters start from it and every entry is numbered again.

@@ -71,9 +71,13 @@ class Unit {
     Currency* rate() const;
     Currency* stock() const;
     void refreshSharedLevel();
-    WaitAnswer readinessAnswer() const; // 0 seconds when ready
-    bool shortWithoutIncome() const;
-    std::int64_t resourceWait();
+    // The next level's costs, asked once per waiting time.
+    struct Costs {
+        std::int64_t metall, kristall, deuterium;
+    };
+    WaitAnswer readinessAnswer(const Costs& c) const; // 0 seconds when ready
+    bool shortWithoutIncome(const Costs& c) const;
+    std::int64_t resourceWait(const Costs& c);
     std::int64_t applySleepPeriods(std::int64_t wait) const;
 
     const UnitKind* kind_;

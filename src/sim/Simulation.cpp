@@ -20,6 +20,11 @@ std::optional<std::int16_t> Simulation::readTemperature(const std::string& text)
 
 namespace {
 
+bool changesEnergy(UnitId id) {
+    const UnitGroup group = unitKind(id).group;
+    return group == UnitGroup::Mine || group == UnitGroup::SolarPlant || group == UnitGroup::Satellite;
+}
+
 char queueOf(const PlanEntry& e) {
     return e.isUnit() ? unitKind(e.unit).queue : 'G';
 }
@@ -272,17 +277,22 @@ void Simulation::Work::noteNegativeStocks() {
 
 void Simulation::Work::processFinish(std::int64_t timeStep, const Event& e) {
     PasstimeAll(timeStep, false);
+    bool energyChanged = true; // a factor change settles here: its factors were set at its start
     if (e.entry < entryCount) {
         const PlanEntry& entry = in->entries[e.entry];
-        // A finished level changes what the mines make and use; a factor change has already
-        // been applied at its start and only settles here.
-        if (entry.isUnit()) units[entry.unit].UpgradeFinished();
+        if (entry.isUnit()) {
+            units[entry.unit].UpgradeFinished();
+            energyChanged = changesEnergy(entry.unit);
+            if (facts) out->facts.entries[e.entry].finish = g.SecsGone;
+        }
         out->finishSecond[e.entry] = g.SecsGone;
-        if (facts && entry.isUnit()) out->facts.entries[e.entry].finish = g.SecsGone;
     } else {
         units[jobUnit[e.entry - entryCount]].UpgradeFinished();
+        energyChanged = changesEnergy(jobUnit[e.entry - entryCount]);
     }
-    RefreshEnergie();
+    // Only the levels of the mines, the solar plant and the satellites enter the balance; after
+    // any other finish it would come out as it stands.
+    if (energyChanged) RefreshEnergie();
     if (facts) recordState();
 }
 

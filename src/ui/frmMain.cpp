@@ -9,6 +9,7 @@
 #include "ui/SpecialPanel.h"
 #include "ui/StartStateDialog.h"
 #include "ui/UiText.h"
+#include "ui/UnitLook.h"
 #include "ui/UnitPalette.h"
 #include "ui/WindowLook.h"
 #include "ui/frmAbout.h"
@@ -188,9 +189,27 @@ void frmMain::renderPanels() {
     }
 }
 
+namespace {
+
+// The label a picture goes into: a unit's tile, "Images(0)".."Images(3)" for the resources,
+// "Images(4)" for the points.
+QString pictureLabel(const PictureSlot& slot) {
+    switch (slot.kind) {
+    case PictureSlot::Kind::Unit:
+        return qs(unitLook(slot.unit).imageName);
+    case PictureSlot::Kind::Resource:
+        return QStringLiteral("Images(%1)").arg(slot.resource);
+    case PictureSlot::Kind::Points:
+        break;
+    }
+    return QStringLiteral("Images(4)");
+}
+
+} // namespace
+
 void frmMain::renderPictures() {
     for (const PictureLoad& picture : session_.pictures()) {
-        auto* label = findChild<QLabel*>(qs(picture.control));
+        auto* label = findChild<QLabel*>(pictureLabel(picture.slot));
         QPixmap pixmap;
         // A picture that cannot be read leaves the previous one in place.
         if (label && pixmap.load(qs(picture.path))) label->setPixmap(pixmap);

@@ -1,8 +1,8 @@
 // The calendar export through the real session: the menu command with the save dialog's answer,
 // the alarm box, the sleep periods, the UIDs after the list was re-planned, and the message for
 // clicks no calendar can hold.
-#include "../persist/IcalEvents.h"
-#include "../sim/SessionHarness.h"
+#include "support/IcalEvents.h"
+#include "support/SessionFixture.h"
 #include "util/AtomicFile.h"
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 namespace pw::test {
 namespace {
 
-IcalFile exported(SessionHarness& h, const std::string& name) {
-    const std::string path = h.folder.file(name);
+IcalFile exported(SessionFixture& h, const std::string& name) {
+    const std::string path = h.path(name);
     h.platform.fileNames = {path};
-    h.session.mnu_KalenderExport_Click();
+    h.session().mnu_KalenderExport_Click();
     return readIcal(readWholeFile(path).value_or(""));
 }
 
@@ -26,45 +26,48 @@ std::map<std::string, std::string> uidToSummary(const IcalFile& cal) {
 }
 
 TEST(CalendarExport, NeedsARunFirst) {
-    SessionHarness h;
+    SessionFixture h;
+    h.startOnMonday2230();
     h.drop({UnitId::MetallMine});
-    h.session.mnu_KalenderExport_Click();
+    h.session().mnu_KalenderExport_Click();
     ASSERT_EQ(h.messages().size(), 1u);
-    EXPECT_EQ(h.messages()[0].text, "Es gibt noch keinen Zeitplan: bitte zuerst die Simulation starten...");
+    EXPECT_EQ(h.messages()[0], "Es gibt noch keinen Zeitplan: bitte zuerst die Simulation starten...");
     EXPECT_TRUE(h.platform.of("save").empty());
 }
 
 TEST(CalendarExport, MenuWritesTheScheduleWithTheAlarmBoxLeadTime) {
-    SessionHarness h;
+    SessionFixture h;
+    h.startOnMonday2230();
     h.drop({UnitId::MetallMine, UnitId::KristallMine, UnitId::MetallMine});
-    ASSERT_TRUE(h.session.Simulate(true));
-    h.session.setLeadTime("45");
+    ASSERT_TRUE(h.session().Simulate(true));
+    h.session().setLeadTime("45");
     const IcalFile cal = exported(h, "plan.ics");
     ASSERT_EQ(h.platform.of("save").size(), 1u);
     EXPECT_EQ(h.platform.of("save")[0].title, Session::kCalendarFilter);
     ASSERT_EQ(cal.events.size(), 3u);
     EXPECT_EQ(cal.errors, 0);
-    EXPECT_EQ(cal.events[2].summary, "Klicken: " + h.session.schedule().lines[2].text);
+    EXPECT_EQ(cal.events[2].summary, "Klicken: " + h.session().schedule().lines[2].text);
     EXPECT_EQ(cal.events[2].summary, "Klicken: Metallmine: 2");
     for (const auto& e : cal.events)
         EXPECT_EQ(e.triggerSeconds, -45);
-    h.session.setLeadTime("");
+    h.session().setLeadTime("");
     for (const auto& e : exported(h, "plan.ics").events)
         EXPECT_EQ(e.alarms, 0);
 }
 
 TEST(CalendarExport, UidsStayWhenTheListIsReplanned) {
-    SessionHarness h;
-    const std::string plan = h.folder.file("aufbau.pwf");
+    SessionFixture h;
+    h.startOnMonday2230();
+    const std::string plan = h.path("aufbau.pwf");
     h.drop({UnitId::MetallMine, UnitId::KristallMine, UnitId::MetallMine, UnitId::SolarKraftWerk});
-    h.session.SaveBauliste(plan);
+    h.session().SaveBauliste(plan);
     h.platform.utcClock = makeDateTime(2026, 12, 18, 19, 0, 0).value();
-    ASSERT_TRUE(h.session.Simulate(true));
+    ASSERT_TRUE(h.session().Simulate(true));
     const IcalFile first = exported(h, "a.ics");
     // Re-planned: the solar plant first, the crystal mine last.
-    h.session.Cmd_Clear_Click();
+    h.session().Cmd_Clear_Click();
     h.drop({UnitId::SolarKraftWerk, UnitId::MetallMine, UnitId::MetallMine, UnitId::KristallMine});
-    ASSERT_TRUE(h.session.Simulate(true));
+    ASSERT_TRUE(h.session().Simulate(true));
     h.platform.utcClock = h.platform.utcClock.plusSeconds(60);
     const IcalFile second = exported(h, "b.ics");
     ASSERT_EQ(first.events.size(), 4u);
@@ -74,10 +77,11 @@ TEST(CalendarExport, UidsStayWhenTheListIsReplanned) {
 }
 
 TEST(CalendarExport, SleepPeriodsOnRequest) {
-    SessionHarness h;
+    SessionFixture h;
+    h.startOnMonday2230();
     h.drop({UnitId::MetallMine});
     h.sleep("23", "00", "60");
-    ASSERT_TRUE(h.session.Simulate(true));
+    ASSERT_TRUE(h.session().Simulate(true));
     EXPECT_EQ(exported(h, "plan.ics").events.size(), 1u); // the question is answered No
     h.platform.answers = {true};
     const IcalFile cal = exported(h, "plan.ics");
@@ -87,25 +91,27 @@ TEST(CalendarExport, SleepPeriodsOnRequest) {
 }
 
 TEST(CalendarExport, ClicksAfterTheYear9999AreLeftOutWithAMessage) {
-    SessionHarness h;
+    SessionFixture h;
+    h.startOnMonday2230();
     const char* boxes[] = {"31", "12", "9999", "23", "58"};
     for (int i = 0; i < 5; ++i)
-        h.session.setDateBox(i, boxes[i]);
+        h.session().setDateBox(i, boxes[i]);
     h.drop({UnitId::MetallMine, UnitId::MetallMine});
-    ASSERT_TRUE(h.session.Simulate(true));
+    ASSERT_TRUE(h.session().Simulate(true));
     const IcalFile cal = exported(h, "plan.ics");
     ASSERT_EQ(cal.events.size(), 1u);
     ASSERT_FALSE(h.messages().empty());
-    EXPECT_EQ(h.messages().back().text,
+    EXPECT_EQ(h.messages().back(),
               "Ein Kalender reicht nur bis zum 31.12.9999: 1 Termin danach wurde ausgelassen.");
 }
 
 TEST(CalendarExport, UnwritableTargetIsReported) {
-    SessionHarness h;
+    SessionFixture h;
+    h.startOnMonday2230();
     h.drop({UnitId::MetallMine});
-    ASSERT_TRUE(h.session.Simulate(true));
-    EXPECT_FALSE(h.session.exportCalendar(h.folder.file("none/plan.ics"), 10, false, DateTime{}));
-    EXPECT_EQ(h.messages().back().text, "Der Kalender konnte nicht gespeichert werden...");
+    ASSERT_TRUE(h.session().Simulate(true));
+    EXPECT_FALSE(h.session().exportCalendar(h.path("none/plan.ics"), 10, false, DateTime{}));
+    EXPECT_EQ(h.messages().back(), "Der Kalender konnte nicht gespeichert werden...");
 }
 
 } // namespace

@@ -55,19 +55,19 @@ TEST(StartStateList, CountsLikeTheSameLevelsPlannedFirst) {
         Palette planned;
         planned.fill(e.prefix);
         Palette started;
-        started.session.setStartState(e.start);
+        started.session().setStartState(e.start);
         for (const std::string& code : kTail) {
             const UnitId id = unitByCode(code).value();
-            EXPECT_EQ(started.session.iconHint(id).tooltip, planned.session.iconHint(id).tooltip)
+            EXPECT_EQ(started.session().iconHint(id).tooltip, planned.session().iconHint(id).tooltip)
                 << e.name << " " << code;
-            EXPECT_EQ(started.session.iconHint(id).allowed, planned.session.iconHint(id).allowed)
+            EXPECT_EQ(started.session().iconHint(id).allowed, planned.session().iconHint(id).allowed)
                 << e.name << " " << code;
             started.fill({code});
             planned.fill({code});
         }
         EXPECT_EQ(descs(started.list()), descs(planned.list(), e.prefix.size())) << e.name;
         for (const UnitKind& k : unitTable())
-            EXPECT_EQ(started.session.levelText(k.id), planned.session.levelText(k.id)) << e.name;
+            EXPECT_EQ(started.session().levelText(k.id), planned.session().levelText(k.id)) << e.name;
     }
 }
 
@@ -75,39 +75,39 @@ TEST(StartStateList, LevelsNumberTheEntriesAndAJobCountsAsBuilt) {
     Palette p;
     p.fill({"GM", "GK"});
     StartState s = startWith({{UnitId::MetallMine, 15}});
-    p.session.setStartState(s);
+    p.session().setStartState(s);
     EXPECT_EQ(p.list().entries()[0].Desc, "MetallMine Stufe: 16");
     EXPECT_EQ(p.list().entries()[1].Desc, "KristallMine Stufe: 1");
-    EXPECT_EQ(p.session.levelText(UnitId::MetallMine), "16");
+    EXPECT_EQ(p.session().levelText(UnitId::MetallMine), "16");
     s.gebaeude = QueueJob{UnitId::MetallMine, 3600};
-    p.session.setStartState(s);
+    p.session().setStartState(s);
     EXPECT_EQ(p.list().entries()[0].Desc, "MetallMine Stufe: 17");
-    p.session.Cmd_Undo_Click();
-    p.session.Cmd_Undo_Click();
-    EXPECT_EQ(p.session.levelText(UnitId::MetallMine), "16");
+    p.session().Cmd_Undo_Click();
+    p.session().Cmd_Undo_Click();
+    EXPECT_EQ(p.session().levelText(UnitId::MetallMine), "16");
 }
 
 TEST(StartStateList, RequirementsAndDomeHonourTheStartState) {
     Palette p;
-    EXPECT_FALSE(p.session.iconHint(UnitId::Energietechnik).allowed);
-    p.session.setStartState(startWith({{UnitId::Forschungslabor, 4}}));
-    EXPECT_TRUE(p.session.iconHint(UnitId::Energietechnik).allowed);
-    p.session.setStartState(startWith({{UnitId::KleineSchildkuppel, 1}}));
-    EXPECT_EQ(p.session.iconHint(UnitId::KleineSchildkuppel).tooltip,
+    EXPECT_FALSE(p.session().iconHint(UnitId::Energietechnik).allowed);
+    p.session().setStartState(startWith({{UnitId::Forschungslabor, 4}}));
+    EXPECT_TRUE(p.session().iconHint(UnitId::Energietechnik).allowed);
+    p.session().setStartState(startWith({{UnitId::KleineSchildkuppel, 1}}));
+    EXPECT_EQ(p.session().iconHint(UnitId::KleineSchildkuppel).tooltip,
               " Bereits eine kleine Schildkuppel in der Bauliste vorhanden! ");
 }
 
 TEST(StartStateList, ClearKeepsItAndNewEmptiesIt) {
     Palette p;
     const StartState s = startWith({{UnitId::MetallMine, 15}});
-    p.session.setStartState(s);
+    p.session().setStartState(s);
     p.fill({"GM"});
-    p.session.Cmd_Clear_Click();
-    EXPECT_EQ(p.session.startState(), s);
-    EXPECT_EQ(p.session.levelText(UnitId::MetallMine), "15");
-    p.session.mnu_DateiNeu_Click();
-    EXPECT_TRUE(p.session.startState().isEmptyPlanet());
-    EXPECT_EQ(p.session.levelText(UnitId::MetallMine), "0");
+    p.session().Cmd_Clear_Click();
+    EXPECT_EQ(p.session().startState(), s);
+    EXPECT_EQ(p.session().levelText(UnitId::MetallMine), "15");
+    p.session().mnu_DateiNeu_Click();
+    EXPECT_TRUE(p.session().startState().isEmptyPlanet());
+    EXPECT_EQ(p.session().levelText(UnitId::MetallMine), "0");
 }
 
 TEST(StartStateList, SaveAndLoadCarryIt) {
@@ -115,13 +115,13 @@ TEST(StartStateList, SaveAndLoadCarryIt) {
     StartState s = startWith({{UnitId::MetallMine, 15}, {UnitId::Energietechnik, 3}});
     s.metall = 12345;
     s.forschung = QueueJob{UnitId::Energietechnik, 600};
-    p.session.setStartState(s);
+    p.session().setStartState(s);
     p.fill({"GM", "FE"});
-    const std::string path = p.folder.file("plan.pwf");
-    p.session.SaveBauliste(path);
-    p.session.mnu_DateiNeu_Click();
-    p.session.LoadBauliste(path, true);
-    EXPECT_EQ(p.session.startState(), s);
+    const std::string path = p.path("plan.pwf");
+    p.session().SaveBauliste(path);
+    p.session().mnu_DateiNeu_Click();
+    p.session().LoadBauliste(path, true);
+    EXPECT_EQ(p.session().startState(), s);
     EXPECT_EQ(descs(p.list()),
               (std::vector<std::string>{"MetallMine Stufe: 16 | 0,00", "Energietechnik Stufe: 5 | 0,00"}));
 }
@@ -129,17 +129,17 @@ TEST(StartStateList, SaveAndLoadCarryIt) {
 TEST(StartStateList, DamagedSectionKeepsThePreviousPlan) {
     Palette p;
     const StartState s = startWith({{UnitId::MetallMine, 15}});
-    p.session.setStartState(s);
+    p.session().setStartState(s);
     p.fill({"GM"});
-    const std::string path = p.folder.file("plan.pwf");
-    p.session.SaveBauliste(path);
+    const std::string path = p.path("plan.pwf");
+    p.session().SaveBauliste(path);
     WriteINI("Startzustand", "GK", "100", path);
-    p.session.mnu_DateiNeu_Click();
-    p.session.setStartState(startWith({{UnitId::KristallMine, 2}}));
+    p.session().mnu_DateiNeu_Click();
+    p.session().setStartState(startWith({{UnitId::KristallMine, 2}}));
     p.fill({"GK"});
-    EXPECT_FALSE(p.session.LoadBauliste(path, true));
-    EXPECT_EQ(p.messages().back().text, "Die Bauliste konnte nicht geladen werden...");
-    EXPECT_EQ(p.session.startState(), startWith({{UnitId::KristallMine, 2}}));
+    EXPECT_FALSE(p.session().LoadBauliste(path, true));
+    EXPECT_EQ(p.messages().back(), "Die Bauliste konnte nicht geladen werden...");
+    EXPECT_EQ(p.session().startState(), startWith({{UnitId::KristallMine, 2}}));
     EXPECT_EQ(descs(p.list()), std::vector<std::string>{"KristallMine Stufe: 3 | 0,00"});
 }
 
@@ -151,9 +151,9 @@ TEST(StartStateList, SessionSavesLoadedPlansUnchanged) {
     for (const auto& f : std::filesystem::directory_iterator(fixtures)) {
         if (f.path().extension() != ".pwf") continue;
         Palette p;
-        ASSERT_TRUE(p.session.LoadBauliste(f.path().string(), true)) << f.path();
-        const std::string copy = p.folder.file("copy.pwf");
-        p.session.SaveBauliste(copy);
+        ASSERT_TRUE(p.session().LoadBauliste(f.path().string(), true)) << f.path();
+        const std::string copy = p.path("copy.pwf");
+        p.session().SaveBauliste(copy);
         EXPECT_EQ(readWholeFile(copy), readWholeFile(f.path().string())) << f.path();
         ++plans;
     }

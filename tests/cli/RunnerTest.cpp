@@ -1,7 +1,7 @@
 // The headless runner as a whole process: golden reports of small plans whose numbers were
 // worked out by hand (see fixtures/README.md), and its exit status.
-#include "../persist/IcalEvents.h"
-#include "util/TempDir.h"
+#include "support/IcalEvents.h"
+#include "support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <array>

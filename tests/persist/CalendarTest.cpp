@@ -1,7 +1,7 @@
 // The calendar file as a real iCalendar reader sees it: events, summaries, alarms, folding of
 // long lines with umlauts, escaping, floating times, and UIDs that stay when the list changes.
 #include "persist/Calendar.h"
-#include "IcalEvents.h"
+#include "support/IcalEvents.h"
 #include <gtest/gtest.h>
 
 #include <set>

@@ -3,8 +3,8 @@
 #include "persist/PlanFile.h"
 #include "persist/Ini.h"
 #include "persist/StartStateSection.h"
+#include "support/TempDir.h"
 #include "util/AtomicFile.h"
-#include "util/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -66,7 +66,7 @@ class StartStateUiTest : public QObject {
         QCOMPARE(exportAction->text(), QStringLiteral("Zeitplan als Kalender exportieren…"));
         f.drop(UnitId::MetallMine);
         f.find<QPushButton>("Cmd_Simulate")->click();
-        const QString file = f.folder.filePath(QStringLiteral("plan.ics"));
+        const QString file = QString::fromStdString(f.folder.file("plan.ics"));
         f.platform.fileNames = {file.toStdString()};
         exportAction->trigger();
         QFile ics(file);
