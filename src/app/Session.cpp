@@ -1,5 +1,7 @@
 #include "app/Session.h"
+#include "persist/Calendar.h"
 #include "persist/PlanFile.h"
+#include "util/AtomicFile.h"
 #include "util/Nuetzliches.h"
 #include "util/Numeric.h"
 #include "util/Text.h"
@@ -30,6 +32,7 @@ namespace pw {
 namespace {
 
 constexpr const char* kErrorTitle = Simulation::kErrorTitle;
+constexpr const char* kCalendarTitle = "Kalender-Export";
 
 // A number as a plain decimal text with a decimal comma (up to 15 significant digits).
 std::string plainNumber(double v) {
@@ -218,6 +221,7 @@ std::optional<RunPlan> Session::runPlan() const {
     plan.klickPuffer = settings_.klickPuffer;
     plan.speedX2 = settings_.speedfaktor;
     plan.sleep = sleep_.periods();
+    plan.startState = startState_;
     return plan;
 }
 
@@ -298,6 +302,26 @@ void Session::playRunMessages(const std::vector<RunMessage>& messages) {
             text += "\n\n… und " + std::to_string(b.repeats) + " weitere Meldungen dieser Art.";
         platform_.message(text, b.first->title, b.first->icon);
     }
+}
+
+// ---- start state ----
+
+void Session::setStartState(const StartState& start) {
+    if (running_) return;
+    startState_ = start;
+    list_.setStartState(startState_, units_);
+    notify(ChangedBuildList);
+}
+
+bool Session::applyStartStateForm(const StartStateForm& form) {
+    if (running_) return false;
+    auto read = readStartStateForm(form);
+    if (const auto* error = std::get_if<std::string>(&read)) {
+        platform_.message(*error, "Startzustand", MsgIcon::Exclamation);
+        return false;
+    }
+    setStartState(std::get<StartState>(read));
+    return true;
 }
 
 // ---- special events ----
@@ -425,6 +449,8 @@ void Session::mnu_DateiNeu_Click() {
     schedule_.clear();
     // A text that is no temperature keeps the previous one.
     if (const auto t = Simulation::readTemperature(settings_.txt_TempMax)) state_.MaxTemperatur = *t;
+    setStartState(StartState{});
+    planFileName_.clear();
     Cmd_Clear_Click();
     panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
     panels_.z[static_cast<std::size_t>(Panel::Einstellungen)] = ++zCounter_;
@@ -448,6 +474,7 @@ PlanData Session::currentPlan() const {
     plan.speedfaktorX2 = settings_.speedfaktor;
     plan.items = list_.tags();
     plan.sleepRows = sleep_.rows();
+    plan.startState = startState_;
     return plan;
 }
 
@@ -455,7 +482,10 @@ void Session::SaveBauliste(const std::string& fileName) {
     if (running_) return;
     const PlanData plan = currentPlan();
     // A plan the user asked to save must not be lost without a word.
-    if (!writePlanFile(fileName, plan)) showCritical("Die Bauliste konnte nicht gespeichert werden...");
+    if (!writePlanFile(fileName, plan))
+        showCritical("Die Bauliste konnte nicht gespeichert werden...");
+    else
+        planFileName_ = fileNamePart(fileName);
 }
 
 bool Session::LoadBauliste(const std::string& fileName, bool silent) {
@@ -467,6 +497,7 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
         return false;
     }
     Cmd_Clear_Click();
+    setStartState(plan->startState);
     setSpeedfaktor(plan->speedfaktorX2);
     setKlickPuffer(plan->klickPuffer);
     setDateBox(0, plan->uniStartZeitTag);
@@ -491,8 +522,53 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
         }
     }
     title_ = std::string(kBaseTitle) + "      ( " + fileNamePart(fileName) + " )";
+    planFileName_ = fileNamePart(fileName);
     notify(ChangedAll);
     return Simulate(silent);
+}
+
+// ---- calendar ----
+
+std::optional<std::int64_t> Session::calendarAlarmLead() const {
+    const auto lead = parseWholeKey(alarms_.comb_Before);
+    if (!lead || *lead < 0 || *lead > 2147483647) return std::nullopt;
+    return lead;
+}
+
+void Session::mnu_KalenderExport_Click() {
+    if (running_) return;
+    if (!lastOutcome()) {
+        platform_.message("Es gibt noch keinen Zeitplan: bitte zuerst die Simulation starten...",
+                          kCalendarTitle, MsgIcon::Information);
+        return;
+    }
+    const bool withSleep = !lastPlan_.sleep.empty() &&
+                           platform_.askYesNo("Die Schlafzeiten auch als Termine in den Kalender eintragen?",
+                                              kCalendarTitle, MsgIcon::Question);
+    const std::string name = platform_.chooseSaveFile(savesFolder(), kCalendarFilter);
+    if (name.empty()) return;
+    exportCalendar(name, calendarAlarmLead(), withSleep, platform_.nowUtc());
+}
+
+bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t> alarmLead, bool withSleep,
+                             DateTime stampUtc) {
+    if (running_) return false;
+    const RunOutcome* out = lastOutcome();
+    if (!out) return false;
+    CalendarPlan plan;
+    plan.planName = planFileName_;
+    plan.clicks = calendarClicks(lastPlan_.input(), *out, units_);
+    if (withSleep) plan.sleepPeriods = lastPlan_.sleep.periods();
+    plan.alarmLead = alarmLead;
+    plan.stampUtc = stampUtc;
+    const CalendarFile file = makeCalendar(plan);
+    if (!writeFileAtomically(path, file.bytes)) {
+        showCritical("Der Kalender konnte nicht gespeichert werden...");
+        return false;
+    }
+    if (file.leftOut > 0)
+        platform_.message(leftOutMessage(file.leftOut), kCalendarTitle, MsgIcon::Exclamation);
+    return true;
 }
 
 // ---- start-up and shutdown ----

@@ -8,6 +8,7 @@
 #include "app/Platform.h"
 #include "app/ProgramFolder.h"
 #include "app/SkinChooser.h"
+#include "app/StartStateForm.h"
 #include "app/Version.h"
 #include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
@@ -71,6 +72,7 @@ class Session {
   public:
     static constexpr const char* kBaseTitle = "PlanWerk  |  Sternreich Aufbau-Simulator";
     static constexpr const char* kFileFilter = "(*.pwf) PlanWerk Save-Files|*.pwf";
+    static constexpr const char* kCalendarFilter = "(*.ics) iCalendar-Dateien|*.ics";
     static constexpr const char* kVersion = PLANWERK_VERSION;
 
     Session(ProgramFolder folder, Platform& platform);
@@ -134,6 +136,14 @@ class Session {
     void Cmd_Simulate_Click();
     bool Simulate(bool silent);
 
+    // ---- start state ----
+    // The planet the plan starts from. Clear keeps it (it is the planet, not the list); "&Neu"
+    // returns to the empty planet. Setting it numbers the list's entries again.
+    const StartState& startState() const { return startState_; }
+    void setStartState(const StartState& start);
+    // The dialog's OK: false (and a message naming the wrong field) when a text is not valid.
+    bool applyStartStateForm(const StartStateForm& form);
+
     // ---- special events ----
     void setFactorStep(int which, int value); // 0 metal, 1 crystal, 2 deuterium; 0..10
     void Cmd_AddProdaenderungsevent_Click();
@@ -158,6 +168,19 @@ class Session {
     void SaveBauliste(const std::string& fileName);
     // True when the plan was loaded and its run went through.
     bool LoadBauliste(const std::string& fileName, bool silent);
+
+    // ---- calendar ----
+    // "Zeitplan als Kalender exportieren…": the last run's schedule, through the save dialog.
+    void mnu_KalenderExport_Click();
+    // Writes the last run's schedule as a calendar file (crash-safely); false (with a message)
+    // when there is no run or the file cannot be written. A click after 31.12.9999 is left
+    // out with a message.
+    bool exportCalendar(const std::string& path, std::optional<std::int64_t> alarmLead, bool withSleep,
+                        DateTime stampUtc);
+    // The alarm box's lead time for the calendar: nullopt when the box is empty (or no number).
+    std::optional<std::int64_t> calendarAlarmLead() const;
+    // The file name the calendar's UIDs are made from: the plan last loaded or saved.
+    const std::string& planFileName() const { return planFileName_; }
 
     // ---- start-up and shutdown ----
     void startup();
@@ -224,6 +247,8 @@ class Session {
     bool haveRun_ = false;
     bool foldRunMessages_ = true;
     BuildList list_;
+    StartState startState_;
+    std::string planFileName_;
     SettingsInputs settings_;
     SpecialInputs special_;
     PanelState panels_;

@@ -154,7 +154,26 @@ void BuildList::clear() {
     eventFactors_ = {"10", "10", "10"};
     entries_.clear();
     planEntries_.clear();
-    counters_.fill(0);
+    counters_ = base_;
+}
+
+void BuildList::setStartState(const StartState& start, const Units& units) {
+    for (std::size_t i = 0; i < kUnitCount; ++i)
+        base_[i] = start.levels[i];
+    // A job in a queue is paid for: its level is there before any entry of the list.
+    for (const auto* job : {&start.gebaeude, &start.forschung, &start.werft})
+        if (*job) {
+            std::int64_t& b = base_[static_cast<std::size_t>((*job)->unit)];
+            b = satAdd(b, 1);
+        }
+    const std::vector<std::string> again = tags();
+    clear();
+    for (const std::string& tag : again) {
+        if (const auto id = unitByCode(tag))
+            append(*id, units);
+        else
+            appendEvent(tag, units);
+    }
 }
 
 } // namespace pw

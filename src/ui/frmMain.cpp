@@ -7,6 +7,7 @@
 #include "ui/SkinPanel.h"
 #include "ui/SleepPanel.h"
 #include "ui/SpecialPanel.h"
+#include "ui/StartStateDialog.h"
 #include "ui/TimelineWindow.h"
 #include "ui/UiText.h"
 #include "ui/UnitLook.h"
@@ -129,6 +130,11 @@ void frmMain::buildMenus() {
     connect(addItem(datei, QStringLiteral("mnu_Datei_Speichern"), QStringLiteral("&Speichern"),
                     QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { session_.mnu_Datei_Speichern_Click(); });
+    connect(addItem(datei, QStringLiteral("mnu_Startzustand"), QStringLiteral("Startzustand…")),
+            &QAction::triggered, this, &frmMain::openStartStateDialog);
+    connect(addItem(datei, QStringLiteral("mnu_KalenderExport"),
+                    QStringLiteral("Zeitplan als Kalender exportieren…")),
+            &QAction::triggered, this, [this] { session_.mnu_KalenderExport_Click(); });
     addSeparator(datei, QStringLiteral("mnu_Datei_Strich01"));
     connect(addItem(datei, QStringLiteral("mnu_Datei_Beenden"), QStringLiteral("&Beenden")),
             &QAction::triggered, this, &frmMain::close);
@@ -248,6 +254,13 @@ void frmMain::openAboutWindow() {
     about_->show();
     about_->raise();
     about_->activateWindow();
+}
+
+void frmMain::openStartStateDialog() {
+    if (session_.running()) return;
+    if (!startState_) startState_ = new StartStateDialog(session_, this);
+    startState_->load();
+    startState_->open(); // window-modal without a nested event loop
 }
 
 void frmMain::openDonateWindow() {

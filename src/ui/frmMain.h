@@ -17,6 +17,7 @@ class SettingsPanel;
 class SkinPanel;
 class SleepPanel;
 class SpecialPanel;
+class StartStateDialog;
 class UnitPalette;
 class frmAbout;
 class frmDonate;
@@ -43,6 +44,7 @@ class frmMain : public QMainWindow {
     void pressDefaultButton();
     void openAboutWindow();
     void openDonateWindow();
+    void openStartStateDialog();
     void openTimelineWindow();
     // Keeps the timeline, the build list and the schedule on the same entry.
     void selectEverywhere(int entry);
@@ -59,6 +61,7 @@ class frmMain : public QMainWindow {
     SkinPanel* skin_ = nullptr;
     frmAbout* about_ = nullptr;
     frmDonate* donate_ = nullptr;
+    StartStateDialog* startState_ = nullptr;
     TimelineWindow* timeline_ = nullptr; // made when first opened
     bool shutDown_ = false;
 };
