@@ -336,10 +336,9 @@ std::int64_t Unit::resourceWait(const Costs& c) {
         std::int64_t wait = 0;
         bool isShort = false;
     };
-    Need needs[3] = {
-        {KostenMetall(kOwnLevel), g_->Metall, g_->MetallProStunde, DelayResource::Metall},
-        {KostenKristall(kOwnLevel), g_->Kristall, g_->KristallProStunde, DelayResource::Kristall},
-        {KostenDeuterium(kOwnLevel), g_->Deuterium, g_->DeuteriumProStunde, DelayResource::Deuterium}};
+    Need needs[3] = {{c.metall, g_->Metall, g_->MetallProStunde, DelayResource::Metall},
+                     {c.kristall, g_->Kristall, g_->KristallProStunde, DelayResource::Kristall},
+                     {c.deuterium, g_->Deuterium, g_->DeuteriumProStunde, DelayResource::Deuterium}};
     auto reason = [](const Need& n) {
         const double missing = static_cast<double>(n.cost) - n.stock.toDouble() + 1.0;
         return DelayReason{n.name, floorToInt(missing)};
@@ -376,7 +375,7 @@ WaitAnswer Unit::waitingTime() {
     if (shortWithoutIncome(c)) return {kNotPossible, WaitCause::Resources};
     const std::int64_t wait = resourceWait(c);
     const std::int64_t moved = applySleepPeriods(wait);
-    return {moved, moved != wait ? WaitCause::Sleep : WaitCause::Resources};
+    return {moved, moved != wait ? WaitCause::Sleep : WaitCause::Resources, wait};
 }
 
 // ---- the set of twenty ----

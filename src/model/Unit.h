@@ -18,6 +18,8 @@ class Units;
 struct WaitAnswer {
     std::int64_t seconds = 0;
     WaitCause cause = WaitCause::Resources;
+    // With WaitCause::Sleep: the wait for the resources before a sleep period moved it.
+    std::int64_t resourceSeconds = 0;
 };
 
 class Unit {

@@ -52,6 +52,10 @@ struct Simulation::Work {
     // `waitCause`; the mark never moves back, so the stretches add up to start - taken up.
     std::int64_t waitMark = 0;
     WaitCause waitCause = WaitCause::Resources;
+    // A wait for resources that ends inside a sleep period is the resources' until then and the
+    // period's after that.
+    std::int64_t sleepFrom = 0;
+    bool sleepAfter = false;
 
     void run();
     void reset();
@@ -67,6 +71,7 @@ struct Simulation::Work {
     void noteNegativeStocks();
     void recordState();
     void closeWait(std::int64_t until);
+    void addWait(WaitCause cause, std::int64_t seconds);
     std::int64_t& queueFree(char queue);
 };
 
@@ -124,6 +129,9 @@ void Simulation::Work::reset() {
         u.Upgrading = false; // a reused workspace starts idle
     }
     events.ResetEvents();
+    waitMark = 0;
+    waitCause = WaitCause::Resources;
+    sleepAfter = false;
 
     RunOutcome& o = *out;
     o.schedule.clear();
@@ -322,30 +330,48 @@ void Simulation::Work::recomputePending() {
     const Event& e = events.at(p);
     const PlanEntry& entry = in->entries[e.entry];
     queueFreeTime = queueFree(queueOf(entry));
-    WaitCause cause = WaitCause::Resources;
+    WaitAnswer w;
     if (entry.isUnit()) {
-        const WaitAnswer w = units[entry.unit].waitingTime();
+        w = units[entry.unit].waitingTime();
         startTime = satAdd(g.SecsGone, w.seconds);
-        cause = w.cause;
     } else {
         startTime = g.SecsGone;
     }
     events.setTime(p, std::max(startTime, queueFreeTime));
     if (facts) {
         closeWait(g.SecsGone);
-        waitCause = queueFreeTime > startTime ? WaitCause::Queue : cause;
+        sleepAfter = false;
+        if (queueFreeTime > startTime) {
+            waitCause = WaitCause::Queue;
+        } else if (w.cause == WaitCause::Sleep && w.resourceSeconds > 0) {
+            waitCause = WaitCause::Resources;
+            sleepAfter = true;
+            sleepFrom = satAdd(g.SecsGone, w.resourceSeconds);
+        } else {
+            waitCause = w.cause;
+        }
     }
 }
 
 void Simulation::Work::closeWait(std::int64_t until) {
     if (until <= waitMark) return;
+    if (sleepAfter && sleepFrom > waitMark && sleepFrom < until) {
+        addWait(waitCause, sleepFrom - waitMark);
+        addWait(WaitCause::Sleep, until - sleepFrom);
+    } else {
+        addWait(sleepAfter && waitMark >= sleepFrom ? WaitCause::Sleep : waitCause, until - waitMark);
+    }
+    waitMark = until;
+}
+
+// Stretches of one cause in a row make one segment.
+void Simulation::Work::addWait(WaitCause cause, std::int64_t seconds) {
     std::vector<WaitSegment>& segments = out->facts.segments;
     const std::uint32_t first = out->facts.entries[nextEntry - 1].firstSegment;
-    if (segments.size() > first && segments.back().cause == waitCause)
-        segments.back().seconds += until - waitMark;
+    if (segments.size() > first && segments.back().cause == cause)
+        segments.back().seconds += seconds;
     else
-        segments.push_back({waitCause, until - waitMark});
-    waitMark = until;
+        segments.push_back({cause, seconds});
 }
 
 void Simulation::Work::recordState() {

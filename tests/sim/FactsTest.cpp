@@ -76,6 +76,23 @@ TEST(Facts, SleepPeriodMovesTheStart) {
     EXPECT_EQ(segments(out, 1), (std::vector<Seg>{{C::Sleep, 1795}, {C::ClickBuffer, 5}}));
 }
 
+// The crystal wait of the plan below ends at about 12.03.2007 06:54, inside a sleep period that
+// lasts until 08:00 (552 600 s after the start): the wait is the resources' until then and the
+// period's after that.
+TEST(Facts, WaitForResourcesEndingInASleepPeriod) {
+    Engine e;
+    e.plan.klickPuffer = 0;
+    e.setSleep({{"12.03.2007 06:00", "12.03.2007 08:00"}});
+    const RunOutcome& out = e.run({"WKT", "GK"});
+    EXPECT_EQ(out.facts.entries[1].start, 552600);
+    const std::vector<Seg> s = segments(out, 1);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].cause, C::Resources);
+    EXPECT_NEAR(static_cast<double>(s[0].seconds), 548641.0, 1.0);
+    EXPECT_EQ(s[1].cause, C::Sleep);
+    EXPECT_EQ(s[0].seconds + s[1].seconds, 552600);
+}
+
 // An event waits for the building queue like a building; its finish is its start.
 TEST(Facts, EventWaitsForTheBuildingQueue) {
     Engine e;
@@ -124,7 +141,9 @@ TEST(Facts, SegmentsAddUpToTheWait) {
                                                  [](std::int64_t a, const Seg& x) { return a + x.seconds; });
         EXPECT_EQ(sum, f.start - f.takenUp) << i;
         EXPECT_EQ(f.start, out.schedule[i].second) << i;
-        if (i > 0) EXPECT_EQ(f.takenUp, out.facts.entries[i - 1].start) << i;
+        if (i > 0) {
+            EXPECT_EQ(f.takenUp, out.facts.entries[i - 1].start) << i;
+        }
     }
     EXPECT_EQ(out.facts.states.size(), 1 + 2 * out.facts.entries.size());
 }
