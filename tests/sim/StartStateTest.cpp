@@ -1,47 +1,19 @@
-// A plan that starts from the planet as it is: levels set before second 0 without paying, the
-// rates and the energy balance refreshed from them, queue jobs finishing during the run, and a
-// first entry that waits like every later one.
+// A plan that starts from the planet as it is: queue jobs finishing during the run, requirements
+// met by start levels, and the empty planet given as a start state (the worked-out run of a
+// non-empty planet is in StartStateRunTest.cpp).
 #include "Engine.h"
 #include <gtest/gtest.h>
 
 namespace pw::test {
 namespace {
 
-StartState minesAndPower() {
-    StartState s;
-    s.levels[static_cast<std::size_t>(UnitId::MetallMine)] = 10;
-    s.levels[static_cast<std::size_t>(UnitId::SolarKraftWerk)] = 10;
-    return s;
-}
-
-// Metal mine 10 and solar plant 10: use Fix(10 x 10 x 1.1^10) = 259, production
-// Int(20 x 10 x 1.1^10) = 518, so full output: metal Int(30 x 10 x 1.1^10 + 20) = 798 per hour.
-// The next mine (level 11) costs Fix(40 x 1.5^11) = 3459 metal and 864 crystal; with 500 of each
-// it waits for the crystal (364 short at 10 per hour), and the line names level 11.
-TEST(StartState, LevelsAreSetWithoutPayingAndTheFirstEntryWaits) {
-    Engine e;
-    const StartState s = minesAndPower();
-    e.plan.startState = s;
-    const RunOutcome& out = e.run({"GM"});
-    const StateFacts& zero = out.facts.states.at(0);
-    EXPECT_EQ(val(zero.metall), 500);
-    EXPECT_EQ(val(zero.kristall), 500);
-    EXPECT_EQ(val(zero.metallProStunde), 798);
-    EXPECT_EQ(val(zero.kristallProStunde), 10);
-    EXPECT_EQ(zero.energieProduktion, 518);
-    EXPECT_EQ(zero.energieVerbrauch, 259);
-    EXPECT_EQ(e.schedule.lines.at(0).text, "Metallmine: 11");
-    EXPECT_EQ(out.schedule[0].reason, (DelayReason{DelayResource::Kristall, 365}));
-    EXPECT_NEAR(static_cast<double>(out.schedule[0].second), 364 * 360 + 1 + 5, 1.0);
-    EXPECT_FALSE(out.negativeStocks);
-    EXPECT_EQ(out.totals.verbauteRessourcen, 3459 + 864); // only what the plan builds
-}
-
 // A metal mine upgrade in the building queue, finishing at 3600: the queue is free at
 // 3600 + 1 + 5, the entry starts 5 later and names level 12, the job's level counted.
 TEST(StartState, QueueJobKeepsItsQueueBusyAndGainsItsLevel) {
     Engine e;
-    StartState s = minesAndPower();
+    StartState s;
+    s.levels[static_cast<std::size_t>(UnitId::MetallMine)] = 10;
+    s.levels[static_cast<std::size_t>(UnitId::SolarKraftWerk)] = 10;
     s.metall = s.kristall = 100000;
     s.gebaeude = QueueJob{UnitId::MetallMine, 3600};
     e.plan.startState = s;
