@@ -28,7 +28,10 @@ std::string planItemKey(const char* prefix, std::size_t n);
 // not judged here: an unknown code stops the replay where it stands.
 std::optional<PlanData> readPlanFile(const std::string& path);
 // Writes every key over the file's previous content, leaving other keys (a longer list's
-// surplus entries) as they were; the file is replaced crash-safely in one step.
+// surplus entries) as they were; the file is replaced crash-safely in one step. Where keeping
+// them would make a file over the reader's budget, only the plan is written.
 bool writePlanFile(const std::string& path, const PlanData& plan);
+// The plan alone, without reading what stands at path: the last save when memory ran out.
+bool writeFreshPlanFile(const std::string& path, const PlanData& plan);
 
 } // namespace pw
