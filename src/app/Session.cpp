@@ -1,12 +1,15 @@
 #include "app/Session.h"
 #include "persist/Ini.h"
 #include "persist/PlanFile.h"
+#include "util/AtomicFile.h"
+#include "util/Budgets.h"
 #include "util/Nuetzliches.h"
 #include "util/Numeric.h"
 #include "util/Text.h"
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 
 #ifndef PLANWERK_SERVER
 #define PLANWERK_SERVER "http://planwerk.invalid"
@@ -55,6 +58,15 @@ std::string fileNamePart(const std::string& path) {
 bool isPlainFolderName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\\') == std::string::npos;
+}
+
+// The temporary files of saves killed before their rename, in the folders the program saves to.
+void removeKilledSaves(const ProgramFolder& folder) {
+    for (const std::string& dir : {folder.programDir(), folder.userDir()}) {
+        if (dir.empty()) continue;
+        removeStaleTempFiles(dir, budget::kStaleTempFileSeconds);
+        removeStaleTempFiles(dir + "/saves", budget::kStaleTempFileSeconds);
+    }
 }
 
 void deleteFileQuietly(const std::string& path) {
@@ -399,15 +411,26 @@ PlanData Session::currentPlan() const {
 
 void Session::SaveBauliste(const std::string& fileName) {
     if (running_) return;
-    const PlanData plan = currentPlan();
+    bool saved = false;
+    try {
+        saved = writePlanFile(fileName, currentPlan());
+    } catch (const std::bad_alloc&) {
+        saved = false; // out of memory is a failed save, the plan stays as it is
+    }
     // A plan the user asked to save must not be lost without a word.
-    if (!writePlanFile(fileName, plan)) showCritical("Die Bauliste konnte nicht gespeichert werden...");
+    if (!saved) showCritical("Die Bauliste konnte nicht gespeichert werden...");
 }
 
 bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     if (running_) return false;
-    // The whole file is checked first: a damaged one leaves the current plan as it is.
-    const std::optional<PlanData> plan = readPlanFile(fileName);
+    // The whole file is checked first: a damaged one leaves the current plan as it is, and so
+    // does running out of memory while reading it.
+    std::optional<PlanData> plan;
+    try {
+        plan = readPlanFile(fileName);
+    } catch (const std::bad_alloc&) {
+        plan.reset();
+    }
     if (!plan) {
         showCritical("Die Bauliste konnte nicht geladen werden...");
         return false;
@@ -451,6 +474,7 @@ void Session::readAlarmSwitches() {
 }
 
 void Session::startup() {
+    removeKilledSaves(folder_);
     alarms_.comb_Before = "10";
     sleep_.calendarDay = DateTime{platform_.now().secs / 86400 * 86400};
     sleep_.RefreshSchlafendzeit();
@@ -510,6 +534,28 @@ void Session::startup() {
 }
 
 void Session::shutdown() {
+    try {
+        writeSettings();
+    } catch (const std::bad_alloc&) {
+        // the settings are lost, the plan must not be
+    }
+    try {
+        // Silent, as at every exit; the plan is also written when the list is empty.
+        writePlanFile(folder_.writePath("saves/autosave.pwf"), currentPlan());
+    } catch (const std::bad_alloc&) {
+        writeEmergencyAutosave();
+    }
+}
+
+void Session::writeEmergencyAutosave() noexcept {
+    try {
+        writeFreshPlanFile(folder_.writePath("saves/autosave.pwf"), currentPlan());
+    } catch (...) {
+        // nothing left to try
+    }
+}
+
+void Session::writeSettings() {
     // The same keys a key-by-key write would leave, replaced in one crash-safe step.
     const std::string config = folder_.writePath("config.cfg");
     IniDocument doc = IniDocument::load(config);
@@ -532,8 +578,6 @@ void Session::shutdown() {
     doc.set("Soundsettings", "Schlafzeitenwecker", alarms_.schlafzeitenwecker ? "1" : "0");
     // A file that is there but cannot be read is not replaced by one holding only these keys.
     if (doc.exists() || !FileExists(config)) doc.save(config);
-    // Silent, as at every exit; the plan is also written when the list is empty.
-    writePlanFile(folder_.writePath("saves/autosave.pwf"), currentPlan());
 }
 
 // ---- skins ----
