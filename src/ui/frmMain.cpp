@@ -8,7 +8,9 @@
 #include "ui/SkinPanel.h"
 #include "ui/SleepPanel.h"
 #include "ui/SpecialPanel.h"
+#include "ui/StartStateDialog.h"
 #include "ui/UiText.h"
+#include "ui/UnitLook.h"
 #include "ui/UnitPalette.h"
 #include "ui/WindowLook.h"
 #include "ui/frmAbout.h"
@@ -127,6 +129,11 @@ void frmMain::buildMenus() {
     connect(addItem(datei, QStringLiteral("mnu_Datei_Speichern"), QStringLiteral("&Speichern"),
                     QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { session_.mnu_Datei_Speichern_Click(); });
+    connect(addItem(datei, QStringLiteral("mnu_Startzustand"), QStringLiteral("Startzustand…")),
+            &QAction::triggered, this, &frmMain::openStartStateDialog);
+    connect(addItem(datei, QStringLiteral("mnu_KalenderExport"),
+                    QStringLiteral("Zeitplan als Kalender exportieren…")),
+            &QAction::triggered, this, [this] { session_.mnu_KalenderExport_Click(); });
     addSeparator(datei, QStringLiteral("mnu_Datei_Strich01"));
     connect(addItem(datei, QStringLiteral("mnu_Datei_Beenden"), QStringLiteral("&Beenden")),
             &QAction::triggered, this, &frmMain::close);
@@ -184,10 +191,28 @@ void frmMain::renderPanels() {
     }
 }
 
+namespace {
+
+// The label a picture goes into: a unit's tile, "Images(0)".."Images(3)" for the resources,
+// "Images(4)" for the points.
+QString pictureLabel(const PictureSlot& slot) {
+    switch (slot.kind) {
+    case PictureSlot::Kind::Unit:
+        return qs(unitLook(slot.unit).imageName);
+    case PictureSlot::Kind::Resource:
+        return QStringLiteral("Images(%1)").arg(slot.resource);
+    case PictureSlot::Kind::Points:
+        break;
+    }
+    return QStringLiteral("Images(4)");
+}
+
+} // namespace
+
 void frmMain::renderPictures() {
     qint64 pixelsLeft = budget::kSkinPixels;
     for (const PictureLoad& picture : session_.pictures()) {
-        auto* label = findChild<QLabel*>(qs(picture.control));
+        auto* label = findChild<QLabel*>(pictureLabel(picture.slot));
         // A picture that cannot be read, or is over budget, leaves the previous one in place.
         const QImage image = readPicture(qs(picture.path), &pixelsLeft);
         if (label && !image.isNull()) label->setPixmap(QPixmap::fromImage(image));
@@ -222,6 +247,13 @@ void frmMain::openAboutWindow() {
     about_->show();
     about_->raise();
     about_->activateWindow();
+}
+
+void frmMain::openStartStateDialog() {
+    if (session_.running()) return;
+    if (!startState_) startState_ = new StartStateDialog(session_, this);
+    startState_->load();
+    startState_->open(); // window-modal without a nested event loop
 }
 
 void frmMain::openDonateWindow() {

@@ -17,6 +17,7 @@ class SettingsPanel;
 class SkinPanel;
 class SleepPanel;
 class SpecialPanel;
+class StartStateDialog;
 class UnitPalette;
 class frmAbout;
 class frmDonate;
@@ -41,6 +42,7 @@ class frmMain : public QMainWindow {
     void pressDefaultButton();
     void openAboutWindow();
     void openDonateWindow();
+    void openStartStateDialog();
 
     class ViewLink; // the session's SessionView, kept out of this header
     Session& session_;
@@ -54,6 +56,7 @@ class frmMain : public QMainWindow {
     SkinPanel* skin_ = nullptr;
     frmAbout* about_ = nullptr;
     frmDonate* donate_ = nullptr;
+    StartStateDialog* startState_ = nullptr;
     bool shutDown_ = false;
 };
 

@@ -1,9 +1,9 @@
 // What stands in a file's place: FIFOs where the settings, the autosave and a save target
 // belong, links, the left-overs of killed saves, and memory running out during a load. The
 // program starts, saves and closes without hanging, and keeps the plan it has.
-#include "RobustPlans.h"
 #include "persist/Ini.h"
 #include "persist/PlanFile.h"
+#include "support/SessionFixture.h"
 #include "util/AtomicFile.h"
 #include "util/FileRead.h"
 #include <gtest/gtest.h>
@@ -21,9 +21,8 @@ namespace fs = std::filesystem;
 using test::kNotLoaded;
 using test::planBytes;
 
-class SpecialFiles : public ::testing::Test, public test::RobustSession {
+class SpecialFiles : public ::testing::Test, public test::SessionFixture {
   protected:
-    SpecialFiles() { fs::create_directories(dir.path() / "saves"); }
     void fifo(const std::string& name) { ASSERT_EQ(::mkfifo(dir.file(name).c_str(), 0600), 0) << name; }
     bool isRegular(const std::string& name) {
         struct stat st {};

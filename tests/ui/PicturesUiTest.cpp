@@ -2,8 +2,8 @@
 // one over budget, of unknown size, or no regular file reads as unreadable. The pictures are
 // made here; a huge one is a few bytes that declare thousands of pixels on each side.
 #include "UiFixture.h"
-#include "model/UnitTable.h"
 #include "ui/PictureFile.h"
+#include "ui/UnitLook.h"
 #include "util/Budgets.h"
 #include <QBuffer>
 #include <QDir>
@@ -139,17 +139,16 @@ class PicturesUiTest : public QObject {
     // one, the others are shown.
     void skinPictureOverBudgetIsSkipped() {
         UiFixture f;
-        const QString skin = f.folder.filePath(QStringLiteral("img/skins/riesig"));
-        std::string hugeControl, smallControl;
-        for (const UnitKind& k : unitTable()) {
-            const bool huge = hugeControl.empty();
-            const QString file = skin + QStringLiteral("/gebaeude/%1.gif").arg(k.skinNumber);
-            writeFile(file, huge ? gifDeclaring(8000, 8000) : gifDeclaring(61, 61));
-            (huge ? hugeControl : smallControl) = std::string(k.imageName);
-        }
-        f.session->LoadSkin(2, "riesig");
-        QVERIFY(f.find<QLabel>(hugeControl.c_str())->pixmap().isNull());
-        QCOMPARE(f.find<QLabel>(smallControl.c_str())->pixmap().size(), QSize(61, 61));
+        const QString skin = QString::fromStdString(f.folder.file("img/skins/riesig/gebaeude/"));
+        // 1.gif is the metal mine's picture, 2.gif the crystal mine's.
+        for (int number :
+             {1, 2, 3, 4, 14, 21, 31, 401, 402, 403, 212, 210, 204, 113, 110, 115, 120, 106, 202, 407})
+            writeFile(skin + QString::number(number) + QStringLiteral(".gif"),
+                      number == 1 ? gifDeclaring(8000, 8000) : gifDeclaring(61, 61));
+        f.session->LoadSkin(SkinOption::Lokal, "riesig");
+        QVERIFY(f.find<QLabel>(ui::unitLook(UnitId::MetallMine).imageName.data())->pixmap().isNull());
+        QCOMPARE(f.find<QLabel>(ui::unitLook(UnitId::KristallMine).imageName.data())->pixmap().size(),
+                 QSize(61, 61));
     }
 };
 

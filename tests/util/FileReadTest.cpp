@@ -3,7 +3,7 @@
 #include "util/FileRead.h"
 #include "util/AtomicFile.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
