@@ -238,7 +238,6 @@ TEST(PlanFile, FreshWriteDoesNotReadTheOldFile) {
     EXPECT_EQ(readPlanFile(path)->items, samplePlan().items);
 }
 
-
 // ---- the start state ----
 
 StartState sampleStart() {
