@@ -2,6 +2,7 @@
 // of interim responses, a body that trickles in. They send from a thread of their own as fast as
 // the client takes it. Every wait of the client, headers included, ends at its limit.
 #include "ui/NetworkClient.h"
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <arpa/inet.h>
 #include <atomic>
@@ -78,6 +79,13 @@ TEST(EndlessServer, EveryWaitEndsAtTheLimit) {
         // Far below the seconds a manager's network thread could add.
         EXPECT_LT(clock.elapsed(), 2500) << c.what;
     }
+    // The running program's event loop gives the network thread time to work through what
+    // such a server left in its buffers and to put it away; a test that ended here would leave
+    // that to the leak checker (under the sanitizers this takes a second or two).
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 } // namespace
