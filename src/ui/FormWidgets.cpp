@@ -1,4 +1,5 @@
 #include "ui/FormWidgets.h"
+#include "ui/PictureFile.h"
 #include "ui/WindowLook.h"
 #include <QComboBox>
 #include <QGroupBox>
@@ -95,7 +96,7 @@ void setToolTipIfChanged(QWidget* widget, const QString& text) {
 }
 
 QCursor fileCursor(const QString& path, Qt::CursorShape fallback) {
-    const QPixmap picture(path);
+    const QPixmap picture = readPixmap(path);
     if (picture.isNull()) return QCursor(fallback);
     return QCursor(picture);
 }

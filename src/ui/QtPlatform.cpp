@@ -2,6 +2,7 @@
 #include "sim/Run.h"
 #include "ui/NetworkClient.h"
 #include "ui/UiText.h"
+#include "util/Budgets.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
@@ -15,9 +16,9 @@
 namespace pw::ui {
 namespace {
 
-constexpr qint64 kPictureLimit = 1 << 20;
-constexpr qint64 kVersionFileLimit = 4096;
-constexpr int kTimeoutMs = 15000;
+constexpr qint64 kPictureLimit = budget::kDownloadPictureBytes;
+constexpr qint64 kVersionFileLimit = budget::kDownloadVersionBytes;
+constexpr int kTimeoutMs = budget::kDownloadMilliseconds;
 
 QMessageBox::Icon boxIcon(MsgIcon icon) {
     switch (icon) {

@@ -1,6 +1,7 @@
 #include "ui/UnitPalette.h"
 #include "app/Session.h"
 #include "ui/FormWidgets.h"
+#include "ui/PictureFile.h"
 #include "ui/UiText.h"
 #include "ui/UnitTile.h"
 #include <QGroupBox>
@@ -60,7 +61,7 @@ UnitPalette::UnitPalette(QWidget* area, const Session& session) {
     const ProgramFolder& folder = session.folder();
     TileLook look;
     look.openHand = fileCursor(qs(folder.readPath("img/handopen.ico")), Qt::OpenHandCursor);
-    look.dragPicture = QPixmap(qs(folder.readPath("img/hand.ico")));
+    look.dragPicture = readPixmap(qs(folder.readPath("img/hand.ico")));
 
     QGroupBox* groups[std::size(kGroups)];
     for (std::size_t i = 0; i < std::size(kGroups); ++i) {

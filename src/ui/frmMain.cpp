@@ -3,6 +3,7 @@
 #include "ui/BaulisteGroup.h"
 #include "ui/BauzeitenGroup.h"
 #include "ui/FormWidgets.h"
+#include "ui/PictureFile.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SkinPanel.h"
 #include "ui/SleepPanel.h"
@@ -15,6 +16,7 @@
 #include "ui/WindowLook.h"
 #include "ui/frmAbout.h"
 #include "ui/frmDonate.h"
+#include "util/Budgets.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -66,7 +68,7 @@ class frmMain::ViewLink : public SessionView {
 frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<ViewLink>(*this)) {
     setObjectName(QStringLiteral("frmMain"));
     setFont(windowFont());
-    setWindowIcon(QIcon(qs(session_.folder().readPath("img/icon.ico"))));
+    setWindowIcon(readIcon(qs(session_.folder().readPath("img/icon.ico"))));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFixedSize(kWidth, kHeight);
 
@@ -218,11 +220,12 @@ QString pictureLabel(const PictureSlot& slot) {
 } // namespace
 
 void frmMain::renderPictures() {
+    qint64 pixelsLeft = budget::kSkinPixels;
     for (const PictureLoad& picture : session_.pictures()) {
         auto* label = findChild<QLabel*>(pictureLabel(picture.slot));
-        QPixmap pixmap;
-        // A picture that cannot be read leaves the previous one in place.
-        if (label && pixmap.load(qs(picture.path))) label->setPixmap(pixmap);
+        // A picture that cannot be read, or is over budget, leaves the previous one in place.
+        const QImage image = readPicture(qs(picture.path), &pixelsLeft);
+        if (label && !image.isNull()) label->setPixmap(QPixmap::fromImage(image));
     }
 }
 
