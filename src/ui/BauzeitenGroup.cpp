@@ -1,14 +1,16 @@
 #include "ui/BauzeitenGroup.h"
 #include "app/Session.h"
 #include "ui/FormWidgets.h"
+#include "ui/InputRules.h"
 #include "ui/ScheduleView.h"
 #include "ui/UiText.h"
+#include "ui/WindowLook.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace pw::ui {
 
@@ -45,7 +47,16 @@ BauzeitenGroup::BauzeitenGroup(QWidget* area, Session& session, std::function<vo
     leadTime_->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("10"),
                          QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("30"),
                          QStringLiteral("45"), QStringLiteral("60"), QStringLiteral("120")});
-    leadTime_->lineEdit()->installEventFilter(this);
+    // Only digits, Backspace and 127 may be typed, any number of them; other keys and the other
+    // characters of a paste are dropped.
+    leadTime_->lineEdit()->setValidator(new CharacterFilter(&Session::acceptLeadTimeKey, leadTime_));
+    // Wide enough for the longest choice ("120") beside the arrow, at the group's right edge.
+    const int leadWidth = std::max(38, leadTime_->sizeHint().width());
+    leadTime_->setGeometry(219 - leadWidth, 255, leadWidth, 21);
+    alarm_->resize(leadTime_->x() - alarm_->x(), alarm_->height());
+    // What is left for the caption beside the check mark; a smaller font where it is short.
+    const int mark = alarm_->sizeHint().width() - alarm_->fontMetrics().horizontalAdvance(alarm_->text());
+    alarm_->setFont(fittedFont(alarm_->font(), alarm_->text(), alarm_->width() - mark));
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Tmr_BauWeckfunktion"));
@@ -55,27 +66,6 @@ BauzeitenGroup::BauzeitenGroup(QWidget* area, Session& session, std::function<vo
     connect(leadTime_, &QComboBox::editTextChanged, this,
             [this](const QString& t) { session_.setLeadTime(ss(t)); });
     connect(timer_, &QTimer::timeout, this, [this] { session_.tickBauWeckfunktion(); });
-}
-
-bool BauzeitenGroup::eventFilter(QObject* watched, QEvent* event) {
-    // Only digits and the two deleting characters may be typed; keys without a character
-    // (arrows, Home, End) and the keys that leave the box keep their usual meaning.
-    if (watched == leadTime_->lineEdit() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            return QObject::eventFilter(watched, event);
-        default:
-            break;
-        }
-        for (char32_t ch : key->text().toUcs4())
-            if (!Session::acceptLeadTimeKey(ch)) return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void BauzeitenGroup::render(unsigned changes) {

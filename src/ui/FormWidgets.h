@@ -20,6 +20,7 @@ namespace pw::ui {
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry);
 QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& caption, QRect geometry);
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QRect geometry);
+// maxLength limits what can be typed, not what the program shows (see TypingLimit).
 QLineEdit* makeBox(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                    int maxLength = 0);
 // The small "HoverInfo" label in a group's top-right corner; its tooltip is the group's help.

@@ -41,6 +41,18 @@ QString defaultSuffix(const std::string& filter) {
     return pattern.startsWith(QLatin1String("*.")) ? pattern.mid(2) : QString();
 }
 
+// Every box opens centred over the window it belongs to. Qt places a dialog by its parent only
+// once the parent has been mapped and placed, which the first question at start-up comes too
+// early for; the window's own geometry is known from the start.
+void centreOver(QMessageBox& box, QWidget* parent) {
+    if (!parent || !parent->isVisible()) return;
+    box.adjustSize();
+    const QRect frame = parent->window()->frameGeometry();
+    QRect r(QPoint(0, 0), box.size());
+    r.moveCenter(frame.center());
+    box.move(r.topLeft());
+}
+
 } // namespace
 
 QString qtFileFilter(const std::string& filter) {
@@ -69,6 +81,7 @@ QWidget* QtPlatform::dialogParent() const {
 void QtPlatform::message(const std::string& text, const std::string& title, MsgIcon icon) {
     QMessageBox box(boxIcon(icon), qs(title), qs(text), QMessageBox::Ok, dialogParent());
     box.setTextFormat(Qt::PlainText);
+    centreOver(box, dialogParent());
     box.exec();
 }
 
@@ -79,6 +92,7 @@ bool QtPlatform::askYesNo(const std::string& text, const std::string& title, Msg
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
     box.setDefaultButton(QMessageBox::Yes);
+    centreOver(box, dialogParent());
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/SettingsPanel.h"
 #include "app/Session.h"
 #include "ui/FormWidgets.h"
+#include "ui/InputRules.h"
 #include "ui/UiText.h"
 #include <QCheckBox>
 #include <QGroupBox>
@@ -61,7 +62,7 @@ SettingsPanel::SettingsPanel(QWidget* parent, Session& session) : QObject(parent
 
     QGroupBox* buffer = settingsGroup(frame_, "Frame7", "[Klick-]Puffer:", 128, 42, "Label6",
                                       "  Zeit, die du dir selbst gibst, bis du wirklich geklickt hast. ");
-    klickPuffer_ = new QScrollBar(Qt::Horizontal, buffer);
+    klickPuffer_ = new ArrowScrollBar(Qt::Horizontal, buffer);
     klickPuffer_->setObjectName(QStringLiteral("HSC_KlickPuffer"));
     klickPuffer_->setGeometry(6, 19, 86, 17);
     klickPuffer_->setRange(0, 600);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace pw::ui {
 namespace {
@@ -69,8 +70,8 @@ SleepPanel::SleepPanel(QWidget* parent, Session& session) : QObject(parent), ses
     makeLabel(input, QStringLiteral("Label14"), QStringLiteral("Ende:"), QRect(10, 191, 30, 17));
     preview_ = makeLabel(input, QStringLiteral("LBL_Schlafendzeit"), QStringLiteral("Endzeit"),
                          QRect(40, 191, 118, 17));
-    QPushButton* add = makeButton(input, QStringLiteral("Cmd_AddSchlafzeit"), QStringLiteral("Add"),
-                                  QRect(160, 188, 45, 23));
+    add_ = makeButton(input, QStringLiteral("Cmd_AddSchlafzeit"), QStringLiteral("Add"),
+                      QRect(160, 188, 45, 23));
 
     QGroupBox* list = makeGroup(frame_, QStringLiteral("Frame12"), QStringLiteral("Start / Endzeiten:"),
                                 QRect(226, 15, 225, 220));
@@ -102,12 +103,18 @@ SleepPanel::SleepPanel(QWidget* parent, Session& session) : QObject(parent), ses
     for (std::size_t i = 0; i < inputs_.size(); ++i)
         connect(inputs_[i], &QLineEdit::textEdited, this,
                 [this, i](const QString& t) { session_.setSleepInput(static_cast<int>(i), ss(t)); });
-    connect(add, &QPushButton::clicked, this, [this] { session_.Cmd_AddSchlafzeit_Click(); });
+    connect(add_, &QPushButton::clicked, this, [this] { session_.Cmd_AddSchlafzeit_Click(); });
     connect(rows_, &QTreeWidget::itemSelectionChanged, this, &SleepPanel::onSelectionChanged);
     connect(remove, &QPushButton::clicked, this, [this] { session_.Cmd_RemoveSchlafzeit_Click(); });
     connect(clear, &QPushButton::clicked, this, [this] { session_.Cmd_ClearSchlafzeiten_Click(); });
     connect(alarm_, &QCheckBox::clicked, this, [this](bool on) { session_.setSchlafzeitenwecker(on); });
     connect(timer_, &QTimer::timeout, this, [this] { session_.tickSchlafweckfunktion(); });
+}
+
+bool SleepPanel::pressEnter(QWidget* focused) {
+    if (std::find(inputs_.begin(), inputs_.end(), focused) == inputs_.end()) return false;
+    add_->click();
+    return true;
 }
 
 void SleepPanel::ensureCalendar() {

@@ -1,6 +1,7 @@
 #include "ui/SpecialPanel.h"
 #include "app/Session.h"
 #include "ui/FormWidgets.h"
+#include "ui/InputRules.h"
 #include "ui/UiText.h"
 #include <QGroupBox>
 #include <QLabel>
@@ -23,7 +24,7 @@ SpecialPanel::SpecialPanel(QWidget* parent, Session& session) : QObject(parent),
         const int top = 17 + static_cast<int>(i) * 16;
         labels_[i] =
             makeLabel(factors, qs(labelNames[i]), qs(session.special().labels[i]), QRect(6, top, 100, 15));
-        auto* bar = new QScrollBar(Qt::Horizontal, factors);
+        auto* bar = new ArrowScrollBar(Qt::Horizontal, factors);
         bar->setObjectName(qs(barNames[i]));
         bar->setGeometry(108, top, 91, 15);
         bar->setRange(0, 10);

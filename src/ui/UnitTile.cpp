@@ -12,6 +12,7 @@ namespace pw::ui {
 namespace {
 
 constexpr int kTileSize = 61;
+constexpr int kCaptionInset = 5; // the pictures' border and a pixel of air
 
 // The unit's own name for assistive technology: the tooltip name without its separators.
 QString accessibleUnitName(const UnitKind& kind) {
@@ -64,6 +65,9 @@ UnitTile::UnitTile(QWidget* parent, const Session& session, UnitId id, QPoint po
                             QRect(0, kTileSize - 13, kTileSize, 13), Qt::AlignHCenter | Qt::AlignVCenter,
                             tileCaptionFont());
     caption_->setText(qs(kind.shortCaption));
+    // Some captions are wider than the tile in the window's font; they get a smaller one that
+    // stays inside the picture's coloured border.
+    caption_->setFont(fittedFont(caption_->font(), caption_->text(), kTileSize - 2 * kCaptionInset));
 
     // The mines and the solar plant have no requirements: they show the open hand from the start.
     if (!session_.iconHint(id_).setsCursor) setCursor(look_.openHand);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <algorithm>
 #include <array>
@@ -96,7 +97,7 @@ frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<V
     buildMenus();
 
     // "Simulation starten" is the window's default button: Enter presses it unless another
-    // button has the focus.
+    // button has the focus, or a box of the sleep editor, where it adds the period.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, &frmMain::pressDefaultButton);
@@ -166,6 +167,15 @@ void frmMain::sessionChanged(unsigned changes) {
 }
 
 void frmMain::showWindow() {
+    // Placed by the program rather than later by the window manager, so that the boxes of the
+    // start-up can be centred over it at once.
+    if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
+        if (const QScreen* s = screen()) {
+            QRect r(QPoint(0, 0), frameGeometry().size());
+            r.moveCenter(s->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
     show();
 }
 
@@ -192,6 +202,7 @@ void frmMain::renderPictures() {
 }
 
 void frmMain::pressDefaultButton() {
+    if (sleep_->pressEnter(QApplication::focusWidget())) return;
     if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
         focused && isAncestorOf(focused))
         focused->click();
