@@ -22,6 +22,7 @@ BauzeitenGroup::BauzeitenGroup(QWidget* area, Session& session, std::function<vo
     QLabel* sum = makeLabel(g, QStringLiteral("Images(4)"), QString(), QRect(8, 16, 42, 22));
     sum->setScaledContents(true);
     sum->setToolTip(QStringLiteral(" Punkte "));
+    sum->setAccessibleName(QStringLiteral("Punkte"));
     punkte_ = makeLabel(g, QStringLiteral("LBL_Punkte"), QStringLiteral("0"), QRect(56, 20, 76, 14));
     timegone2_ =
         makeLabel(g, QStringLiteral("LBL_Timegone2"), qs(ResultLabels::kNoDuration), QRect(8, 40, 130, 14));
@@ -62,6 +63,9 @@ BauzeitenGroup::BauzeitenGroup(QWidget* area, Session& session, std::function<vo
     timer_->setObjectName(QStringLiteral("Tmr_BauWeckfunktion"));
     timer_->setInterval(1000);
 
+    schedule_->setAccessibleName(QStringLiteral("Optimale Bauzeiten"));
+    leadTime_->setAccessibleName(QStringLiteral("Sekunden vor dem Baustart"));
+
     connect(alarm_, &QCheckBox::clicked, this, [this](bool on) { session_.setBauWeckfunktion(on); });
     connect(leadTime_, &QComboBox::editTextChanged, this,
             [this](const QString& t) { session_.setLeadTime(ss(t)); });
@@ -75,6 +79,8 @@ void BauzeitenGroup::render(unsigned changes) {
         setTextIfChanged(punkte_, qs(r.Punkte));
         setToolTipIfChanged(punkte_, qs(r.PunkteToolTip));
         setTextIfChanged(timegone2_, qs(r.Timegone2));
+        setAccessibleNameIfChanged(punkte_, QStringLiteral("Punkte: ") + punkte_->text());
+        setAccessibleNameIfChanged(timegone2_, QStringLiteral("Optimale Bauzeiten, ") + timegone2_->text());
     }
     if (changes & ChangedAlarms) {
         const AlarmInputs& a = session_.alarms();

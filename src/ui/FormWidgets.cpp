@@ -98,6 +98,10 @@ void setToolTipIfChanged(QWidget* widget, const QString& text) {
     if (widget->toolTip() != text) widget->setToolTip(text);
 }
 
+void setAccessibleNameIfChanged(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+}
+
 QCursor fileCursor(const QString& path, Qt::CursorShape fallback) {
     const QPixmap picture(path);
     if (picture.isNull()) return QCursor(fallback);

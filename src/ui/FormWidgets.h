@@ -35,6 +35,7 @@ void setTextIfChanged(QLineEdit* box, const QString& text);
 void setTextIfChanged(QComboBox* combo, const QString& text);
 void setTextIfChanged(QAbstractButton* button, const QString& text);
 void setToolTipIfChanged(QWidget* widget, const QString& text);
+void setAccessibleNameIfChanged(QWidget* widget, const QString& name);
 
 // A cursor from an icon file; the given system cursor when the file is missing or unreadable.
 QCursor fileCursor(const QString& path, Qt::CursorShape fallback);

@@ -25,6 +25,7 @@ QDate toQDate(DateTime t) {
 QCalendarWidget* makeCalendar(QWidget* parent, QRect geometry) {
     auto* calendar = new QCalendarWidget(parent);
     calendar->setObjectName(QStringLiteral("SchlafKalender"));
+    calendar->setAccessibleName(QStringLiteral("Startdatum der Schlafzeit"));
     calendar->setGeometry(geometry);
     calendar->setLocale(QLocale(QLocale::German, QLocale::Germany));
     calendar->setFirstDayOfWeek(Qt::Monday);
@@ -45,6 +46,7 @@ SleepPanel::SleepPanel(QWidget* parent, Session& session) : QObject(parent), ses
     frame_ = makePanel(parent, QStringLiteral("Fra_Sleep"), QStringLiteral("Schlaf/Pausen-zeiten:"),
                        QRect(11, 0, 457, 241));
     QPushButton* hide = makeHideButton(frame_, QStringLiteral("Cmd_HideSleep"));
+    hide->setAccessibleName(QStringLiteral("Schlafzeiten ausblenden"));
 
     QGroupBox* input = makeGroup(frame_, QStringLiteral("Frame11"), QStringLiteral("Startdatum/zeit:"),
                                  QRect(6, 15, 214, 220));
@@ -99,6 +101,15 @@ SleepPanel::SleepPanel(QWidget* parent, Session& session) : QObject(parent), ses
     timer_->setObjectName(QStringLiteral("Tmr_Schlafweckfunktion"));
     timer_->setInterval(1000);
 
+    const char* inputNames[] = {"Schlafbeginn Stunden", "Schlafbeginn Minuten", "Schlafdauer Stunden",
+                                "Schlafdauer Minuten"};
+    for (std::size_t i = 0; i < inputs_.size(); ++i)
+        inputs_[i]->setAccessibleName(qs(inputNames[i]));
+    add_->setAccessibleName(QStringLiteral("Add: Schlafzeit hinzufügen"));
+    remove->setAccessibleName(QStringLiteral("Delete: gewählte Schlafzeit löschen"));
+    clear->setAccessibleName(QStringLiteral("Clear: alle Schlafzeiten löschen"));
+    rows_->setAccessibleName(QStringLiteral("Schlafzeiten"));
+
     connect(hide, &QPushButton::clicked, this, [this] { session_.hidePanel(Panel::Sleep); });
     for (std::size_t i = 0; i < inputs_.size(); ++i)
         connect(inputs_[i], &QLineEdit::textEdited, this,
@@ -145,6 +156,9 @@ void SleepPanel::renderRows() {
             i < rows_->topLevelItemCount() ? rows_->topLevelItem(i) : new QTreeWidgetItem(rows_);
         if (item->text(0) != qs(row.start)) item->setText(0, qs(row.start));
         if (item->text(1) != qs(row.end)) item->setText(1, qs(row.end));
+        const QString spoken = qs(row.start) + QStringLiteral(" bis ") + qs(row.end);
+        for (int c = 0; c < 2; ++c)
+            item->setData(c, Qt::AccessibleTextRole, spoken);
     }
     if (editor.selected >= 0 && editor.selected < count) {
         QTreeWidgetItem* item = rows_->topLevelItem(editor.selected);

@@ -9,6 +9,7 @@
 #include "ui/SpecialPanel.h"
 #include "ui/UiText.h"
 #include "ui/UnitPalette.h"
+#include "ui/UnitTile.h"
 #include "ui/WindowLook.h"
 #include "ui/frmAbout.h"
 #include "ui/frmDonate.h"
@@ -83,6 +84,10 @@ frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<V
 
     bauliste_ = new BaulisteGroup(rest, session_);
     palette_ = std::make_unique<UnitPalette>(rest, session_);
+    // A tile added by keyboard goes the way of a drop on the list.
+    for (UnitTile* tile : palette_->tiles())
+        connect(tile, &UnitTile::addRequested, this,
+                [this](UnitId id) { session_.LV_Bauliste_DragDrop(id); });
     bauzeiten_ = new BauzeitenGroup(rest, session_, [this] { openDonateWindow(); });
 
     // The option panels lie over the left part of the main area, in front of the groups.
