@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         platform.onMessage = [](const pw::RecordedCall& m) {
             std::cout << "[" << m.title << "] " << m.text << '\n';
         };
-    const std::string programDir = std::filesystem::absolute(argv[0], ec).parent_path().string();
+    const std::string programDir =
+        pw::ProgramFolder::executableDir(std::filesystem::absolute(argv[0], ec).parent_path().string());
     pw::Session session(pw::ProgramFolder(programDir), platform);
     const bool completed = session.LoadBauliste(file, false);
     if (tsv)
