@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-translations-l10n fonts-dejavu-core xvfb xauth
+  dpkg-dev lintian desktop-file-utils appstream
 )
 if [ "${PLANWERK_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$PLANWERK_EXTRA_PACKAGES"
