@@ -10,6 +10,7 @@ set(PLANWERK_APP_ID "invalid.planwerk.PlanWerk")
 install(TARGETS planwerk-sim RUNTIME DESTINATION ${PLANWERK_INSTALL_DIR})
 if(TARGET planwerk)
   install(TARGETS planwerk RUNTIME DESTINATION ${PLANWERK_INSTALL_DIR})
+  install(TARGETS planwerk-services LIBRARY DESTINATION ${PLANWERK_INSTALL_DIR}/modules)
 endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/img ${CMAKE_SOURCE_DIR}/assets/mfx ${CMAKE_SOURCE_DIR}/assets/saves
         DESTINATION ${PLANWERK_INSTALL_DIR}

@@ -1,6 +1,6 @@
 #include "ui/QtPlatform.h"
 #include "sim/Simulation.h"
-#include "ui/NetworkClient.h"
+#include "ui/OnlineServices.h"
 #include "ui/UiText.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,8 +8,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QMessageBox>
-#include <QSoundEffect>
 #include <QUrl>
 
 namespace pw::ui {
@@ -68,10 +68,23 @@ QString qtFileFilter(const std::string& filter) {
     return description + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
-QtPlatform::QtPlatform() = default;
+QtPlatform::QtPlatform(QString moduleFolder) : moduleFolder_(std::move(moduleFolder)) {}
 
+// The services go before their module is unloaded.
 QtPlatform::~QtPlatform() {
-    delete sound_;
+    services_.reset();
+}
+
+OnlineServices* QtPlatform::services() {
+    if (moduleTried_) return services_.get();
+    moduleTried_ = true;
+    const QString folder = moduleFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder_;
+    module_ = std::make_unique<QLibrary>(folder + QLatin1Char('/') + QLatin1String(kServicesModule));
+    // Kept loaded to the end: the sound object's code lives there.
+    module_->setLoadHints(QLibrary::PreventUnloadHint);
+    if (auto create = reinterpret_cast<ServicesFactory>(module_->resolve(kServicesFactory)))
+        services_.reset(create());
+    return services_.get();
 }
 
 QWidget* QtPlatform::dialogParent() const {
@@ -131,20 +144,10 @@ void QtPlatform::playSound(const std::string& wavPath) {
         beep();
         return;
     }
-    if (!sound_) {
-        sound_ = new QSoundEffect;
-        // A file that turns out unplayable gives the system sound instead, without a message.
-        QObject::connect(sound_, &QSoundEffect::statusChanged, sound_, [this] {
-            if (sound_->status() == QSoundEffect::Error) beep();
-        });
-    }
-    sound_->stop(); // a new alarm cuts off the one still playing
-    const QUrl source = QUrl::fromLocalFile(path);
-    if (sound_->source() != source) sound_->setSource(source);
-    if (sound_->status() == QSoundEffect::Error)
-        beep();
+    if (OnlineServices* s = services())
+        s->playSound(path, [this] { beep(); });
     else
-        sound_->play();
+        beep();
 }
 
 void QtPlatform::beep() {
@@ -152,11 +155,13 @@ void QtPlatform::beep() {
 }
 
 void QtPlatform::download(const std::string& url, const std::string& localPath) {
-    net::downloadToFile(qs(url), qs(localPath), kPictureLimit, kTimeoutMs);
+    if (OnlineServices* s = services()) s->downloadToFile(qs(url), qs(localPath), kPictureLimit, kTimeoutMs);
 }
 
 std::optional<std::string> QtPlatform::fetchText(const std::string& url) {
-    const std::optional<QByteArray> data = net::fetch(qs(url), kVersionFileLimit, kTimeoutMs);
+    OnlineServices* s = services();
+    if (!s) return std::nullopt;
+    const std::optional<QByteArray> data = s->fetch(qs(url), kVersionFileLimit, kTimeoutMs);
     if (!data) return std::nullopt;
     return data->toStdString();
 }
