@@ -1,9 +1,14 @@
 #pragma once
 // The plan: an ordered list of entries that is only ever edited at its end, the unit counters
-// that number the entries, and the mine factors in force after the last entry.
+// that number the entries, and the mine factors in force after the last entry. The counters
+// start from the planet's start state (its levels and the jobs in its queues), so the numbers,
+// the factor column and the requirement hints see the planet as it will be.
+#include "model/PlanEntry.h"
+#include "model/StartState.h"
 #include "model/Unit.h"
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,28 +32,41 @@ class BuildList {
     bool empty() const { return entries_.empty(); }
     bool full() const { return entries_.size() >= kMaxEntries; }
     std::vector<std::string> tags() const;
+    // The entries as the run reads them, parallel to entries().
+    const std::vector<PlanEntry>& planEntries() const { return planEntries_; }
 
+    // Start level (with a running job) plus the entries of the unit so far.
     std::int64_t counter(UnitId id) const { return counters_[static_cast<std::size_t>(id)]; }
+    std::int64_t startCounter(UnitId id) const { return base_[static_cast<std::size_t>(id)]; }
     std::int64_t counter(std::string_view code) const;
     // Metal, crystal and deuterium factor steps in force after the last entry, as text ("10").
     const std::array<std::string, 3>& eventFactors() const { return eventFactors_; }
 
-    // The drop: appends an entry for the unit. False (nothing changed) when the list is full.
-    bool LV_Bauliste_DragDrop(UnitId id, const Units& units);
+    // Appends an entry for the unit. False (nothing changed) when the list is full.
+    bool append(UnitId id, const Units& units);
     // Appends a production-factor event from its tag "GX:m:k:d" (steps already checked).
     bool appendEvent(const std::string& tag, const Units& units);
     std::string GetProdfaktorString(const Units& units) const;
     void RenumberBauliste();
-    // Undo: takes back the last entry (nothing on an empty list).
-    void Cmd_Undo_Click();
-    // The list part of Clear: event factors to "10", no entries, all counters 0.
+    // Takes back the last entry (nothing on an empty list).
+    void undo();
+    // The list part of Clear: event factors to "10", no entries, the counters at the start state.
     void clear();
+    // A new start state: the counters start from it and every entry is numbered again.
+    void setStartState(const StartState& start, const Units& units);
 
   private:
     std::vector<BuildEntry> entries_;
+    std::vector<PlanEntry> planEntries_;
     std::array<std::int64_t, kUnitCount> counters_{};
+    std::array<std::int64_t, kUnitCount> base_{}; // the start state's counters
     std::array<std::string, 3> eventFactors_{"10", "10", "10"};
 };
+
+// "GM", "GX:5:10:0"
+std::string tagOf(const PlanEntry& entry);
+// The entry a tag names: a unit code, or an event tag whose steps are 0..10 (isValidEventTag).
+std::optional<PlanEntry> planEntryOfTag(const std::string& tag);
 
 // "M:100% K:50% D:0%" for the steps of an event tag.
 std::string eventDescription(const std::string& tag);

@@ -1,10 +1,14 @@
 // planwerk-sim: loads a plan as the menu's load command does, runs it, prints the schedule.
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
+#include "cli/FactsReport.h"
+#include "util/Text.h"
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +30,7 @@ std::string escapeField(const std::string& s) {
     return out;
 }
 
-void record(std::ostream& out, std::initializer_list<std::string> fields) {
+template <class Fields> void record(std::ostream& out, const Fields& fields) {
     bool first = true;
     for (const std::string& f : fields) {
         if (!first) out << '\t';
@@ -34,6 +38,10 @@ void record(std::ostream& out, std::initializer_list<std::string> fields) {
         first = false;
     }
     out << '\n';
+}
+
+void record(std::ostream& out, std::initializer_list<std::string> fields) {
+    record<std::initializer_list<std::string>>(out, fields);
 }
 
 void printTsv(const pw::Session& s, const pw::RecordingPlatform& platform) {
@@ -71,26 +79,69 @@ void printTable(const pw::Session& s) {
         << "Punkte: " << r.Punkte << "   (" << r.PunkteToolTip << ")\n";
 }
 
+// A stopped load or run has no facts: its messages instead.
+void printFacts(const pw::Session& s, const pw::RecordingPlatform& platform, bool completed) {
+    std::ostream& out = std::cout;
+    if (!completed) {
+        for (const auto& m : platform.of("message"))
+            record(out, {"M", m.title, m.text});
+        return;
+    }
+    for (const auto& r : pw::factsRecords(s))
+        record(out, r);
+}
+
 int usage() {
-    std::cerr << "Aufruf: planwerk-sim [--tsv] DATEI.pwf\n";
+    std::cerr
+        << "Aufruf: planwerk-sim [--tsv | --facts] [--ics KALENDER.ics [--alarm SEKUNDEN] [--sleep-events]] "
+           "DATEI.pwf\n";
     return 2;
+}
+
+// The system clock in UTC as a moment of the program's calendar.
+pw::DateTime utcNow() {
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return pw::DateTime{sinceEpoch + 25569LL * 86400}; // 30.12.1899 to 01.01.1970
+}
+
+// "--alarm" takes whole seconds 0..2147483647; an empty value means no alarm.
+bool readAlarm(const std::string& text, std::optional<std::int64_t>& lead) {
+    if (text.empty()) {
+        lead.reset();
+        return true;
+    }
+    const auto v = pw::parseWholeKey(text);
+    if (!v || *v < 0 || *v > 2147483647) return false;
+    lead = v;
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bool tsv = false;
-    std::string file;
+    bool tsv = false, facts = false, alarmGiven = false, sleepEvents = false;
+    std::string file, ics;
+    std::optional<std::int64_t> alarm = 10;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--tsv" && !tsv)
+        if (a == "--tsv" && !tsv && !facts)
             tsv = true;
+        else if (a == "--facts" && !tsv && !facts)
+            facts = true;
+        else if (a == "--ics" && ics.empty() && i + 1 < argc && argv[i + 1][0] != '\0')
+            ics = argv[++i];
+        else if (a == "--alarm" && !alarmGiven && i + 1 < argc && readAlarm(argv[i + 1], alarm))
+            alarmGiven = true, ++i;
+        else if (a == "--sleep-events" && !sleepEvents)
+            sleepEvents = true;
         else if (file.empty() && !a.empty() && a[0] != '-')
             file = a;
         else
             return usage();
     }
-    if (file.empty()) return usage();
+    if (file.empty() || ((alarmGiven || sleepEvents) && ics.empty())) return usage();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec) || !std::ifstream(file, std::ios::binary)) {
         std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
@@ -98,15 +149,23 @@ int main(int argc, char** argv) {
     }
 
     pw::RecordingPlatform platform; // questions are answered No
-    if (!tsv)
+    if (!tsv && !facts)
         platform.onMessage = [](const pw::RecordedCall& m) {
             std::cout << "[" << m.title << "] " << m.text << '\n';
         };
     const std::string programDir =
         pw::ProgramFolder::executableDir(std::filesystem::absolute(argv[0], ec).parent_path().string());
     pw::Session session(pw::ProgramFolder(programDir), platform);
+    session.setFoldRunMessages(false); // the report lists every message as it came
     const bool completed = session.LoadBauliste(file, false);
-    if (tsv)
+    // The calendar only of a run that went through; its messages go into the report.
+    if (completed && !ics.empty() && !session.exportCalendar(ics, alarm, sleepEvents, utcNow())) {
+        std::cerr << "planwerk-sim: Kalender nicht schreibbar: " << ics << '\n';
+        return 2;
+    }
+    if (facts)
+        printFacts(session, platform, completed);
+    else if (tsv)
         printTsv(session, platform);
     else
         printTable(session);

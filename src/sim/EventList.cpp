@@ -1,33 +1,28 @@
 #include "sim/EventList.h"
-#include "model/UnitTable.h"
 #include <algorithm>
 #include <limits>
 
 namespace pw {
+namespace {
 
-void EventList::ResetEvents() {
-    slots_.assign(5, Event{});
-    order_ = {0, 1, 2, 3, 4};
+std::int64_t sortKey(const Event& e) {
+    return e.empty() ? std::numeric_limits<std::int64_t>::max() : e.time;
 }
 
-void EventList::SetEvent(std::size_t position, std::int64_t zeitpunkt, const std::string& typ,
-                         const std::string& genaueres, int startFinish) {
+} // namespace
+
+void EventList::ResetEvents() {
+    // Keeps its memory: a reused list grows only to the largest run it has seen.
+    slots_.assign(5, Event{});
+    order_.assign({0, 1, 2, 3, 4});
+}
+
+void EventList::SetEvent(std::size_t position, std::int64_t zeitpunkt, Event::Phase phase,
+                         std::uint32_t entry) {
     Event& e = slot(position);
     setTime(position, zeitpunkt);
-    e.type = typ;
-    // A production-factor change keeps its steps in the factor field; other writes leave it.
-    if (!genaueres.empty() && genaueres[0] == 'X') {
-        e.detail = "X";
-        e.factor = genaueres;
-    } else {
-        e.detail = genaueres;
-    }
-    e.startFinish = startFinish;
-    const std::string code = e.code();
-    if (const auto id = unitByCode(code))
-        e.unit = static_cast<int>(*id);
-    else
-        e.unit = code == "GX" ? Event::kFactorChange : Event::kUnknownCode;
+    e.phase = phase;
+    e.entry = entry;
 }
 
 void EventList::setTime(std::size_t position, std::int64_t zeitpunkt) {
@@ -39,19 +34,35 @@ void EventList::ClearEvent(std::size_t position) {
 }
 
 bool EventList::NoStartEvent() const {
-    return std::none_of(slots_.begin(), slots_.end(), [](const Event& e) { return e.startFinish == 1; });
+    return std::none_of(slots_.begin(), slots_.end(),
+                        [](const Event& e) { return e.phase == Event::Phase::Start; });
 }
 
 void EventList::SortEvents() {
     // Stable: events due in the same second keep their order. A handful of positions: an
-    // insertion sort without any allocation is the cheapest.
-    auto key = [this](std::size_t i) {
-        const Event& e = slots_[i];
-        return e.empty() ? std::numeric_limits<std::int64_t>::max() : e.time;
-    };
-    for (std::size_t i = 1; i < order_.size(); ++i)
-        for (std::size_t j = i; j > 0 && key(order_[j]) < key(order_[j - 1]); --j)
-            std::swap(order_[j], order_[j - 1]);
+    // insertion sort over the keys, read once, without any allocation.
+    constexpr std::size_t kLocal = 16;
+    const std::size_t n = order_.size();
+    if (n > kLocal) { // only a plan whose events pile up gets here
+        for (std::size_t i = 1; i < n; ++i)
+            for (std::size_t j = i; j > 0 && sortKey(slots_[order_[j]]) < sortKey(slots_[order_[j - 1]]); --j)
+                std::swap(order_[j], order_[j - 1]);
+        return;
+    }
+    std::int64_t keys[kLocal];
+    for (std::size_t i = 0; i < n; ++i)
+        keys[i] = sortKey(slots_[order_[i]]);
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::int64_t k = keys[i];
+        const std::size_t o = order_[i];
+        std::size_t j = i;
+        for (; j > 0 && k < keys[j - 1]; --j) {
+            keys[j] = keys[j - 1];
+            order_[j] = order_[j - 1];
+        }
+        keys[j] = k;
+        order_[j] = o;
+    }
 }
 
 std::size_t EventList::freePosition(std::size_t preferred) {
@@ -65,7 +76,7 @@ std::size_t EventList::freePosition(std::size_t preferred) {
 
 std::size_t EventList::pendingStartPosition() const {
     for (std::size_t p = order_.size(); p > 0; --p)
-        if (at(p).startFinish == 1) return p;
+        if (at(p).phase == Event::Phase::Start) return p;
     return 0;
 }
 

@@ -1,5 +1,5 @@
 #include "ui/QtPlatform.h"
-#include "sim/Simulation.h"
+#include "sim/Run.h"
 #include "ui/OnlineServices.h"
 #include "ui/UiText.h"
 #include <QAbstractButton>
@@ -168,6 +168,13 @@ std::optional<std::string> QtPlatform::fetchText(const std::string& url) {
 
 DateTime QtPlatform::now() {
     const QDateTime t = QDateTime::currentDateTime();
+    const QDate d = t.date();
+    const QTime c = t.time();
+    return makeDateTime(d.year(), d.month(), d.day(), c.hour(), c.minute(), c.second()).value_or(DateTime{});
+}
+
+DateTime QtPlatform::nowUtc() {
+    const QDateTime t = QDateTime::currentDateTimeUtc();
     const QDate d = t.date();
     const QTime c = t.time();
     return makeDateTime(d.year(), d.month(), d.day(), c.hour(), c.minute(), c.second()).value_or(DateTime{});

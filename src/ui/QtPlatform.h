@@ -35,6 +35,7 @@ class QtPlatform : public Platform {
     void download(const std::string& url, const std::string& localPath) override;
     std::optional<std::string> fetchText(const std::string& url) override;
     DateTime now() override;
+    DateTime nowUtc() override;
     void processEvents() override;
 
     // The services module, loaded on the first call; nullptr when it cannot be loaded (then

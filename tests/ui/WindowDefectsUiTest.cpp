@@ -3,6 +3,7 @@
 // captions, the start-date boxes, Enter in the sleep editor and the place of the first box.
 #include "UiFixture.h"
 #include "ui/QtPlatform.h"
+#include "ui/UnitLook.h"
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -96,8 +97,8 @@ class WindowDefectsUiTest : public QObject {
     void tileCaptionsFitTheirTiles() {
         UiFixture f;
         for (const ui::UnitTile* tile : f.window->findChildren<ui::UnitTile*>()) {
-            const auto* caption =
-                tile->findChild<QLabel*>(QStringLiteral("LBLDesc(%1)").arg(unitKind(tile->unit()).descIndex));
+            const auto* caption = tile->findChild<QLabel*>(
+                QStringLiteral("LBLDesc(%1)").arg(ui::unitLook(tile->unit()).descIndex));
             QVERIFY(caption);
             const int width = caption->fontMetrics().horizontalAdvance(caption->text());
             QVERIFY2(width <= tile->width() - 10, qPrintable(caption->text()));

@@ -1,0 +1,142 @@
+#pragma once
+// The run as one function without side effects: typed inputs in, the outcome out. It plays the
+// build list forward event by event and records what happened as small values (schedule
+// records, totals, notes for the user, and on request the run's facts); texts are formatted
+// from them afterwards (sim/RunText.h). The window, the runner and the optimiser all use it.
+#include "model/Delay.h"
+#include "model/PlanEntry.h"
+#include "model/StartState.h"
+#include "sleep/SleepPeriods.h"
+#include "util/Currency.h"
+#include "util/DateTime.h"
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+struct GlobaleVariablen;
+class Units;
+
+struct RunInput {
+    std::span<const PlanEntry> entries; // at least one entry
+    DateTime start{};                   // the plan's start moment
+    std::int16_t temperature = 11;      // the planet's maximum temperature
+    std::int32_t klickPuffer = 5;       // seconds, 0..600
+    bool speedX2 = false;
+    const SleepPeriods* sleep = nullptr;    // null: no sleep periods
+    const StartState* startState = nullptr; // null: the empty planet
+};
+
+// The inputs of a run as owned values; RunInput only views them.
+struct RunPlan {
+    std::vector<PlanEntry> entries;
+    DateTime start{};
+    std::int16_t temperature = 11;
+    std::int32_t klickPuffer = 5;
+    bool speedX2 = false;
+    SleepPeriods sleep;
+    StartState startState;
+
+    RunInput input() const {
+        return RunInput{entries, start, temperature, klickPuffer, speedX2, &sleep, &startState};
+    }
+};
+
+struct RunOptions {
+    bool facts = false; // also record RunOutcome::facts
+};
+
+// One schedule line: an entry started.
+struct ScheduleRecord {
+    std::uint32_t entry = 0; // index into RunInput::entries
+    std::int64_t second = 0; // the run's clock at the start
+    std::int64_t level = 0;  // the level or number the line names (units only)
+    DelayReason reason;
+    bool showsReason = true; // false for the research lab and production-factor changes
+};
+
+// Something the user must be told, in the order the run raised it.
+struct RunNote {
+    enum class Kind : std::uint8_t { NegativeStocks, Beep };
+    Kind kind = Kind::NegativeStocks;
+    Currency metall{}, kristall{}, deuterium{}; // NegativeStocks: the stocks right after the start
+};
+
+// Where the planet stands at the end.
+struct RunTotals {
+    std::int64_t secsGone = 0;
+    Currency metall{}, kristall{}, deuterium{};
+    std::int64_t energieProduktion = 0, energieVerbrauch = 0;
+    std::int64_t verbauteRessourcen = 0;
+};
+
+// ---- the run's facts ----
+
+struct WaitSegment {
+    WaitCause cause = WaitCause::Resources;
+    std::int64_t seconds = 0;
+};
+
+struct EntryFacts {
+    char queue = 'G';         // 'G', 'F' or 'W'
+    std::int64_t takenUp = 0; // the start of the entry before it in the list; 0 for the first
+    std::int64_t start = 0;   // the moment its schedule line shows
+    std::int64_t finish = 0;  // an event's finish is its start
+    std::uint32_t firstSegment = 0, segmentCount = 0; // into RunFacts::segments
+};
+
+// The planet after one event of the run, in the order the run processed them.
+struct StateFacts {
+    std::int64_t second = 0;
+    Currency metall{}, kristall{}, deuterium{};
+    Currency metallProStunde{}, kristallProStunde{}, deuteriumProStunde{};
+    std::int64_t energieProduktion = 0, energieVerbrauch = 0;
+};
+
+struct RunFacts {
+    std::vector<EntryFacts> entries; // in list order
+    std::vector<WaitSegment> segments;
+    std::vector<StateFacts> states; // the state at second 0 first
+};
+
+struct RunOutcome {
+    std::vector<ScheduleRecord> schedule;   // in start order
+    std::vector<std::int64_t> finishSecond; // per entry (list order): the run's clock at its finish
+    std::vector<RunNote> notes;
+    RunTotals totals;
+    bool negativeStocks = false; // some stock went below 0 after a start
+    RunFacts facts;              // only with RunOptions::facts
+};
+
+// A reusable run: keeps its working memory between runs, so that a run allocates nothing once
+// the outcome's vectors have grown to the plan's size. One per thread.
+class Simulation {
+  public:
+    static constexpr const char* kErrorTitle = "Schwerer Ausnahmefehler 1337 !";
+    static constexpr const char* kProgramName = "PlanWerk";
+    // The temperature as a run reads it: a number rounded half to even that fits 16 bits.
+    static std::optional<std::int16_t> readTemperature(const std::string& text);
+
+    Simulation();
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    void run(const RunInput& in, RunOutcome& out, RunOptions options = {});
+    // The working state as the last run left it, for looking into a finished run.
+    const GlobaleVariablen& state() const;
+    const Units& units() const;
+
+  private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
+
+// One run with fresh working memory.
+RunOutcome simulate(const RunInput& in, RunOptions options = {});
+
+} // namespace pw

@@ -1,0 +1,29 @@
+#pragma once
+// The texts of a run, formatted from its outcome after the run: schedule lines, result labels
+// and the messages the user is shown. The bytes are those the window has always shown.
+#include "model/Schedule.h"
+#include "sim/Run.h"
+#include "sim/RunInputs.h"
+#include "util/Message.h"
+#include <string>
+#include <vector>
+
+namespace pw {
+
+// "Keine Verzögerung wegen der Ressourcen!" or "Es fehlten: 123 Metall"
+std::string delayReasonText(const DelayReason& reason);
+// "Metallmine: 3", "Kleine Schildkuppel", "100% 50% 0%"
+std::string scheduleLineText(const PlanEntry& entry, const ScheduleRecord& record);
+// The schedule's lines, in start order; the schedule is cleared first.
+void formatSchedule(const RunInput& in, const RunOutcome& out, Schedule& schedule);
+ResultLabels formatResults(const RunTotals& totals);
+
+// A message box or a beep, as the session plays them.
+struct RunMessage {
+    bool beep = false;
+    std::string text, title;
+    MsgIcon icon = MsgIcon::None;
+};
+std::vector<RunMessage> runMessages(const RunOutcome& out);
+
+} // namespace pw
