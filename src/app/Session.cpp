@@ -619,7 +619,7 @@ void Session::startup() {
         const std::string basic = folder_.readPath("saves/basic.pwf");
         if (FileExists(basic)) {
             LoadBauliste(basic, false);
-            deleteFileQuietly(basic);
+            if (folder_.mayRemove(basic)) deleteFileQuietly(basic);
         }
         config_.markFirstStartDone();
     }

@@ -1,4 +1,5 @@
 #include "ui/FormWidgets.h"
+#include "ui/InputRules.h"
 #include "ui/PictureFile.h"
 #include "ui/WindowLook.h"
 #include <QComboBox>
@@ -53,7 +54,7 @@ QLineEdit* makeBox(QWidget* parent, const QString& name, const QString& text, QR
     auto* box = new QLineEdit(text, parent);
     box->setObjectName(name);
     box->setGeometry(geometry);
-    if (maxLength > 0) box->setMaxLength(maxLength);
+    if (maxLength > 0) new TypingLimit(box, maxLength);
     return box;
 }
 
@@ -80,7 +81,10 @@ void setTextIfChanged(QLabel* label, const QString& text) {
 }
 
 void setTextIfChanged(QLineEdit* box, const QString& text) {
-    if (box->text() != text) box->setText(text);
+    if (box->text() == text) return;
+    // What the program shows is never cut (see TypingLimit).
+    if (box->maxLength() < text.size()) box->setMaxLength(static_cast<int>(text.size()));
+    box->setText(text);
 }
 
 void setTextIfChanged(QComboBox* combo, const QString& text) {
@@ -93,6 +97,10 @@ void setTextIfChanged(QAbstractButton* button, const QString& text) {
 
 void setToolTipIfChanged(QWidget* widget, const QString& text) {
     if (widget->toolTip() != text) widget->setToolTip(text);
+}
+
+void setAccessibleNameIfChanged(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
 }
 
 QCursor fileCursor(const QString& path, Qt::CursorShape fallback) {

@@ -13,6 +13,7 @@
 #include "ui/UiText.h"
 #include "ui/UnitLook.h"
 #include "ui/UnitPalette.h"
+#include "ui/UnitTile.h"
 #include "ui/WindowLook.h"
 #include "ui/frmAbout.h"
 #include "ui/frmDonate.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -89,6 +91,10 @@ frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<V
 
     bauliste_ = new BaulisteGroup(rest, session_);
     palette_ = std::make_unique<UnitPalette>(rest, session_);
+    // A tile added by keyboard goes the way of a drop on the list.
+    for (UnitTile* tile : palette_->tiles())
+        connect(tile, &UnitTile::addRequested, this,
+                [this](UnitId id) { session_.LV_Bauliste_DragDrop(id); });
     bauzeiten_ = new BauzeitenGroup(rest, session_, [this] { openDonateWindow(); });
 
     // The option panels lie over the left part of the main area, in front of the groups.
@@ -103,7 +109,7 @@ frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<V
     buildMenus();
 
     // "Simulation starten" is the window's default button: Enter presses it unless another
-    // button has the focus.
+    // button has the focus, or a box of the sleep editor, where it adds the period.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, &frmMain::pressDefaultButton);
@@ -185,6 +191,15 @@ void frmMain::sessionChanged(unsigned changes) {
 }
 
 void frmMain::showWindow() {
+    // Placed by the program rather than later by the window manager, so that the boxes of the
+    // start-up can be centred over it at once.
+    if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
+        if (const QScreen* s = screen()) {
+            QRect r(QPoint(0, 0), frameGeometry().size());
+            r.moveCenter(s->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
     show();
 }
 
@@ -230,6 +245,7 @@ void frmMain::renderPictures() {
 }
 
 void frmMain::pressDefaultButton() {
+    if (sleep_->pressEnter(QApplication::focusWidget())) return;
     if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
         focused && isAncestorOf(focused))
         focused->click();

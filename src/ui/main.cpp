@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtGerman);
 
-    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    const std::string programDir =
+        pw::ProgramFolder::executableDir(QCoreApplication::applicationDirPath().toStdString());
     pw::ui::QtPlatform platform;
     pw::Session session(pw::ProgramFolder(programDir, pw::ProgramFolder::defaultUserDir(programDir)),
                         platform);
