@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
     window.show();
     const qint64 tShown = phase.nsecsElapsed();
     if (qEnvironmentVariableIsSet("PW_BENCH_PHASES"))
-        std::printf(
-            "application %.1f ms, window built %.1f ms, start-up %.1f ms, shown %.1f ms\n",
-            tApp / 1e6, (tWindow - tApp) / 1e6, (tStartup - tWindow) / 1e6, (tShown - tStartup) / 1e6);
+        std::printf("application %.1f ms, window built %.1f ms, start-up %.1f ms, shown %.1f ms\n",
+                    tApp / 1e6, (tWindow - tApp) / 1e6, (tStartup - tWindow) / 1e6,
+                    (tShown - tStartup) / 1e6);
     if (argc >= 3) {
         session.LoadBauliste(argv[2], true);
         auto* button = window.findChild<QPushButton*>(QStringLiteral("Cmd_Simulate"));

@@ -316,7 +316,9 @@ TEST(PlanFileStart, PlansWithoutTheSectionSaveUnchanged) {
         std::filesystem::copy_file(plan, copy, std::filesystem::copy_options::overwrite_existing);
         const auto data = readPlanFile(copy);
         ASSERT_TRUE(data) << plan;
-        if (plan.filename() != "start_state.pwf") EXPECT_TRUE(data->startState.isEmptyPlanet()) << plan;
+        if (plan.filename() != "start_state.pwf") {
+            EXPECT_TRUE(data->startState.isEmptyPlanet()) << plan;
+        }
         ASSERT_TRUE(writePlanFile(copy, *data));
         EXPECT_EQ(*readWholeFile(copy), *readWholeFile(plan.string())) << plan;
     }
