@@ -129,6 +129,7 @@ void Simulation::Work::reset() {
         u.Upgrading = false; // a reused workspace starts idle
     }
     events.ResetEvents();
+    nextEntry = 0;
     waitMark = 0;
     waitCause = WaitCause::Resources;
     sleepAfter = false;

@@ -47,6 +47,24 @@ TEST(StartState, LabLevelCountsForResearch) {
     EXPECT_EQ(out.facts.entries.at(0).queue, 'F');
 }
 
+// A reused workspace gives a plan with a start state the same outcome every time.
+TEST(StartState, AReusedWorkspaceRunsItAgainAlike) {
+    Engine e;
+    StartState s;
+    s.levels[static_cast<std::size_t>(UnitId::MetallMine)] = 3;
+    s.gebaeude = QueueJob{UnitId::SolarKraftWerk, 600};
+    e.plan.startState = s;
+    e.plan.entries = Engine::entries({"GM", "GS", "GK", "GM", "GD", "GS"});
+    const RunOutcome fresh = simulate(e.plan.input());
+    Simulation sim;
+    RunOutcome out;
+    for (int round = 0; round < 3; ++round) {
+        sim.run(e.plan.input(), out);
+        EXPECT_EQ(out.totals.secsGone, fresh.totals.secsGone) << round;
+        EXPECT_EQ(out.finishSecond, fresh.finishSecond) << round;
+    }
+}
+
 // The empty planet given as a start state is no start state: the first entry is due at 0
 // whatever the stocks.
 TEST(StartState, EmptyPlanetKeepsTheFirstEntryAtZero) {
