@@ -9,6 +9,9 @@
 
 namespace pw {
 
+// The list's unit counters by UnitId: the level or number all entries together reach.
+using UnitCounters = std::array<std::int64_t, kUnitCount>;
+
 struct BuildEntry {
     std::string Text;   // position, "1", "2", ...
     std::string Tag;    // unit code or "GX:m:k:d"
@@ -29,6 +32,7 @@ class BuildList {
     std::vector<std::string> tags() const;
 
     std::int64_t counter(UnitId id) const { return counters_[static_cast<std::size_t>(id)]; }
+    const UnitCounters& counters() const { return counters_; }
     std::int64_t counter(std::string_view code) const;
     // Metal, crystal and deuterium factor steps in force after the last entry, as text ("10").
     const std::array<std::string, 3>& eventFactors() const { return eventFactors_; }
@@ -46,7 +50,7 @@ class BuildList {
 
   private:
     std::vector<BuildEntry> entries_;
-    std::array<std::int64_t, kUnitCount> counters_{};
+    UnitCounters counters_{};
     std::array<std::string, 3> eventFactors_{"10", "10", "10"};
 };
 
