@@ -85,10 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(saved->klickPuffer == session.settings().klickPuffer, "saved click buffer differs");
     check(saved->showDesc == session.settings().showDescTag, "saved names switch differs");
     check(saved->speedfaktorX2 == session.settings().speedfaktor, "saved speed factor differs");
-    check(saved->sleepRows.size() == session.sleep().rows.size(), "saved sleep rows differ");
+    check(saved->sleepRows.size() == session.sleep().rows().size(), "saved sleep rows differ");
     for (std::size_t i = 0; i < saved->sleepRows.size(); ++i)
-        check(saved->sleepRows[i].start == session.sleep().rows[i].start &&
-                  saved->sleepRows[i].end == session.sleep().rows[i].end,
+        check(saved->sleepRows[i].start == session.sleep().rows()[i].start &&
+                  saved->sleepRows[i].end == session.sleep().rows()[i].end,
               "saved sleep row differs");
 
     // Taking entries back one by one keeps the counters and factors consistent; the shorter

@@ -150,12 +150,12 @@ void sleepEditor(FuzzedDataProvider& fdp) {
     editor.durationMinutes = fdp.ConsumeRandomLengthString(400);
     for (int i = 0; i < 3; ++i) {
         editor.RefreshSchlafendzeit();
-        const std::size_t before = editor.rows.size();
+        const std::size_t before = editor.rows().size();
         const auto error = editor.addPeriod();
-        check(editor.rows.size() == before + (error ? 0 : 1), "a period was added and refused at once");
+        check(editor.rows().size() == before + (error ? 0 : 1), "a period was added and refused at once");
         if (!error) {
-            const auto start = pw::parseDateTime(editor.rows.back().start);
-            const auto end = pw::parseDateTime(editor.rows.back().end);
+            const auto start = pw::parseDateTime(editor.rows().back().start);
+            const auto end = pw::parseDateTime(editor.rows().back().end);
             check(start && end, "an added period does not read back");
         }
         editor.durationHours = fdp.ConsumeRandomLengthString(8);

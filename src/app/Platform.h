@@ -3,12 +3,11 @@
 // boxes, questions, file dialogs, the browser, sound, downloads and the clock. The desktop
 // implements it with Qt; tests and the headless runner answer and record the calls.
 #include "util/DateTime.h"
+#include "util/Message.h"
 #include <optional>
 #include <string>
 
 namespace pw {
-
-enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 
 class Platform {
   public:

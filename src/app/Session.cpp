@@ -84,8 +84,7 @@ Session::BuildSettings Session::defaultBuildSettings() {
 }
 
 Session::Session(ProgramFolder folder, Platform& platform)
-    : folder_(std::move(folder)), platform_(platform), units_(state_, schedule_),
-      sim_(state_, units_, schedule_, labels_, platform) {
+    : folder_(std::move(folder)), platform_(platform), units_(state_) {
     for (Unit& u : units_)
         u.Init(0);
 }
@@ -152,10 +151,13 @@ void Session::setDateBox(int which, const std::string& text) {
     notify(ChangedSettings);
 }
 
-void Session::RefreshWeekday() {
+std::optional<DateTime> Session::startMoment() const {
     const StartDateBoxes& b = settings_.dateBoxes;
-    const auto t =
-        parseDateTime(b.Tag + "." + b.Monat + "." + b.Jahr + " " + b.Stunden + ":" + b.Minuten + ":00");
+    return parseDateTime(b.Tag + "." + b.Monat + "." + b.Jahr + " " + b.Stunden + ":" + b.Minuten + ":00");
+}
+
+void Session::RefreshWeekday() {
+    const auto t = startMoment();
     settings_.weekday.caption = t ? weekdayShort(*t) + "." : "Err.";
     settings_.weekday.tooltip = t ? weekdayLong(*t) : "";
 }
@@ -215,6 +217,7 @@ void Session::Cmd_Undo_Click() {
 
 void Session::Cmd_Clear_Click() {
     if (running_) return;
+    forgetRun();
     labels_.Timegone = ResultLabels::kNoDuration;
     list_.clear();
     labels_.Deut = "0";
@@ -232,22 +235,98 @@ void Session::Cmd_Simulate_Click() {
     Simulate(false);
 }
 
+std::optional<RunPlan> Session::runPlan() const {
+    if (list_.empty()) return std::nullopt;
+    const auto temperature = Simulation::readTemperature(settings_.txt_TempMax);
+    const auto start = startMoment();
+    if (!temperature || !start) return std::nullopt;
+    RunPlan plan;
+    plan.entries = list_.planEntries();
+    plan.start = *start;
+    plan.temperature = *temperature;
+    plan.klickPuffer = settings_.klickPuffer;
+    plan.speedX2 = settings_.speedfaktor;
+    plan.sleep = sleep_.periods();
+    return plan;
+}
+
+void Session::forgetRun() {
+    haveRun_ = false;
+}
+
 bool Session::Simulate(bool silent) {
-    if (running_) return false; // a message box during a run must not start another one
-    running_ = true;
-    RunInputs in;
-    in.speedfaktorChecked = settings_.speedfaktor;
-    in.klickPuffer = settings_.klickPuffer;
-    in.tempMax = settings_.txt_TempMax;
-    in.dateBoxes = settings_.dateBoxes;
-    in.weekday = settings_.weekday;
-    in.sleepRows = sleep_.rows;
-    const bool ok = sim_.Simulate(silent, list_.tags(), in);
-    settings_.dateBoxes = in.dateBoxes;
-    settings_.weekday = in.weekday;
-    running_ = false;
+    if (running_) return false; // a message box while the report plays must not start another run
+    const auto refused = [&](const char* text) {
+        if (text) showCritical(text);
+        notify(ChangedSchedule | ChangedResults | ChangedSettings);
+        return false;
+    };
+    if (list_.empty()) return refused(silent ? nullptr : "Die Bauliste ist leer...");
+    if (!Simulation::readTemperature(settings_.txt_TempMax))
+        return refused("Keine gültige Temperatur eingegeben...");
+    // The day and month boxes are padded even when the date they form is no date.
+    const std::optional<DateTime> start = startMoment();
+    PadZeros(settings_.dateBoxes.Tag, 2);
+    PadZeros(settings_.dateBoxes.Monat, 2);
+    if (!start) return refused("Kein gültiges Datum eingegeben...");
+    RefreshWeekday();
+    lastPlan_ = *runPlan();
+    const RunInput in = lastPlan_.input();
+    sim_.run(in, outcome_, RunOptions{true});
+    haveRun_ = true;
+    formatSchedule(in, outcome_, schedule_);
+    labels_ = formatResults(outcome_.totals);
     notify(ChangedSchedule | ChangedResults | ChangedSettings);
-    return ok;
+    // The boxes open over the finished schedule; nothing may change while they are open.
+    running_ = true;
+    playRunMessages(runMessages(outcome_));
+    running_ = false;
+    return true;
+}
+
+void Session::playRunMessages(const std::vector<RunMessage>& messages) {
+    if (!foldRunMessages_) {
+        for (const RunMessage& m : messages) {
+            if (m.beep)
+                platform_.beep();
+            else
+                platform_.message(m.text, m.title, m.icon);
+        }
+        return;
+    }
+    // One box per title, in the order of first appearance, the repeats counted in it; the beeps
+    // of one run sound once, where the first one came.
+    struct Box {
+        const RunMessage* first;
+        std::size_t repeats;
+    };
+    std::vector<Box> boxes;
+    std::vector<int> order; // -1 the beep, else an index into boxes
+    for (const RunMessage& m : messages) {
+        if (m.beep) {
+            if (std::find(order.begin(), order.end(), -1) == order.end()) order.push_back(-1);
+            continue;
+        }
+        const auto same =
+            std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) { return b.first->title == m.title; });
+        if (same != boxes.end()) {
+            ++same->repeats;
+            continue;
+        }
+        order.push_back(static_cast<int>(boxes.size()));
+        boxes.push_back({&m, 0});
+    }
+    for (int i : order) {
+        if (i < 0) {
+            platform_.beep();
+            continue;
+        }
+        const Box& b = boxes[static_cast<std::size_t>(i)];
+        std::string text = b.first->text;
+        if (b.repeats > 0)
+            text += "\n\n… und " + std::to_string(b.repeats) + " weitere Meldungen dieser Art.";
+        platform_.message(text, b.first->title, b.first->icon);
+    }
 }
 
 // ---- special events ----
@@ -335,7 +414,7 @@ void Session::Cmd_AddSchlafzeit_Click() {
 
 void Session::selectSleepRow(int index) {
     if (running_) return;
-    sleep_.selected = (index >= 0 && index < static_cast<int>(sleep_.rows.size())) ? index : -1;
+    sleep_.selected = (index >= 0 && index < static_cast<int>(sleep_.rows().size())) ? index : -1;
     notify(ChangedSleep);
 }
 
@@ -370,7 +449,11 @@ void Session::mnu_DateiLaden_Click() {
 
 void Session::mnu_DateiNeu_Click() {
     if (running_) return;
-    sim_.ResetSimulation(settings_.txt_TempMax);
+    labels_.Timegone2 = ResultLabels::kNoDuration;
+    labels_.Punkte = "0";
+    schedule_.clear();
+    // A text that is no temperature keeps the previous one.
+    if (const auto t = Simulation::readTemperature(settings_.txt_TempMax)) state_.MaxTemperatur = *t;
     Cmd_Clear_Click();
     panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
     panels_.z[static_cast<std::size_t>(Panel::Einstellungen)] = ++zCounter_;
@@ -393,7 +476,7 @@ PlanData Session::currentPlan() const {
     plan.showDesc = settings_.showDescTag;
     plan.speedfaktorX2 = settings_.speedfaktor;
     plan.items = list_.tags();
-    plan.sleepRows = sleep_.rows;
+    plan.sleepRows = sleep_.rows();
     return plan;
 }
 
@@ -424,8 +507,7 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     settings_.showDescTag = plan->showDesc;
     cmd_ShowDesc_Click();
     cmd_ShowDesc_Click();
-    sleep_.rows = plan->sleepRows;
-    sleep_.selected = -1;
+    sleep_.setRows(plan->sleepRows);
     for (const std::string& item : plan->items) {
         if (const auto id = unitByCode(item)) {
             list_.LV_Bauliste_DragDrop(*id, units_);
@@ -711,10 +793,8 @@ void Session::tickBauWeckfunktion() {
 void Session::tickSchlafweckfunktion() {
     if (running_ || !alarms_.schlafzeitenwecker) return;
     const DateTime target = platform_.now().plusSeconds(60);
-    for (const SleepRow& row : sleep_.rows) {
-        const auto end = parseDateTime(row.end);
-        if (end && *end == target) PlayAlert();
-    }
+    for (const cSchlafzeit& period : sleep_.periods().periods())
+        if (period.Endzeit == target) PlayAlert();
 }
 
 void Session::PlayAlert() {

@@ -12,8 +12,9 @@
 #include "model/Schedule.h"
 #include "model/Unit.h"
 #include "persist/PlanFile.h"
+#include "sim/Run.h"
 #include "sim/RunInputs.h"
-#include "sim/Simulation.h"
+#include "sim/RunText.h"
 #include "sleep/SleepEditor.h"
 #include <array>
 #include <cstdint>
@@ -127,9 +128,22 @@ class Session {
     const std::string& title() const { return title_; }
     const GlobaleVariablen& state() const { return state_; }
     const Units& units() const { return units_; }
+    // The run's own state and units as the last run left them.
+    const GlobaleVariablen& runState() const { return sim_.state(); }
+    const Units& runUnits() const { return sim_.units(); }
     // While a run is in progress (a message box of the run lets events through) every command
     // does nothing, so that the run never sees its inputs change and is never started twice.
     bool running() const { return running_; }
+    // The current plan as the run reads it; nullopt when the list is empty or the temperature
+    // or the start date is no valid text (no message: Simulate tells the user).
+    std::optional<RunPlan> runPlan() const;
+    // Inputs and outcome (facts included) of the last completed run; null before one, and after
+    // Clear, "&Neu" and a load.
+    const RunPlan* lastPlan() const { return haveRun_ ? &lastPlan_ : nullptr; }
+    const RunOutcome* lastOutcome() const { return haveRun_ ? &outcome_ : nullptr; }
+    // The run's messages are shown one box per title, the repeats folded into it; the runner
+    // wants every message as it came.
+    void setFoldRunMessages(bool fold) { foldRunMessages_ = fold; }
     // Level label caption of a unit: its counter.
     std::string levelText(UnitId id) const { return std::to_string(list_.counter(id)); }
 
@@ -141,6 +155,8 @@ class Session {
     void setSpeedfaktor(bool checked);
     void cmd_ShowDesc_Click();
     void RefreshWeekday();
+    // The start moment the five date boxes name; nullopt when they name none.
+    std::optional<DateTime> startMoment() const;
 
     // ---- build list ----
     IconHint iconHint(UnitId id) const; // the mouse-move check of a tile
@@ -218,6 +234,8 @@ class Session {
 
   private:
     void notify(unsigned changes);
+    void playRunMessages(const std::vector<RunMessage>& messages);
+    void forgetRun();
     void showCritical(const std::string& text);
     PlanData currentPlan() const;
     void onTempMaxChanged();
@@ -232,11 +250,16 @@ class Session {
     Platform& platform_;
     SessionView* view_ = nullptr;
 
+    // The previews (factor column, palette hints) ask these objects; a run has its own.
     GlobaleVariablen state_;
-    Schedule schedule_;
     Units units_;
+    Schedule schedule_;
     ResultLabels labels_;
     Simulation sim_;
+    RunPlan lastPlan_;
+    RunOutcome outcome_;
+    bool haveRun_ = false;
+    bool foldRunMessages_ = true;
     BuildList list_;
     SettingsInputs settings_;
     SpecialInputs special_;

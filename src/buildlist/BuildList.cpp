@@ -2,6 +2,7 @@
 #include "util/Nuetzliches.h"
 #include "util/Numeric.h"
 #include "util/Text.h"
+#include <algorithm>
 
 namespace pw {
 namespace {
@@ -10,7 +11,28 @@ std::int64_t stepValue(const std::string& text) {
     return truncToInt(parseUserNumber(text).value_or(0.0));
 }
 
+// A step as the run reads it: the field's number, truncated, within 0..10.
+std::uint8_t eventStep(const std::string& tag, int which) {
+    return static_cast<std::uint8_t>(
+        std::clamp<std::int64_t>(stepValue(GetField(tag, which + 2, ":")), 0, 10));
+}
+
 } // namespace
+
+std::string tagOf(const PlanEntry& entry) {
+    if (entry.isUnit()) return std::string(unitKind(entry.unit).code);
+    return "GX:" + std::to_string(entry.steps[0]) + ":" + std::to_string(entry.steps[1]) + ":" +
+           std::to_string(entry.steps[2]);
+}
+
+std::optional<PlanEntry> planEntryOfTag(const std::string& tag) {
+    if (const auto id = unitByCode(tag)) return PlanEntry::ofUnit(*id);
+    if (!isValidEventTag(tag)) return std::nullopt;
+    PlanEntry e = PlanEntry::factorChange(10, 10, 10);
+    for (int i = 0; i < 3; ++i)
+        e.steps[i] = eventStep(tag, i);
+    return e;
+}
 
 std::vector<std::string> BuildList::tags() const {
     std::vector<std::string> out;
@@ -35,6 +57,7 @@ bool BuildList::LV_Bauliste_DragDrop(UnitId id, const Units& units) {
     e.Desc = std::string(kind.descPrefix);
     if (kind.numbered) e.Desc += std::to_string(c);
     entries_.push_back(std::move(e));
+    planEntries_.push_back(PlanEntry::ofUnit(id));
     entries_.back().Factor = GetProdfaktorString(units);
     RenumberBauliste();
     return true;
@@ -47,7 +70,11 @@ bool BuildList::appendEvent(const std::string& tag, const Units& units) {
     BuildEntry e;
     e.Tag = tag;
     e.Desc = eventDescription(tag);
+    PlanEntry typed = PlanEntry::factorChange(10, 10, 10);
+    for (int i = 0; i < 3; ++i)
+        typed.steps[i] = eventStep(tag, i);
     entries_.push_back(std::move(e));
+    planEntries_.push_back(typed);
     entries_.back().Factor = GetProdfaktorString(units);
     RenumberBauliste();
     return true;
@@ -120,11 +147,13 @@ void BuildList::Cmd_Undo_Click() {
         }
     }
     entries_.pop_back();
+    planEntries_.pop_back();
 }
 
 void BuildList::clear() {
     eventFactors_ = {"10", "10", "10"};
     entries_.clear();
+    planEntries_.clear();
     counters_.fill(0);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The plan: an ordered list of entries that is only ever edited at its end, the unit counters
 // that number the entries, and the mine factors in force after the last entry.
+#include "model/PlanEntry.h"
 #include "model/Unit.h"
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,8 @@ class BuildList {
     bool empty() const { return entries_.empty(); }
     bool full() const { return entries_.size() >= kMaxEntries; }
     std::vector<std::string> tags() const;
+    // The entries as the run reads them, parallel to entries().
+    const std::vector<PlanEntry>& planEntries() const { return planEntries_; }
 
     std::int64_t counter(UnitId id) const { return counters_[static_cast<std::size_t>(id)]; }
     const UnitCounters& counters() const { return counters_; }
@@ -50,9 +54,15 @@ class BuildList {
 
   private:
     std::vector<BuildEntry> entries_;
+    std::vector<PlanEntry> planEntries_;
     UnitCounters counters_{};
     std::array<std::string, 3> eventFactors_{"10", "10", "10"};
 };
+
+// "GM", "GX:5:10:0"
+std::string tagOf(const PlanEntry& entry);
+// The entry a tag names: a unit code, or an event tag whose steps are 0..10 (isValidEventTag).
+std::optional<PlanEntry> planEntryOfTag(const std::string& tag);
 
 // "M:100% K:50% D:0%" for the steps of an event tag.
 std::string eventDescription(const std::string& tag);

@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
         };
     const std::string programDir = std::filesystem::absolute(argv[0], ec).parent_path().string();
     pw::Session session(pw::ProgramFolder(programDir), platform);
+    session.setFoldRunMessages(false); // the report lists every message as it came
     const bool completed = session.LoadBauliste(file, false);
     if (tsv)
         printTsv(session, platform);

@@ -1,7 +1,7 @@
 #pragma once
 // The state that one run and the twenty unit objects share. Exactly one instance exists,
 // owned by the session and handed to the units by reference; a run overwrites it.
-#include "sleep/cSchlafzeit.h"
+#include "sleep/SleepPeriods.h"
 #include "util/Currency.h"
 #include "util/DateTime.h"
 #include <cstdint>
@@ -32,7 +32,7 @@ struct GlobaleVariablen {
     std::int64_t GebaeudeFertigBei = 0;
     std::int64_t ForschungFertigBei = 0;
     std::int64_t WerftFertigBei = 0;
-    std::vector<cSchlafzeit> Schlafzeiten; // in list order (the first period first)
+    const SleepPeriods* Schlafzeiten = nullptr; // none when null
 };
 
 } // namespace pw

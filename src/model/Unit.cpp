@@ -136,16 +136,6 @@ std::string Unit::GetUpgradecostString(std::int64_t extStufe) const {
 Currency Unit::GetProduktion(std::int64_t ExterneStufe, float externerProduktionsfaktor) const {
     const std::int64_t L = levelOf(ExterneStufe);
     const float F = ExterneStufe == kOwnLevel ? Prodfaktor : externerProduktionsfaktor;
-    ProductionMemo& m = memo_;
-    if (m.valid && m.level == L && m.factor == F && m.produktionsfaktor == g_->Produktionsfaktor.raw &&
-        m.speed == g_->Speedfaktor && m.temperature == g_->MaxTemperatur)
-        return m.value;
-    m = ProductionMemo{
-        true, L, F, g_->Produktionsfaktor.raw, g_->Speedfaktor, g_->MaxTemperatur, computeProduktion(L, F)};
-    return m.value;
-}
-
-Currency Unit::computeProduktion(std::int64_t L, float F) const {
     switch (kind_->group) {
     case UnitGroup::Mine: {
         const MineConstants c = mineConstants(kind_->id);
@@ -172,13 +162,10 @@ double Unit::GetEnergieVerbrauch(std::int64_t ExterneStufe, float externerProduk
     const double e = static_cast<double>(mineConstants(kind_->id).e);
     const std::int64_t L = levelOf(ExterneStufe);
     if (ExterneStufe == kOwnLevel) {
-        EnergyMemo& m = energyMemo_;
-        if (m.valid && m.level == L && m.factor == Prodfaktor) return m.value;
         // The own-level form works in single precision, as the mines always have.
         const float p = static_cast<float>(static_cast<double>(Prodfaktor) * e);
         const float q = static_cast<float>(static_cast<double>(p) * static_cast<double>(L));
-        m = EnergyMemo{true, L, Prodfaktor, std::trunc(static_cast<double>(q) * powOf(1.1, L))};
-        return m.value;
+        return std::trunc(static_cast<double>(q) * powOf(1.1, L));
     }
     return std::trunc(powOf(1.1, L) *
                       ((static_cast<double>(externerProduktionsfaktor) * e) * static_cast<double>(L)));
@@ -248,22 +235,21 @@ void Unit::refreshSharedLevel() {
 void Unit::Init(std::int16_t ExterneStufe) {
     Stufe = 0;
     if (kind_->group == UnitGroup::Mine) Prodfaktor = 1.0f;
-    VerzoegerungsGrund = kNoDelay;
+    VerzoegerungsGrund = DelayReason{};
     refreshSharedLevel();
     while (Stufe < ExterneStufe) {
-        UpgradeStart(true);
+        UpgradeStart();
         UpgradeFinished();
     }
 }
 
-void Unit::UpgradeStart(bool HideAddBauzeit) {
+void Unit::setLevel(std::int64_t level) {
+    Stufe = level;
+    refreshSharedLevel();
+}
+
+void Unit::UpgradeStart() {
     if (isShipyardOrLab(kind_->id)) Upgrading = true;
-    if (!HideAddBauzeit) {
-        std::string text(kind_->linePrefix);
-        if (kind_->numbered) text += std::to_string(satAdd(Stufe, 1));
-        schedule_->AddBauzeit(g_->StartDate, g_->SecsGone, text,
-                              kind_->id == UnitId::Forschungslabor ? std::string() : VerzoegerungsGrund);
-    }
     const std::int64_t km = KostenMetall(kOwnLevel), kk = KostenKristall(kOwnLevel),
                        kd = KostenDeuterium(kOwnLevel);
     g_->Metall -= Currency::fromWhole(km);
@@ -284,43 +270,43 @@ std::uint8_t Unit::GetStufe() const {
 
 // ---- waiting time ----
 
-std::int64_t Unit::readinessAnswer() const {
+WaitAnswer Unit::readinessAnswer() const {
     const Units& u = *all_;
     switch (kind_->busy) {
     case BusyCheck::None:
         break;
     case BusyCheck::ShipyardQueue:
-        if (g_->SecsGone < g_->WerftFertigBei) return kBuildingBusy;
+        if (g_->SecsGone < g_->WerftFertigBei) return {kBuildingBusy, WaitCause::Queue};
         break;
     case BusyCheck::ResearchQueue:
-        if (g_->SecsGone < g_->ForschungFertigBei) return kBuildingBusy;
+        if (g_->SecsGone < g_->ForschungFertigBei) return {kBuildingBusy, WaitCause::Queue};
         break;
     case BusyCheck::LabUpgrading:
-        if (u[UnitId::Forschungslabor].IsUpgrading()) return kNotPossible;
+        if (u[UnitId::Forschungslabor].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading};
         break;
     case BusyCheck::ShipyardUpgrading:
-        if (u[UnitId::RaumschiffWerft].IsUpgrading()) return kNotPossible;
+        if (u[UnitId::RaumschiffWerft].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading};
         break;
     }
     for (std::uint8_t i = 0; i < kind_->prereqCount; ++i) {
         const Requirement& r = kind_->prereqs[i];
-        if (u[r.unit].GetStufe() < r.level) return kNotPossible;
+        if (u[r.unit].GetStufe() < r.level) return {kNotPossible, WaitCause::Requirement};
     }
     if (KostenDeuterium(kOwnLevel) > 0) {
         switch (kind_->deut) {
         case DeutCheck::PlantAndMine:
             if (u[UnitId::SolarKraftWerk].GetStufe() == 0 && u[UnitId::DeuteriumMine].GetStufe() == 0)
-                return kNoDeuteriumSource;
+                return {kNoDeuteriumSource, WaitCause::Requirement};
             break;
         case DeutCheck::ProductionRobo:
-            if (g_->DeuteriumProStunde == Currency{}) return kNotPossible;
+            if (g_->DeuteriumProStunde == Currency{}) return {kNotPossible, WaitCause::Requirement};
             break;
         case DeutCheck::ProductionLab:
-            if (g_->DeuteriumProStunde == Currency{}) return kBuildingBusy;
+            if (g_->DeuteriumProStunde == Currency{}) return {kBuildingBusy, WaitCause::Requirement};
             break;
         }
     }
-    return 0;
+    return {};
 }
 
 // A short resource that nothing produces has no finite wait: wait until something changes.
@@ -334,20 +320,21 @@ bool Unit::shortWithoutIncome() const {
 }
 
 std::int64_t Unit::resourceWait() {
-    VerzoegerungsGrund = kNoDelay;
+    VerzoegerungsGrund = DelayReason{};
     struct Need {
         std::int64_t cost;
         Currency stock, rate;
-        const char* name;
+        DelayResource name;
         std::int64_t wait = 0;
         bool isShort = false;
     };
-    Need needs[3] = {{KostenMetall(kOwnLevel), g_->Metall, g_->MetallProStunde, " Metall"},
-                     {KostenKristall(kOwnLevel), g_->Kristall, g_->KristallProStunde, " Kristall"},
-                     {KostenDeuterium(kOwnLevel), g_->Deuterium, g_->DeuteriumProStunde, " Deuterium"}};
+    Need needs[3] = {
+        {KostenMetall(kOwnLevel), g_->Metall, g_->MetallProStunde, DelayResource::Metall},
+        {KostenKristall(kOwnLevel), g_->Kristall, g_->KristallProStunde, DelayResource::Kristall},
+        {KostenDeuterium(kOwnLevel), g_->Deuterium, g_->DeuteriumProStunde, DelayResource::Deuterium}};
     auto reason = [](const Need& n) {
         const double missing = static_cast<double>(n.cost) - n.stock.toDouble() + 1.0;
-        return "Es fehlten: " + std::to_string(floorToInt(missing)) + n.name;
+        return DelayReason{n.name, floorToInt(missing)};
     };
     for (Need& n : needs) {
         if (Currency::fromWhole(n.cost) > n.stock) {
@@ -371,32 +358,28 @@ std::int64_t Unit::resourceWait() {
 }
 
 std::int64_t Unit::applySleepPeriods(std::int64_t wait) const {
-    const DateTime now = g_->StartDate.plusSeconds(g_->SecsGone);
-    // Each period is looked at once, in list order.
-    for (const cSchlafzeit& period : g_->Schlafzeiten) {
-        const DateTime at = g_->StartDate.plusSeconds(satAdd(g_->SecsGone, wait));
-        if (period.CheckifInside(at)) wait = period.SecondsFrom_Insert_ToEnd(now);
-    }
-    return wait;
+    if (!g_->Schlafzeiten || g_->Schlafzeiten->empty()) return wait;
+    return g_->Schlafzeiten->applyTo(g_->StartDate.plusSeconds(g_->SecsGone), wait);
 }
 
-std::int64_t Unit::GetTimeUntilUpgradeIsPossible() {
-    if (const std::int64_t fixed = readinessAnswer(); fixed != 0) return fixed;
-    if (shortWithoutIncome()) return kNotPossible;
-    return applySleepPeriods(resourceWait());
+WaitAnswer Unit::waitingTime() {
+    if (const WaitAnswer fixed = readinessAnswer(); fixed.seconds != 0) return fixed;
+    if (shortWithoutIncome()) return {kNotPossible, WaitCause::Resources};
+    const std::int64_t wait = resourceWait();
+    const std::int64_t moved = applySleepPeriods(wait);
+    return {moved, moved != wait ? WaitCause::Sleep : WaitCause::Resources};
 }
 
 // ---- the set of twenty ----
 
 namespace {
 template <std::size_t... I>
-std::array<Unit, kUnitCount> makeUnits(GlobaleVariablen& s, Schedule& sch, const Units& all,
-                                       std::index_sequence<I...>) {
-    return {Unit(unitTable()[I], s, sch, all)...};
+std::array<Unit, kUnitCount> makeUnits(GlobaleVariablen& s, const Units& all, std::index_sequence<I...>) {
+    return {Unit(unitTable()[I], s, all)...};
 }
 } // namespace
 
-Units::Units(GlobaleVariablen& state, Schedule& schedule)
-    : units_(makeUnits(state, schedule, *this, std::make_index_sequence<kUnitCount>{})) {}
+Units::Units(GlobaleVariablen& state)
+    : units_(makeUnits(state, *this, std::make_index_sequence<kUnitCount>{})) {}
 
 } // namespace pw

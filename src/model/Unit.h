@@ -3,8 +3,8 @@
 // produces or uses, and how long a run must wait before it can start it. The twenty kinds
 // differ only by their row of the unit table; group behaviour (mines, solar plant, satellite,
 // buildings, research, ships and defence) is chosen by the row's group.
+#include "model/Delay.h"
 #include "model/GlobaleVariablen.h"
-#include "model/Schedule.h"
 #include "model/UnitTable.h"
 #include <array>
 #include <cstdint>
@@ -13,6 +13,12 @@
 namespace pw {
 
 class Units;
+
+// A waiting time and what decided it.
+struct WaitAnswer {
+    std::int64_t seconds = 0;
+    WaitCause cause = WaitCause::Resources;
+};
 
 class Unit {
   public:
@@ -24,8 +30,8 @@ class Unit {
     // A level argument of -1 means the object's own level (and, for the mines, its own factor).
     static constexpr std::int64_t kOwnLevel = -1;
 
-    Unit(const UnitKind& kind, GlobaleVariablen& state, Schedule& schedule, const Units& all)
-        : kind_(&kind), g_(&state), schedule_(&schedule), all_(&all) {}
+    Unit(const UnitKind& kind, GlobaleVariablen& state, const Units& all)
+        : kind_(&kind), g_(&state), all_(&all) {}
 
     const UnitKind& kind() const { return *kind_; }
 
@@ -33,11 +39,15 @@ class Unit {
     bool IsUpgrading() const { return Upgrading; }
     void Passtime(std::int64_t SecondsToPass);
     void Init(std::int16_t ExterneStufe = 0);
-    void UpgradeStart(bool HideAddBauzeit = false);
+    // A level reached before the plan begins: set without paying for it.
+    void setLevel(std::int64_t level);
+    // Pays for the next level; the run records the schedule line.
+    void UpgradeStart();
     void UpgradeFinished();
     double GetUpgradeTime() const;
     double GetEnergieVerbrauch(std::int64_t ExterneStufe, float externerProduktionsfaktor = 1.0f) const;
-    std::int64_t GetTimeUntilUpgradeIsPossible();
+    std::int64_t GetTimeUntilUpgradeIsPossible() { return waitingTime().seconds; }
+    WaitAnswer waitingTime();
     Currency GetProduktion(std::int64_t ExterneStufe, float externerProduktionsfaktor = 1.0f) const;
     std::uint8_t GetStufe() const;
     void RefreshProduktion();
@@ -48,7 +58,7 @@ class Unit {
     std::int64_t KostenDeuterium(std::int64_t level) const;
 
     std::int64_t Stufe = 0;
-    std::string VerzoegerungsGrund = kNoDelay;
+    DelayReason VerzoegerungsGrund; // kept from the last resource check; fixed answers leave it
     float Prodfaktor = 1.0f;
     bool Upgrading = false;
 
@@ -58,43 +68,20 @@ class Unit {
     Currency* rate() const;
     Currency* stock() const;
     void refreshSharedLevel();
-    std::int64_t readinessAnswer() const; // 0 when ready
+    WaitAnswer readinessAnswer() const; // 0 seconds when ready
     bool shortWithoutIncome() const;
     std::int64_t resourceWait();
     std::int64_t applySleepPeriods(std::int64_t wait) const;
 
-    Currency computeProduktion(std::int64_t L, float F) const;
-
-    // The run asks for the same production many times between two level changes; the last
-    // answer is kept together with everything it was computed from.
-    struct ProductionMemo {
-        bool valid = false;
-        std::int64_t level = 0;
-        float factor = 0;
-        std::int64_t produktionsfaktor = 0;
-        std::int32_t speed = 0;
-        std::int16_t temperature = 0;
-        Currency value{};
-    };
-    mutable ProductionMemo memo_;
-    struct EnergyMemo {
-        bool valid = false;
-        std::int64_t level = 0;
-        float factor = 0;
-        double value = 0;
-    };
-    mutable EnergyMemo energyMemo_;
-
     const UnitKind* kind_;
     GlobaleVariablen* g_;
-    Schedule* schedule_;
     const Units* all_;
 };
 
 // The twenty unit objects a session owns, addressed by id or code.
 class Units {
   public:
-    Units(GlobaleVariablen& state, Schedule& schedule);
+    explicit Units(GlobaleVariablen& state);
     Units(const Units&) = delete;
     Units& operator=(const Units&) = delete;
 

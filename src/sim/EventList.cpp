@@ -1,33 +1,21 @@
 #include "sim/EventList.h"
-#include "model/UnitTable.h"
 #include <algorithm>
 #include <limits>
 
 namespace pw {
 
 void EventList::ResetEvents() {
+    // Keeps its memory: a reused list grows only to the largest run it has seen.
     slots_.assign(5, Event{});
-    order_ = {0, 1, 2, 3, 4};
+    order_.assign({0, 1, 2, 3, 4});
 }
 
-void EventList::SetEvent(std::size_t position, std::int64_t zeitpunkt, const std::string& typ,
-                         const std::string& genaueres, int startFinish) {
+void EventList::SetEvent(std::size_t position, std::int64_t zeitpunkt, Event::Phase phase,
+                         std::uint32_t entry) {
     Event& e = slot(position);
     setTime(position, zeitpunkt);
-    e.type = typ;
-    // A production-factor change keeps its steps in the factor field; other writes leave it.
-    if (!genaueres.empty() && genaueres[0] == 'X') {
-        e.detail = "X";
-        e.factor = genaueres;
-    } else {
-        e.detail = genaueres;
-    }
-    e.startFinish = startFinish;
-    const std::string code = e.code();
-    if (const auto id = unitByCode(code))
-        e.unit = static_cast<int>(*id);
-    else
-        e.unit = code == "GX" ? Event::kFactorChange : Event::kUnknownCode;
+    e.phase = phase;
+    e.entry = entry;
 }
 
 void EventList::setTime(std::size_t position, std::int64_t zeitpunkt) {
@@ -39,7 +27,8 @@ void EventList::ClearEvent(std::size_t position) {
 }
 
 bool EventList::NoStartEvent() const {
-    return std::none_of(slots_.begin(), slots_.end(), [](const Event& e) { return e.startFinish == 1; });
+    return std::none_of(slots_.begin(), slots_.end(),
+                        [](const Event& e) { return e.phase == Event::Phase::Start; });
 }
 
 void EventList::SortEvents() {
@@ -65,7 +54,7 @@ std::size_t EventList::freePosition(std::size_t preferred) {
 
 std::size_t EventList::pendingStartPosition() const {
     for (std::size_t p = order_.size(); p > 0; --p)
-        if (at(p).startFinish == 1) return p;
+        if (at(p).phase == Event::Phase::Start) return p;
     return 0;
 }
 

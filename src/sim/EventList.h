@@ -10,18 +10,12 @@ namespace pw {
 
 struct Event {
     static constexpr std::int64_t kNone = -1;
+    enum class Phase : std::uint8_t { None, Start, Finish };
     std::int64_t time = kNone; // seconds on the run's clock; kNone for an empty entry
-    std::string type;          // queue letter
-    std::string detail;        // rest of the code ("M", "SCH", "X")
-    std::string factor;        // whole detail text of a production-factor change
-    int startFinish = -1;      // 1 start, 0 finish, -1 empty
-    // What the code names, looked up once when the event is written.
-    static constexpr int kFactorChange = -2;
-    static constexpr int kUnknownCode = -1;
-    int unit = kUnknownCode; // index of the unit kind, kFactorChange for "GX", or kUnknownCode
+    Phase phase = Phase::None;
+    std::uint32_t entry = 0; // what it starts or finishes: a position of the run's entries
 
     bool empty() const { return time == kNone; }
-    std::string code() const { return type + detail; }
 };
 
 class EventList {
@@ -34,10 +28,9 @@ class EventList {
     EventList() { ResetEvents(); }
 
     void ResetEvents();
-    void SetEvent(std::size_t slot, std::int64_t zeitpunkt, const std::string& typ,
-                  const std::string& genaueres, int startFinish);
-    void setTime(std::size_t slot, std::int64_t zeitpunkt);
-    void ClearEvent(std::size_t slot);
+    void SetEvent(std::size_t position, std::int64_t zeitpunkt, Event::Phase phase, std::uint32_t entry);
+    void setTime(std::size_t position, std::int64_t zeitpunkt);
+    void ClearEvent(std::size_t position);
     bool NoStartEvent() const;
     void SortEvents();
     // `preferred` when it is empty, else the lowest empty position, else a new one at the end.
@@ -46,9 +39,9 @@ class EventList {
     std::size_t pendingStartPosition() const;
 
     std::size_t size() const { return order_.size(); }
-    const Event& at(std::size_t slot) const { return slots_[order_[slot - 1]]; }
+    const Event& at(std::size_t position) const { return slots_[order_[position - 1]]; }
     // The time field as the list shows it: 12 digits, or "NONE".
-    std::string timeText(std::size_t slot) const;
+    std::string timeText(std::size_t position) const;
 
   private:
     Event& slot(std::size_t position) { return slots_[order_[position - 1]]; }

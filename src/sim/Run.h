@@ -3,6 +3,7 @@
 // build list forward event by event and records what happened as small values (schedule
 // records, totals, notes for the user, and on request the run's facts); texts are formatted
 // from them afterwards (sim/RunText.h). The window, the runner and the optimiser all use it.
+#include "model/Delay.h"
 #include "model/PlanEntry.h"
 #include "model/StartState.h"
 #include "sleep/SleepPeriods.h"
@@ -10,10 +11,15 @@
 #include "util/DateTime.h"
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace pw {
+
+struct GlobaleVariablen;
+class Units;
 
 struct RunInput {
     std::span<const PlanEntry> entries; // at least one entry
@@ -44,14 +50,6 @@ struct RunOptions {
     bool facts = false; // also record RunOutcome::facts
 };
 
-// Why an entry had to wait for its resources, as its schedule line tells it.
-enum class DelayResource : std::uint8_t { None, Metall, Kristall, Deuterium };
-struct DelayReason {
-    DelayResource resource = DelayResource::None; // None: "Keine Verzögerung wegen der Ressourcen!"
-    std::int64_t missing = 0;                     // whole units short, as the line shows them
-    friend bool operator==(const DelayReason&, const DelayReason&) = default;
-};
-
 // One schedule line: an entry started.
 struct ScheduleRecord {
     std::uint32_t entry = 0; // index into RunInput::entries
@@ -77,16 +75,6 @@ struct RunTotals {
 };
 
 // ---- the run's facts ----
-
-// What held an entry back in a stretch of its wait.
-enum class WaitCause : std::uint8_t {
-    Resources,   // the stocks did not cover the costs yet
-    Queue,       // its queue was still busy with an earlier entry
-    Upgrading,   // the research lab or the shipyard was being upgraded
-    Requirement, // a requirement was not met yet (a level, a deuterium production)
-    Sleep,       // a sleep period moved the start
-    ClickBuffer, // the player's reaction time after the start became possible
-};
 
 struct WaitSegment {
     WaitCause cause = WaitCause::Resources;
@@ -128,12 +116,20 @@ struct RunOutcome {
 // the outcome's vectors have grown to the plan's size. One per thread.
 class Simulation {
   public:
+    static constexpr const char* kErrorTitle = "Schwerer Ausnahmefehler 1337 !";
+    static constexpr const char* kProgramName = "PlanWerk";
+    // The temperature as a run reads it: a number rounded half to even that fits 16 bits.
+    static std::optional<std::int16_t> readTemperature(const std::string& text);
+
     Simulation();
     ~Simulation();
     Simulation(const Simulation&) = delete;
     Simulation& operator=(const Simulation&) = delete;
 
     void run(const RunInput& in, RunOutcome& out, RunOptions options = {});
+    // The working state as the last run left it, for looking into a finished run.
+    const GlobaleVariablen& state() const;
+    const Units& units() const;
 
   private:
     struct Work;

@@ -1,6 +1,6 @@
 #pragma once
-// What a run reads from the window's inputs, and the labels it writes.
-#include "sleep/SleepEditor.h"
+// The start-date boxes and the weekday caption as the window shows them, and the result labels
+// formatted from a run's totals.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,15 +18,6 @@ struct StartDateBoxes {
 struct WeekdayLabel {
     std::string caption = "Mo.";
     std::string tooltip;
-};
-
-struct RunInputs {
-    bool speedfaktorChecked = false;
-    std::int32_t klickPuffer = 5; // seconds, 0..600
-    std::string tempMax = "11";
-    StartDateBoxes dateBoxes;
-    WeekdayLabel weekday;
-    std::vector<SleepRow> sleepRows;
 };
 
 struct ResultLabels {

@@ -14,8 +14,8 @@ namespace pw {
 std::string delayReasonText(const DelayReason& reason);
 // "Metallmine: 3", "Kleine Schildkuppel", "100% 50% 0%"
 std::string scheduleLineText(const PlanEntry& entry, const ScheduleRecord& record);
-// The schedule's lines, appended to `lines` (which is cleared first).
-void formatSchedule(const RunInput& in, const RunOutcome& out, std::vector<ScheduleLine>& lines);
+// The schedule's lines, in start order; the schedule is cleared first.
+void formatSchedule(const RunInput& in, const RunOutcome& out, Schedule& schedule);
 ResultLabels formatResults(const RunTotals& totals);
 
 // A message box or a beep, as the session plays them.

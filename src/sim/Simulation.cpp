@@ -1,5 +1,8 @@
-#include "sim/Simulation.h"
-#include "util/Nuetzliches.h"
+#include "model/GlobaleVariablen.h"
+#include "model/Unit.h"
+#include "sim/EventList.h"
+#include "sim/Run.h"
+#include "sim/Steps.h"
 #include "util/Numeric.h"
 #include "util/Text.h"
 #include <algorithm>
@@ -15,254 +18,368 @@ std::optional<std::int16_t> Simulation::readTemperature(const std::string& text)
     return static_cast<std::int16_t>(r);
 }
 
+namespace {
+
+char queueOf(const PlanEntry& e) {
+    return e.isUnit() ? unitKind(e.unit).queue : 'G';
+}
+
+} // namespace
+
+// The working state of one run: the shared state, the twenty units and the event list, kept
+// between runs so that a run allocates nothing once its vectors have grown.
+struct Simulation::Work {
+    GlobaleVariablen g;
+    Units units{g};
+    EventList events;
+
+    const RunInput* in = nullptr;
+    RunOutcome* out = nullptr;
+    bool facts = false;
+    std::uint32_t entryCount = 0;
+    std::uint32_t nextEntry = 0; // the next entry to take up
+    std::int64_t startTime = 0;
+    std::int64_t queueFreeTime = 0;
+    // Queue jobs of the start state are events after the entries: entryCount + 0, 1, 2.
+    std::array<UnitId, 3> jobUnit{};
+
+    // The pending entry's wait as its facts record it: the stretch since `waitMark` is put down to
+    // `waitCause`; the mark never moves back, so the stretches add up to start - taken up.
+    std::int64_t waitMark = 0;
+    WaitCause waitCause = WaitCause::Resources;
+
+    void run();
+    void reset();
+    void applyStartState(const StartState& s);
+    void processStart(std::int64_t timeStep, const Event& e);
+    void processFinish(std::int64_t timeStep, const Event& e);
+    void applyFactorChange(const PlanEntry& entry, std::uint32_t index);
+    void endOfStep();
+    void takeUpNext();
+    void recomputePending();
+    void RefreshEnergie();
+    void PasstimeAll(std::int64_t SecondsToPass, bool IsStart);
+    void noteNegativeStocks();
+    void recordState();
+    void closeWait(std::int64_t until);
+    std::int64_t& queueFree(char queue);
+};
+
+Simulation::Simulation() : work_(std::make_unique<Work>()) {}
+Simulation::~Simulation() = default;
+
+void Simulation::run(const RunInput& in, RunOutcome& out, RunOptions options) {
+    work_->in = &in;
+    work_->out = &out;
+    work_->facts = options.facts;
+    work_->run();
+    work_->in = nullptr;
+    work_->out = nullptr;
+}
+
+const GlobaleVariablen& Simulation::state() const {
+    return work_->g;
+}
+
+const Units& Simulation::units() const {
+    return work_->units;
+}
+
+RunOutcome simulate(const RunInput& in, RunOptions options) {
+    Simulation sim;
+    RunOutcome out;
+    sim.run(in, out, options);
+    return out;
+}
+
+std::int64_t& Simulation::Work::queueFree(char queue) {
+    if (queue == 'W') return g.WerftFertigBei;
+    if (queue == 'F') return g.ForschungFertigBei;
+    return g.GebaeudeFertigBei;
+}
+
 // ---- preparation ----
 
-bool Simulation::ReadStartDate(StartDateBoxes& boxes, WeekdayLabel& weekday) {
-    const std::string text =
-        boxes.Tag + "." + boxes.Monat + "." + boxes.Jahr + " " + boxes.Stunden + ":" + boxes.Minuten + ":00";
-    PadZeros(boxes.Tag, 2);
-    PadZeros(boxes.Monat, 2);
-    const std::optional<DateTime> start = parseDateTime(text);
-    if (!start) {
-        platform_.message("Kein gültiges Datum eingegeben...", kErrorTitle, MsgIcon::Critical);
-        return false;
-    }
-    g_.StartDate = *start;
-    weekday.caption = weekdayShort(*start) + ".";
-    weekday.tooltip = weekdayLong(*start);
-    return true;
-}
-
-void Simulation::ResetSimulation(const std::string& tempMaxText) {
-    labels_.Timegone2 = ResultLabels::kNoDuration;
-    labels_.Punkte = "0";
-    schedule_.clear();
-    // A text that is no temperature keeps the previous one; every run checks it again.
-    if (const auto t = readTemperature(tempMaxText)) g_.MaxTemperatur = *t;
-    g_.Metall = Currency::fromWhole(500);
-    g_.Kristall = Currency::fromWhole(500);
-    g_.Deuterium = Currency{};
-    g_.Produktionsfaktor = Currency{};
-    g_.EnergieProduktion = 0;
-    g_.SecsGone = 0;
-    g_.EnergieVerbrauch = 0;
-    g_.VerbauteRessourcen = 0;
-    g_.GebaeudeFertigBei = g_.ForschungFertigBei = g_.WerftFertigBei = 0;
-    for (Unit& u : units_)
+void Simulation::Work::reset() {
+    g.Speedfaktor = in->speedX2 ? 2 : 1;
+    g.Schlafzeiten = in->sleep;
+    g.StartDate = in->start;
+    g.MaxTemperatur = in->temperature;
+    g.Metall = Currency::fromWhole(500);
+    g.Kristall = Currency::fromWhole(500);
+    g.Deuterium = Currency{};
+    g.Produktionsfaktor = Currency{};
+    g.EnergieProduktion = 0;
+    g.SecsGone = 0;
+    g.EnergieVerbrauch = 0;
+    g.VerbauteRessourcen = 0;
+    g.GebaeudeFertigBei = g.ForschungFertigBei = g.WerftFertigBei = 0;
+    for (Unit& u : units) {
         u.Init(0);
-    events_.ResetEvents();
+        u.Upgrading = false; // a reused workspace starts idle
+    }
+    events.ResetEvents();
+
+    RunOutcome& o = *out;
+    o.schedule.clear();
+    o.schedule.reserve(entryCount);
+    o.finishSecond.assign(entryCount, 0);
+    o.notes.clear();
+    o.negativeStocks = false;
+    o.facts.entries.clear();
+    o.facts.segments.clear();
+    o.facts.states.clear();
+    if (facts) {
+        o.facts.entries.resize(entryCount);
+        o.facts.states.reserve(2 * std::size_t{entryCount} + 4);
+    }
 }
 
-bool Simulation::Simulate(bool silent, const std::vector<std::string>& tags, RunInputs& in) {
-    g_.Speedfaktor = in.speedfaktorChecked ? 2 : 1;
-    g_.Schlafzeiten.clear();
-    for (const SleepRow& row : in.sleepRows) {
-        const auto start = parseDateTime(row.start);
-        const auto end = parseDateTime(row.end);
-        if (!start || !end) continue; // only a damaged file could bring such a row, and the loader refuses it
-        cSchlafzeit period;
-        period.Init(*start, *end);
-        g_.Schlafzeiten.push_back(period);
+void Simulation::Work::applyStartState(const StartState& s) {
+    // Levels reached before second 0 are set, not bought: the stocks stay as entered and the
+    // points count only what the plan builds.
+    for (Unit& u : units) {
+        const std::int64_t level = s.level(u.kind().id);
+        if (level != 0) u.setLevel(level);
     }
-    if (tags.empty()) {
-        if (!silent) platform_.message("Die Bauliste ist leer...", kErrorTitle, MsgIcon::Critical);
-        return false;
+    g.Metall = Currency::fromWhole(s.metall);
+    g.Kristall = Currency::fromWhole(s.kristall);
+    g.Deuterium = Currency::fromWhole(s.deuterium);
+    const std::optional<QueueJob>* jobs[3] = {&s.gebaeude, &s.forschung, &s.werft};
+    const char queues[3] = {'G', 'F', 'W'};
+    for (std::uint32_t q = 0; q < 3; ++q) {
+        if (!*jobs[q]) continue;
+        const QueueJob& job = **jobs[q];
+        jobUnit[q] = job.unit;
+        Unit& u = units[job.unit];
+        if (job.unit == UnitId::RaumschiffWerft || job.unit == UnitId::Forschungslabor) u.Upgrading = true;
+        const std::int64_t finish = std::max<std::int64_t>(job.remaining, 0);
+        events.SetEvent(events.freePosition(EventList::kFinishPosition), finish, Event::Phase::Finish,
+                        entryCount + q);
+        queueFree(queues[q]) = satAdd(satAdd(finish, 1), in->klickPuffer);
     }
-    if (!readTemperature(in.tempMax)) {
-        platform_.message("Keine gültige Temperatur eingegeben...", kErrorTitle, MsgIcon::Critical);
-        return false;
-    }
-    if (!ReadStartDate(in.dateBoxes, in.weekday)) return false;
-    ResetSimulation(in.tempMax);
-    schedule_.lines.reserve(tags.size());
-    klickPuffer_ = in.klickPuffer;
-    startTime_ = 0;
-    queueFreeTime_ = 0;
+    events.SortEvents();
+}
 
-    // The first entry is due at second 0 whatever the stocks, queues or sleep periods.
-    const std::string& first = tags.front();
-    events_.SetEvent(1, g_.SecsGone, first.substr(0, 1), first.size() > 1 ? first.substr(1) : std::string(),
-                     1);
-    nextEntry_ = 2;
+void Simulation::Work::run() {
+    entryCount = static_cast<std::uint32_t>(in->entries.size());
+    reset();
+    const bool emptyPlanet = !in->startState || in->startState->isEmptyPlanet();
+    std::size_t jobs = 0;
+    if (!emptyPlanet) {
+        applyStartState(*in->startState);
+        jobs = in->startState->gebaeude.has_value() + in->startState->forschung.has_value() +
+               in->startState->werft.has_value();
+    }
+    RefreshEnergie();
+    if (facts) recordState();
+    if (entryCount == 0) return;
 
-    const std::size_t steps = tags.size() * 2;
+    if (emptyPlanet) {
+        // The first entry is due at second 0 whatever the stocks, queues or sleep periods.
+        events.SetEvent(1, g.SecsGone, Event::Phase::Start, 0);
+        nextEntry = 1;
+        waitMark = 0;
+    } else {
+        // A real planet's player can only click what the planet can pay: the first entry waits
+        // like every later one.
+        takeUpNext();
+        recomputePending();
+        events.SortEvents();
+    }
+
+    const std::size_t steps = std::size_t{entryCount} * 2 + jobs;
     for (std::size_t step = 1; step <= steps; ++step) {
-        const Event& e = events_.at(1);
-        if (e.startFinish == 1 || e.startFinish == 0) {
-            const std::int64_t timeStep = satSub(e.time, g_.SecsGone);
-            if (e.startFinish == 1)
-                processStart(timeStep);
-            else
-                processFinish(timeStep);
-        } else {
-            platform_.beep();
-        }
-        endOfStep(tags);
+        const Event e = events.at(1);
+        if (e.phase == Event::Phase::Start)
+            processStart(satSub(e.time, g.SecsGone), e);
+        else if (e.phase == Event::Phase::Finish)
+            processFinish(satSub(e.time, g.SecsGone), e);
+        else
+            out->notes.push_back(RunNote{RunNote::Kind::Beep});
+        endOfStep();
     }
-    ShowResults();
-    return true;
+
+    RunTotals& t = out->totals;
+    t.secsGone = g.SecsGone;
+    t.metall = g.Metall;
+    t.kristall = g.Kristall;
+    t.deuterium = g.Deuterium;
+    t.energieProduktion = g.EnergieProduktion;
+    t.energieVerbrauch = g.EnergieVerbrauch;
+    t.verbauteRessourcen = g.VerbauteRessourcen;
 }
 
 // ---- steps ----
 
-Unit* Simulation::unitFor(const Event& e) {
-    return e.unit >= 0 ? &units_[static_cast<UnitId>(e.unit)] : nullptr;
-}
-
-std::int64_t* Simulation::queueFreeVariable(const std::string& type) {
-    if (type == "G") return &g_.GebaeudeFertigBei;
-    if (type == "W") return &g_.WerftFertigBei;
-    if (type == "F") return &g_.ForschungFertigBei;
-    return nullptr;
-}
-
-void Simulation::processStart(std::int64_t timeStep) {
+void Simulation::Work::processStart(std::int64_t timeStep, const Event& e) {
+    if (facts) closeWait(e.time);
     PasstimeAll(timeStep, true);
-    const Event e = events_.at(1);
-    if (Unit* u = unitFor(e)) {
-        u->UpgradeStart(false);
-        double t = u->GetUpgradeTime();
-        const std::size_t finish = events_.freePosition(EventList::kFinishPosition);
-        events_.SetEvent(finish, roundHalfEven(static_cast<double>(g_.SecsGone) + t), e.type, e.detail, 0);
-        t = u->GetUpgradeTime();
-        const std::int32_t k = klickPuffer_;
+    const PlanEntry& entry = in->entries[e.entry];
+    if (entry.isUnit()) {
+        Unit& u = units[entry.unit];
+        ScheduleRecord line;
+        line.entry = e.entry;
+        line.second = g.SecsGone;
+        line.level = satAdd(u.Stufe, 1);
+        line.reason = u.VerzoegerungsGrund;
+        line.showsReason = entry.unit != UnitId::Forschungslabor;
+        out->schedule.push_back(line);
+        u.UpgradeStart();
+        const double t = u.GetUpgradeTime();
+        const std::size_t finish = events.freePosition(EventList::kFinishPosition);
+        events.SetEvent(finish, roundHalfEven(static_cast<double>(g.SecsGone) + t), Event::Phase::Finish,
+                        e.entry);
         // Its own rounded sum: differs from finish + 1 + k when t ends in exactly .5.
-        if (std::int64_t* q = queueFreeVariable(e.type))
-            *q = roundHalfEven(((t + static_cast<double>(g_.SecsGone)) + 1.0) + k);
-    } else if (e.unit == Event::kFactorChange) {
-        applyFactorChange(e);
+        queueFree(u.kind().queue) =
+            roundHalfEven(((t + static_cast<double>(g.SecsGone)) + 1.0) + in->klickPuffer);
     } else {
-        platform_.message("STARTAUFTRAG NICHT ERKANNT", kProgramName, MsgIcon::Critical);
+        applyFactorChange(entry, e.entry);
     }
-    reportNegativeStocks();
+    noteNegativeStocks();
+    if (facts) {
+        EntryFacts& f = out->facts.entries[e.entry];
+        if (g.SecsGone > waitMark)
+            out->facts.segments.push_back({WaitCause::ClickBuffer, g.SecsGone - waitMark});
+        f.segmentCount = static_cast<std::uint32_t>(out->facts.segments.size()) - f.firstSegment;
+        f.start = g.SecsGone;
+        f.finish = g.SecsGone;
+        f.queue = queueOf(entry);
+        recordState();
+    }
 }
 
-void Simulation::applyFactorChange(const Event& e) {
-    std::int64_t steps[3];
-    for (int i = 0; i < 3; ++i) {
-        const double v = parseUserNumber(GetField(e.factor, i + 2, ":")).value_or(0.0);
-        steps[i] = truncToInt(v);
-    }
-    units_[UnitId::MetallMine].SetProdfaktor(static_cast<float>(steps[0]) / 10.0f);
-    units_[UnitId::KristallMine].SetProdfaktor(static_cast<float>(steps[1]) / 10.0f);
-    units_[UnitId::DeuteriumMine].SetProdfaktor(static_cast<float>(steps[2]) / 10.0f);
-    const std::string text = std::to_string(steps[0] * 10) + "% " + std::to_string(steps[1] * 10) + "% " +
-                             std::to_string(steps[2] * 10) + "%";
-    schedule_.AddBauzeit(g_.StartDate, g_.SecsGone, text, std::string());
-    events_.SetEvent(events_.freePosition(EventList::kFinishPosition), g_.SecsGone, "G", "X", 0);
+void Simulation::Work::applyFactorChange(const PlanEntry& entry, std::uint32_t index) {
+    units[UnitId::MetallMine].SetProdfaktor(static_cast<float>(entry.steps[0]) / 10.0f);
+    units[UnitId::KristallMine].SetProdfaktor(static_cast<float>(entry.steps[1]) / 10.0f);
+    units[UnitId::DeuteriumMine].SetProdfaktor(static_cast<float>(entry.steps[2]) / 10.0f);
+    ScheduleRecord line;
+    line.entry = index;
+    line.second = g.SecsGone;
+    line.showsReason = false;
+    out->schedule.push_back(line);
+    events.SetEvent(events.freePosition(EventList::kFinishPosition), g.SecsGone, Event::Phase::Finish, index);
     RefreshEnergie();
 }
 
-void Simulation::reportNegativeStocks() {
+void Simulation::Work::noteNegativeStocks() {
     const Currency zero{};
-    if (g_.Metall < zero || g_.Kristall < zero || g_.Deuterium < zero)
-        platform_.message("Negative Ressourcen: Metall: " + currencyText(g_.Metall) + "    Kristall:" +
-                              currencyText(g_.Kristall) + "    Deuterium: " + currencyText(g_.Deuterium),
-                          "Simulations-Fehler, bitte melden", MsgIcon::Critical);
+    if (g.Metall < zero || g.Kristall < zero || g.Deuterium < zero) {
+        out->notes.push_back(RunNote{RunNote::Kind::NegativeStocks, g.Metall, g.Kristall, g.Deuterium});
+        out->negativeStocks = true;
+    }
 }
 
-void Simulation::processFinish(std::int64_t timeStep) {
+void Simulation::Work::processFinish(std::int64_t timeStep, const Event& e) {
     PasstimeAll(timeStep, false);
-    const Event& e = events_.at(1);
-    if (Unit* u = unitFor(e))
-        u->UpgradeFinished();
-    else if (e.unit == Event::kFactorChange)
-        RefreshEnergie();
-    else
-        platform_.message("BEENDIGUNGSAUFTRAG NICHT ERKANNT", kProgramName, MsgIcon::Critical);
+    if (e.entry < entryCount) {
+        const PlanEntry& entry = in->entries[e.entry];
+        // A finished level changes what the mines make and use; a factor change has already
+        // been applied at its start and only settles here.
+        if (entry.isUnit()) units[entry.unit].UpgradeFinished();
+        out->finishSecond[e.entry] = g.SecsGone;
+        if (facts && entry.isUnit()) out->facts.entries[e.entry].finish = g.SecsGone;
+    } else {
+        units[jobUnit[e.entry - entryCount]].UpgradeFinished();
+    }
+    RefreshEnergie();
+    if (facts) recordState();
 }
 
-void Simulation::endOfStep(const std::vector<std::string>& tags) {
-    RefreshEnergie();
-    events_.ClearEvent(1);
-    if (nextEntry_ <= tags.size() && events_.NoStartEvent()) {
-        const std::string& tag = tags[nextEntry_ - 1];
-        events_.SetEvent(events_.freePosition(EventList::kStartPosition), 0, tag.substr(0, 1),
-                         tag.size() > 1 ? tag.substr(1) : std::string(), 1);
-        ++nextEntry_;
+void Simulation::Work::endOfStep() {
+    events.ClearEvent(1);
+    if (nextEntry < entryCount && events.NoStartEvent()) takeUpNext();
+    recomputePending();
+    events.SortEvents();
+}
+
+void Simulation::Work::takeUpNext() {
+    events.SetEvent(events.freePosition(EventList::kStartPosition), 0, Event::Phase::Start, nextEntry);
+    if (facts) {
+        EntryFacts& f = out->facts.entries[nextEntry];
+        f.takenUp = g.SecsGone;
+        f.firstSegment = static_cast<std::uint32_t>(out->facts.segments.size());
+        waitMark = g.SecsGone;
     }
-    if (const std::size_t p = events_.pendingStartPosition()) {
-        const Event& e = events_.at(p);
-        if (const std::int64_t* q = queueFreeVariable(e.type)) queueFreeTime_ = *q;
-        if (Unit* u = unitFor(e))
-            startTime_ = satAdd(g_.SecsGone, u->GetTimeUntilUpgradeIsPossible());
-        else if (e.unit == Event::kFactorChange)
-            startTime_ = g_.SecsGone;
-        else
-            platform_.message("UpgrdingensSAUFTRAG NICHT ERKANNT", kProgramName, MsgIcon::Critical);
-        events_.setTime(p, std::max(startTime_, queueFreeTime_));
+    ++nextEntry;
+}
+
+// The pending start is due when its unit can start it and its queue is free; both are asked
+// afresh after every event.
+void Simulation::Work::recomputePending() {
+    const std::size_t p = events.pendingStartPosition();
+    if (!p) return;
+    const Event& e = events.at(p);
+    const PlanEntry& entry = in->entries[e.entry];
+    queueFreeTime = queueFree(queueOf(entry));
+    WaitCause cause = WaitCause::Resources;
+    if (entry.isUnit()) {
+        const WaitAnswer w = units[entry.unit].waitingTime();
+        startTime = satAdd(g.SecsGone, w.seconds);
+        cause = w.cause;
+    } else {
+        startTime = g.SecsGone;
     }
-    events_.SortEvents();
-    RefreshEnergie();
+    events.setTime(p, std::max(startTime, queueFreeTime));
+    if (facts) {
+        closeWait(g.SecsGone);
+        waitCause = queueFreeTime > startTime ? WaitCause::Queue : cause;
+    }
+}
+
+void Simulation::Work::closeWait(std::int64_t until) {
+    if (until <= waitMark) return;
+    std::vector<WaitSegment>& segments = out->facts.segments;
+    const std::uint32_t first = out->facts.entries[nextEntry - 1].firstSegment;
+    if (segments.size() > first && segments.back().cause == waitCause)
+        segments.back().seconds += until - waitMark;
+    else
+        segments.push_back({waitCause, until - waitMark});
+    waitMark = until;
+}
+
+void Simulation::Work::recordState() {
+    out->facts.states.push_back(StateFacts{g.SecsGone, g.Metall, g.Kristall, g.Deuterium, g.MetallProStunde,
+                                           g.KristallProStunde, g.DeuteriumProStunde, g.EnergieProduktion,
+                                           g.EnergieVerbrauch});
 }
 
 // ---- economy between events ----
 
-Simulation::EnergyInputs Simulation::currentEnergyInputs() const {
-    EnergyInputs in;
-    const UnitId ids[5] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine,
-                           UnitId::SolarKraftWerk, UnitId::Solarsatellit};
-    for (int i = 0; i < 5; ++i)
-        in.levels[i] = units_[ids[i]].Stufe;
-    for (int i = 0; i < 3; ++i)
-        in.factors[i] = units_[ids[i]].Prodfaktor;
-    in.temperature = g_.MaxTemperatur;
-    in.speed = g_.Speedfaktor;
-    in.results[0] = g_.EnergieVerbrauch;
-    in.results[1] = g_.EnergieProduktion;
-    in.results[2] = g_.Produktionsfaktor.raw;
-    in.results[3] = g_.MetallProStunde.raw;
-    in.results[4] = g_.KristallProStunde.raw;
-    in.results[5] = g_.DeuteriumProStunde.raw;
-    return in;
-}
-
-void Simulation::RefreshEnergie() {
-    // Same inputs, and the state still holds what the last call wrote: it would write it again.
-    const EnergyInputs before = currentEnergyInputs();
-    if (lastEnergyValid_ && before == lastEnergy_) return;
-    const double use = units_[UnitId::MetallMine].GetEnergieVerbrauch(Unit::kOwnLevel, 1.0f) +
-                       units_[UnitId::KristallMine].GetEnergieVerbrauch(Unit::kOwnLevel, 1.0f) +
-                       units_[UnitId::DeuteriumMine].GetEnergieVerbrauch(Unit::kOwnLevel, 1.0f);
-    g_.EnergieVerbrauch = roundHalfEven(use);
-    const Currency made = units_[UnitId::Solarsatellit].GetProduktion(Unit::kOwnLevel) +
-                          units_[UnitId::SolarKraftWerk].GetProduktion(Unit::kOwnLevel);
-    g_.EnergieProduktion = roundHalfEven(made.toDouble());
-    if (g_.EnergieVerbrauch != 0)
-        g_.Produktionsfaktor = Currency::fromDouble(static_cast<double>(g_.EnergieProduktion) /
-                                                    static_cast<double>(g_.EnergieVerbrauch));
+void RefreshEnergie(GlobaleVariablen& g, Units& units) {
+    const double use = units[UnitId::MetallMine].GetEnergieVerbrauch(Unit::kOwnLevel, 1.0f) +
+                       units[UnitId::KristallMine].GetEnergieVerbrauch(Unit::kOwnLevel, 1.0f) +
+                       units[UnitId::DeuteriumMine].GetEnergieVerbrauch(Unit::kOwnLevel, 1.0f);
+    g.EnergieVerbrauch = roundHalfEven(use);
+    const Currency made = units[UnitId::Solarsatellit].GetProduktion(Unit::kOwnLevel) +
+                          units[UnitId::SolarKraftWerk].GetProduktion(Unit::kOwnLevel);
+    g.EnergieProduktion = roundHalfEven(made.toDouble());
+    if (g.EnergieVerbrauch != 0)
+        g.Produktionsfaktor = Currency::fromDouble(static_cast<double>(g.EnergieProduktion) /
+                                                   static_cast<double>(g.EnergieVerbrauch));
     else
-        g_.Produktionsfaktor = Currency::fromWhole(1);
-    if (g_.Produktionsfaktor > Currency::fromWhole(1)) g_.Produktionsfaktor = Currency::fromWhole(1);
-    units_[UnitId::MetallMine].RefreshProduktion();
-    units_[UnitId::KristallMine].RefreshProduktion();
-    units_[UnitId::DeuteriumMine].RefreshProduktion();
-    lastEnergy_ = currentEnergyInputs();
-    lastEnergyValid_ = true;
+        g.Produktionsfaktor = Currency::fromWhole(1);
+    if (g.Produktionsfaktor > Currency::fromWhole(1)) g.Produktionsfaktor = Currency::fromWhole(1);
+    units[UnitId::MetallMine].RefreshProduktion();
+    units[UnitId::KristallMine].RefreshProduktion();
+    units[UnitId::DeuteriumMine].RefreshProduktion();
 }
 
-void Simulation::PasstimeAll(std::int64_t& SecondsToPass, bool IsStart) {
-    if (IsStart) SecondsToPass = satAdd(SecondsToPass, klickPuffer_);
-    units_[UnitId::DeuteriumMine].Passtime(SecondsToPass);
-    units_[UnitId::KristallMine].Passtime(SecondsToPass);
-    units_[UnitId::MetallMine].Passtime(SecondsToPass);
-    g_.SecsGone = satAdd(g_.SecsGone, SecondsToPass);
+void PasstimeAll(GlobaleVariablen& g, Units& units, std::int64_t& SecondsToPass, bool IsStart,
+                 std::int32_t klickPuffer) {
+    if (IsStart) SecondsToPass = satAdd(SecondsToPass, klickPuffer);
+    units[UnitId::DeuteriumMine].Passtime(SecondsToPass);
+    units[UnitId::KristallMine].Passtime(SecondsToPass);
+    units[UnitId::MetallMine].Passtime(SecondsToPass);
+    g.SecsGone = satAdd(g.SecsGone, SecondsToPass);
 }
 
-// ---- results ----
+void Simulation::Work::RefreshEnergie() {
+    pw::RefreshEnergie(g, units);
+}
 
-void Simulation::ShowResults() {
-    labels_.Timegone = "Dauer: " + FormatDauer(clampToInt32(g_.SecsGone), "s", "dd(0)hh:mm:ss", "d");
-    labels_.Timegone2 = labels_.Timegone;
-    labels_.Met = std::to_string(g_.Metall.truncated());
-    labels_.Kris = std::to_string(g_.Kristall.truncated());
-    labels_.Deut = std::to_string(g_.Deuterium.truncated());
-    labels_.ENergie = std::to_string(satSub(g_.EnergieProduktion, g_.EnergieVerbrauch)) + " / " +
-                      std::to_string(g_.EnergieProduktion);
-    labels_.Punkte = roundedDecimalText(static_cast<double>(g_.VerbauteRessourcen) / 1000.0, 3) + " P";
-    // Summed exactly in fixed point before the division.
-    const Currency all = Currency::fromWhole(g_.VerbauteRessourcen) + g_.Deuterium + g_.Kristall + g_.Metall;
-    labels_.PunkteToolTip = "Inkl. Res.: " + roundedDecimalText(all.toDouble() / 1000.0, 3) + " Punkte";
+void Simulation::Work::PasstimeAll(std::int64_t SecondsToPass, bool IsStart) {
+    pw::PasstimeAll(g, units, SecondsToPass, IsStart, in->klickPuffer);
 }
 
 } // namespace pw

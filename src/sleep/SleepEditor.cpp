@@ -52,25 +52,31 @@ std::optional<std::string> SleepEditor::addPeriod() {
     if (!isWritable(end)) return std::string(kNoDuration);
     end.secs -= (end.secs % 60 + 60) % 60; // the row holds whole minutes
 
-    for (const SleepRow& row : rows) {
-        const auto rowStart = parseDateTime(row.start);
-        const auto rowEnd = parseDateTime(row.end);
-        if (!rowStart || !rowEnd) continue; // a damaged row cannot be compared
-        if (overlaps(*start, end, *rowStart, *rowEnd)) return std::string(kOverlap);
-    }
-    rows.push_back({formatSleepRow(*start), formatSleepRow(end)});
-    selected = static_cast<int>(rows.size()) - 1;
+    // A damaged row is no period and cannot be compared.
+    for (const cSchlafzeit& p : periods_.periods())
+        if (overlaps(*start, end, p.Startzeit, p.Endzeit)) return std::string(kOverlap);
+    rows_.push_back({formatSleepRow(*start), formatSleepRow(end)});
+    rowsChanged();
+    selected = static_cast<int>(rows_.size()) - 1;
     return std::nullopt;
 }
 
 void SleepEditor::removeSelected() {
-    if (selected < 0 || static_cast<std::size_t>(selected) >= rows.size()) return;
-    rows.erase(rows.begin() + selected);
+    if (selected < 0 || static_cast<std::size_t>(selected) >= rows_.size()) return;
+    rows_.erase(rows_.begin() + selected);
+    rowsChanged();
     selected = -1;
 }
 
 void SleepEditor::clearAll() {
-    rows.clear();
+    rows_.clear();
+    rowsChanged();
+    selected = -1;
+}
+
+void SleepEditor::setRows(std::vector<SleepRow> rows) {
+    rows_ = std::move(rows);
+    rowsChanged();
     selected = -1;
 }
 

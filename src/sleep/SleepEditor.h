@@ -1,17 +1,14 @@
 #pragma once
 // The sleep-time editor's logic: the inputs, the end preview, the checks of a new period and
-// the list of periods (the only store of them; runs, alarms and plan files read it).
+// the list of periods (the only store of them; runs, alarms and plan files read it). The rows'
+// texts are what files hold; the periods are typed from them once, whenever the rows change.
+#include "sleep/SleepPeriods.h"
 #include "util/DateTime.h"
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace pw {
-
-struct SleepRow {
-    std::string start; // "dd.mm.yyyy hh:mm" (date only at midnight)
-    std::string end;
-};
 
 class SleepEditor {
   public:
@@ -27,8 +24,12 @@ class SleepEditor {
     std::string durationMinutes = "00";
 
     std::string endPreview = "Endzeit"; // caption of LBL_Schlafendzeit
-    std::vector<SleepRow> rows;
-    int selected = -1; // index into rows, -1 for none
+    int selected = -1;                  // index into rows, -1 for none
+
+    const std::vector<SleepRow>& rows() const { return rows_; }
+    const SleepPeriods& periods() const { return periods_; }
+    // The rows of a loaded plan, as the file has them.
+    void setRows(std::vector<SleepRow> rows);
 
     void RefreshSchlafendzeit();
     // Cmd_AddSchlafzeit: on success appends the row, selects it and returns nullopt; otherwise
@@ -41,6 +42,10 @@ class SleepEditor {
 
   private:
     std::optional<DateTime> readStart() const;
+    void rowsChanged() { periods_ = SleepPeriods::fromRows(rows_); }
+
+    std::vector<SleepRow> rows_;
+    SleepPeriods periods_;
     std::optional<double> readDurationSeconds() const;
 };
 

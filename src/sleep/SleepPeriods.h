@@ -3,12 +3,17 @@
 // Moving a wait past the periods looks at each period once, in list order, against the wait as
 // already moved; an index over the list finds the next period that matters without walking
 // every one, and gives exactly the walk's answer, also for overlapping or unsorted periods.
-#include "sleep/SleepEditor.h"
 #include "sleep/cSchlafzeit.h"
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace pw {
+
+struct SleepRow {
+    std::string start; // "dd.mm.yyyy hh:mm" (date only at midnight)
+    std::string end;
+};
 
 class SleepPeriods {
   public:

@@ -1,5 +1,5 @@
 #include "ui/QtPlatform.h"
-#include "sim/Simulation.h"
+#include "sim/Run.h"
 #include "ui/NetworkClient.h"
 #include "ui/UiText.h"
 #include <QAbstractButton>

@@ -128,12 +128,12 @@ void SleepPanel::onSelectionChanged() {
 void SleepPanel::renderRows() {
     const SleepEditor& editor = session_.sleep();
     const QSignalBlocker block(rows_);
-    const int count = static_cast<int>(editor.rows.size());
+    const int count = static_cast<int>(editor.rows().size());
     const bool grew = rows_->topLevelItemCount() < count;
     while (rows_->topLevelItemCount() > count)
         delete rows_->takeTopLevelItem(rows_->topLevelItemCount() - 1);
     for (int i = 0; i < count; ++i) {
-        const SleepRow& row = editor.rows[static_cast<std::size_t>(i)];
+        const SleepRow& row = editor.rows()[static_cast<std::size_t>(i)];
         QTreeWidgetItem* item =
             i < rows_->topLevelItemCount() ? rows_->topLevelItem(i) : new QTreeWidgetItem(rows_);
         if (item->text(0) != qs(row.start)) item->setText(0, qs(row.start));

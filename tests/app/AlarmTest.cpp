@@ -77,7 +77,7 @@ TEST_F(Alarms, SleepEndAtMidnightRingsOneMinuteBefore) {
     s.setSleepInput(2, "2");
     s.setSleepInput(3, "0");
     s.Cmd_AddSchlafzeit_Click();
-    ASSERT_EQ(s.sleep().rows.at(0).end, "19.12.2026");
+    ASSERT_EQ(s.sleep().rows().at(0).end, "19.12.2026");
     s.setSchlafzeitenwecker(true);
     const auto rang =
         ringsBetween(*makeDateTime(2026, 12, 18, 23, 58, 0), *makeDateTime(2026, 12, 19, 0, 1, 0), true);

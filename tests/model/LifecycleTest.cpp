@@ -11,14 +11,14 @@ TEST(Lifecycle, InitResetsLevelFactorReasonAndSharedLevels) {
     for (Unit& u : e.units) {
         u.Stufe = 5;
         u.Prodfaktor = 0.3f;
-        u.VerzoegerungsGrund = "Es fehlten: 3 Metall";
+        u.VerzoegerungsGrund = kThreeMetal;
     }
     e.g.RoboterfabrikStufe = e.g.WerftStufe = e.g.ForschungslaborStufe = 5;
     for (Unit& u : e.units)
         u.Init(0);
     for (Unit& u : e.units) {
         EXPECT_EQ(u.GetStufe(), 0) << u.kind().className;
-        EXPECT_EQ(u.VerzoegerungsGrund, "Keine Verzögerung wegen der Ressourcen!") << u.kind().className;
+        EXPECT_EQ(reasonText(u), "Keine Verzögerung wegen der Ressourcen!") << u.kind().className;
     }
     for (UnitId id : {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine})
         EXPECT_EQ(e[id].Prodfaktor, 1.0f);
@@ -31,7 +31,7 @@ TEST(Lifecycle, InitResetsLevelFactorReasonAndSharedLevels) {
     EXPECT_EQ(e.g.ForschungslaborStufe, 0);
 }
 
-TEST(Lifecycle, InitWithLevelBuysItWithoutScheduleLines) {
+TEST(Lifecycle, InitWithLevelBuysIt) {
     Economy e;
     e[UnitId::MetallMine].Init(3);
     EXPECT_EQ(e[UnitId::MetallMine].Stufe, 3);
@@ -39,7 +39,6 @@ TEST(Lifecycle, InitWithLevelBuysItWithoutScheduleLines) {
     EXPECT_EQ(val(e.g.Metall), 215);
     EXPECT_EQ(val(e.g.Kristall), 430);
     EXPECT_EQ(e.g.VerbauteRessourcen, 355);
-    EXPECT_TRUE(e.schedule.lines.empty());
     EXPECT_EQ(val(e.g.MetallProStunde), 139);
 }
 
@@ -48,10 +47,7 @@ TEST(Lifecycle, MetalMineStartPaysAndFinishRaisesLevel) {
     Unit& mine = e[UnitId::MetallMine];
     mine.Stufe = 4;
     e.g.SecsGone = 3725;
-    mine.UpgradeStart(false);
-    ASSERT_EQ(e.schedule.lines.size(), 1u);
-    EXPECT_EQ(e.schedule.lines[0].text, "Metallmine: 5");
-    EXPECT_EQ(e.schedule.lines[0].time, "23:32:05");
+    mine.UpgradeStart();
     EXPECT_EQ(mine.Stufe, 4);
     EXPECT_EQ(val(e.g.Metall), 500 - 303);
     EXPECT_EQ(val(e.g.Kristall), 500 - 75);
@@ -65,12 +61,12 @@ TEST(Lifecycle, MetalMineStartPaysAndFinishRaisesLevel) {
 TEST(Lifecycle, StartKeepsFractionsAndMayGoNegative) {
     Economy e;
     e.g.Metall = Currency::fromDouble(500.0278);
-    e[UnitId::RoboterFabrik].UpgradeStart(false);
+    e[UnitId::RoboterFabrik].UpgradeStart();
     EXPECT_EQ(e.g.Metall.raw, 1000278);
     EXPECT_EQ(val(e.g.Kristall), 380);
     EXPECT_EQ(val(e.g.Deuterium), -200);
     EXPECT_EQ(e.g.VerbauteRessourcen, 720);
-    e[UnitId::KleineSchildkuppel].UpgradeStart(false);
+    e[UnitId::KleineSchildkuppel].UpgradeStart();
     EXPECT_EQ(val(e.g.Kristall), 380 - 10000);
     EXPECT_EQ(e.g.VerbauteRessourcen, 20720);
 }
@@ -106,40 +102,24 @@ constexpr LineRow kLines[] = {
 class LineText : public ::testing::TestWithParam<LineRow> {};
 
 TEST_P(LineText, NamesTheNextLevelOrNumber) {
-    Economy e;
-    Unit& u = e[GetParam().unit];
-    u.Stufe = 4;
-    u.UpgradeStart(false);
-    ASSERT_EQ(e.schedule.lines.size(), 1u);
-    EXPECT_EQ(e.schedule.lines[0].text, GetParam().text);
-    EXPECT_EQ(u.Stufe, 4);
+    ScheduleRecord line;
+    line.level = 5; // a start at Stufe 4
+    EXPECT_EQ(scheduleLineText(PlanEntry::ofUnit(GetParam().unit), line), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllUnits, LineText, ::testing::ValuesIn(kLines),
                          [](const auto& info) { return std::string(unitKind(info.param.unit).code); });
 
-TEST(Lifecycle, HiddenStartWritesNoLine) {
+TEST(Lifecycle, StartOfASolarPlantPays) {
     Economy e;
-    e[UnitId::SolarKraftWerk].UpgradeStart(true);
-    EXPECT_TRUE(e.schedule.lines.empty());
+    e[UnitId::SolarKraftWerk].UpgradeStart();
     EXPECT_EQ(val(e.g.Metall), 425);
-}
-
-TEST(Lifecycle, LabLineCarriesNoReason) {
-    Economy e;
-    e[UnitId::Forschungslabor].VerzoegerungsGrund = "Es fehlten: 3 Metall";
-    e[UnitId::MetallMine].VerzoegerungsGrund = "Es fehlten: 3 Metall";
-    e[UnitId::Forschungslabor].UpgradeStart(false);
-    e[UnitId::MetallMine].UpgradeStart(false);
-    ASSERT_EQ(e.schedule.lines.size(), 2u);
-    EXPECT_EQ(e.schedule.lines[0].tag, "Montag 05.03.2007 22:30:00");
-    EXPECT_EQ(e.schedule.lines[1].tag, "Montag 05.03.2007 22:30:00 | Es fehlten: 3 Metall");
 }
 
 TEST(Lifecycle, ShipyardUpgradingAndLevel) {
     Economy e;
     Unit& yard = e[UnitId::RaumschiffWerft];
-    yard.UpgradeStart(false);
+    yard.UpgradeStart();
     EXPECT_TRUE(yard.IsUpgrading());
     EXPECT_EQ(e.g.WerftStufe, 0);
     yard.UpgradeFinished();
@@ -150,7 +130,7 @@ TEST(Lifecycle, ShipyardUpgradingAndLevel) {
 TEST(Lifecycle, LabAndRoboKeepTheirSharedLevels) {
     Economy e;
     Unit& lab = e[UnitId::Forschungslabor];
-    lab.UpgradeStart(false);
+    lab.UpgradeStart();
     EXPECT_TRUE(lab.IsUpgrading());
     EXPECT_EQ(e.g.ForschungslaborStufe, 0);
     lab.UpgradeFinished();
@@ -158,7 +138,7 @@ TEST(Lifecycle, LabAndRoboKeepTheirSharedLevels) {
     EXPECT_EQ(e.g.ForschungslaborStufe, 1);
 
     Unit& robo = e[UnitId::RoboterFabrik];
-    robo.UpgradeStart(false);
+    robo.UpgradeStart();
     EXPECT_FALSE(robo.IsUpgrading());
     EXPECT_EQ(e.g.RoboterfabrikStufe, 0);
     robo.UpgradeFinished();
@@ -167,8 +147,8 @@ TEST(Lifecycle, LabAndRoboKeepTheirSharedLevels) {
 
 TEST(Lifecycle, InitDoesNotClearUpgrading) {
     Economy e;
-    e[UnitId::RaumschiffWerft].UpgradeStart(false);
-    e[UnitId::Forschungslabor].UpgradeStart(false);
+    e[UnitId::RaumschiffWerft].UpgradeStart();
+    e[UnitId::Forschungslabor].UpgradeStart();
     e[UnitId::RaumschiffWerft].Init(0);
     e[UnitId::Forschungslabor].Init(0);
     EXPECT_TRUE(e[UnitId::RaumschiffWerft].IsUpgrading());

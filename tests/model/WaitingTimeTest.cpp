@@ -46,9 +46,9 @@ TEST_P(ResourceWait, WaitAndReason) {
     e.g.MetallProStunde = whole(r.rateM);
     e.g.KristallProStunde = whole(r.rateK);
     e.g.DeuteriumProStunde = whole(r.rateD);
-    e[r.unit].VerzoegerungsGrund = "vorher";
+    e[r.unit].VerzoegerungsGrund = DelayReason{DelayResource::Kristall, 99}; // any earlier reason
     EXPECT_EQ(e[r.unit].GetTimeUntilUpgradeIsPossible(), r.wait);
-    EXPECT_EQ(e[r.unit].VerzoegerungsGrund, r.reason);
+    EXPECT_EQ(reasonText(e[r.unit]), r.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResourceWait, ::testing::ValuesIn(kResources),
@@ -60,7 +60,7 @@ TEST(WaitingTime, BeyondThirtyTwoBitsDoesNotWrap) {
     e.g.MetallProStunde = Currency::fromRaw(1); // 0.0001 per hour
     const std::int64_t wait = e[UnitId::MetallMine].GetTimeUntilUpgradeIsPossible();
     EXPECT_GT(wait, 35000000000000000); // about 3.6e16 seconds
-    EXPECT_EQ(e[UnitId::MetallMine].VerzoegerungsGrund, "Es fehlten: 1000000061 Metall");
+    EXPECT_EQ(reasonText(e[UnitId::MetallMine]), "Es fehlten: 1000000061 Metall");
 }
 
 // Ample stocks and income, a solar plant and a deuterium mine: only readiness can hold a unit up.
@@ -155,7 +155,7 @@ const FixedRow kFixed[] = {
          e.g.ForschungFertigBei = 11;
          cSchlafzeit night;
          night.Init(e.g.StartDate, e.g.StartDate.plusSeconds(3600));
-         e.g.Schlafzeiten.push_back(night);
+         e.addSleep(night);
      },
      100000000},
     {"NoIncomeInsideSleepPeriod", UnitId::MetallMine,
@@ -164,7 +164,7 @@ const FixedRow kFixed[] = {
          e.g.MetallProStunde = Currency{};
          cSchlafzeit night;
          night.Init(e.g.StartDate.plusSeconds(-60), e.g.StartDate.plusSeconds(3600));
-         e.g.Schlafzeiten.push_back(night);
+         e.addSleep(night);
      },
      1000000000},
 };
@@ -175,9 +175,9 @@ TEST_P(FixedAnswer, KeepsThePreviousReason) {
     const FixedRow& r = GetParam();
     Ready e;
     r.setup(e);
-    e[r.unit].VerzoegerungsGrund = "Es fehlten: 3 Metall";
+    e[r.unit].VerzoegerungsGrund = kThreeMetal;
     EXPECT_EQ(e[r.unit].GetTimeUntilUpgradeIsPossible(), r.answer);
-    EXPECT_EQ(e[r.unit].VerzoegerungsGrund, "Es fehlten: 3 Metall");
+    EXPECT_EQ(reasonText(e[r.unit]), "Es fehlten: 3 Metall");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FixedAnswer, ::testing::ValuesIn(kFixed),
@@ -288,7 +288,7 @@ class SleepWait : public ::testing::Test {
     void period(DateTime from, DateTime to) {
         cSchlafzeit p;
         p.Init(from, to);
-        e.g.Schlafzeiten.push_back(p);
+        e.addSleep(p);
     }
     void metalShortBy985Seconds() {
         e.g.Metall = Currency::fromDouble(45.5);
@@ -300,7 +300,7 @@ TEST_F(SleepWait, WaitEndingInsideMovesToPeriodEnd) {
     metalShortBy985Seconds(); // planned start 22:46:25, now before the period
     period(at(22, 40), at(23, 0));
     EXPECT_EQ(mine.GetTimeUntilUpgradeIsPossible(), 1800);
-    EXPECT_EQ(mine.VerzoegerungsGrund, "Es fehlten: 15 Metall");
+    EXPECT_EQ(reasonText(mine), "Es fehlten: 15 Metall");
 }
 
 TEST_F(SleepWait, WaitEndingBeforePeriodIsKept) {
@@ -313,7 +313,7 @@ TEST_F(SleepWait, NowInsideWithEnoughResourcesWaitsForEnd) {
     e.g.SecsGone = 600; // 22:40
     period(at(22, 30), at(23, 0));
     EXPECT_EQ(mine.GetTimeUntilUpgradeIsPossible(), 1200);
-    EXPECT_EQ(mine.VerzoegerungsGrund, kNoDelay);
+    EXPECT_EQ(reasonText(mine), kNoDelay);
 }
 
 TEST_F(SleepWait, StartAtPeriodBeginningIsNotInside) {

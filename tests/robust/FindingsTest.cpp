@@ -45,7 +45,7 @@ TEST(Findings, SleepEditorWithAHugeNegativeDuration) {
     editor.RefreshSchlafendzeit();
     EXPECT_EQ(editor.endPreview, "Error");
     EXPECT_EQ(editor.addPeriod(), std::string(SleepEditor::kNoDuration));
-    EXPECT_TRUE(editor.rows.empty());
+    EXPECT_TRUE(editor.rows().empty());
 }
 
 // The INI writer looked for a section's last non-blank line by walking back over every blank

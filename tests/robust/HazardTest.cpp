@@ -4,7 +4,7 @@
 // file is refused before anything changes. Built with -DPLANWERK_SANITIZE=ON these also prove
 // that no arithmetic leaves its type.
 #include "RobustPlans.h"
-#include "sim/Simulation.h"
+#include "sim/Run.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -129,10 +129,10 @@ TEST_F(Hazard, NineThousandMetalMinesSaturate) {
     EXPECT_EQ(s.results().Timegone, "Dauer: 24855 Tage 03:14:07");
     for (std::size_t i = 1; i < s.schedule().lines.size(); ++i)
         ASSERT_LE(s.schedule().lines[i - 1].moment, s.schedule().lines[i].moment) << i;
-    EXPECT_EQ(s.units()[UnitId::MetallMine].Stufe, 9999);
+    EXPECT_EQ(s.runUnits()[UnitId::MetallMine].Stufe, 9999);
     // Costs beyond any stock saturate at the 64-bit bound instead of wrapping negative.
     EXPECT_EQ(s.units()[UnitId::MetallMine].KostenMetall(9998), INT64_MAX);
-    EXPECT_GE(s.state().VerbauteRessourcen, 0);
+    EXPECT_GE(s.runState().VerbauteRessourcen, 0);
     EXPECT_LT(took, std::chrono::seconds(20)); // well under one second in a release build
 }
 
@@ -154,11 +154,11 @@ TEST_F(Hazard, LabBeyondLevel32) {
         items.push_back(research);
     EXPECT_TRUE(load(planBytes(items)));
     const Session& s = session();
-    EXPECT_EQ(s.units()[UnitId::Forschungslabor].Stufe, 40);
-    EXPECT_EQ(s.state().ForschungslaborStufe, 40);
+    EXPECT_EQ(s.runUnits()[UnitId::Forschungslabor].Stufe, 40);
+    EXPECT_EQ(s.runState().ForschungslaborStufe, 40);
     EXPECT_EQ(s.schedule().lines.size(), items.size());
     // 40 001 as the divisor: research at lab level 40 takes a 40 001st of its resource time.
-    const Unit& fe = s.units()[UnitId::Energietechnik];
+    const Unit& fe = s.runUnits()[UnitId::Energietechnik];
     const double resources = static_cast<double>(fe.KostenMetall(-1) + fe.KostenKristall(-1));
     EXPECT_DOUBLE_EQ(fe.GetUpgradeTime(), resources / 40001.0 * 3600.0);
 }
@@ -170,8 +170,8 @@ TEST_F(Hazard, LabAt255AndBeyond) {
     items.push_back("FE");
     EXPECT_TRUE(load(planBytes(items)));
     // The shared level is one byte; the lab's own counter goes on.
-    EXPECT_EQ(session().units()[UnitId::Forschungslabor].Stufe, 300);
-    EXPECT_EQ(session().state().ForschungslaborStufe, 255);
+    EXPECT_EQ(session().runUnits()[UnitId::Forschungslabor].Stufe, 300);
+    EXPECT_EQ(session().runState().ForschungslaborStufe, 255);
 }
 
 TEST_F(Hazard, FirstAndLastYearsOfTheCalendar) {

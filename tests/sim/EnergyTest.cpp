@@ -1,5 +1,6 @@
 // The energy balance after every event, and the time steps between events.
-#include "Engine.h"
+#include "model/Economy.h"
+#include "sim/Steps.h"
 #include <gtest/gtest.h>
 
 namespace pw::test {
@@ -31,7 +32,8 @@ class Balance : public ::testing::TestWithParam<EnergyRow> {};
 
 TEST_P(Balance, FactorAndRates) {
     const EnergyRow& r = GetParam();
-    Engine e;
+    Economy e;
+    e.g.Produktionsfaktor = Currency{};
     e.g.MaxTemperatur = r.temperature;
     e.units[UnitId::MetallMine].Stufe = r.metal;
     e.units[UnitId::KristallMine].Stufe = r.crystal;
@@ -39,7 +41,7 @@ TEST_P(Balance, FactorAndRates) {
     e.units[UnitId::SolarKraftWerk].Stufe = r.solar;
     e.units[UnitId::Solarsatellit].Stufe = r.satellites;
     e.units[UnitId::MetallMine].SetProdfaktor(r.metalFactor);
-    e.sim.RefreshEnergie();
+    RefreshEnergie(e.g, e.units);
     EXPECT_EQ(e.g.EnergieVerbrauch, r.use);
     EXPECT_EQ(e.g.EnergieProduktion, r.made);
     EXPECT_EQ(e.g.Produktionsfaktor.raw, r.factorRaw);
@@ -52,45 +54,19 @@ INSTANTIATE_TEST_SUITE_P(Plans, Balance, ::testing::ValuesIn(kEnergy),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PasstimeAll, StartStepsIncludeTheClickBuffer) {
-    Engine e;
-    e.in.klickPuffer = 7;
-    ASSERT_TRUE(e.run({"GM"}));
-    e.sim.ResetSimulation("11");
-    e.g.Produktionsfaktor = Currency::fromWhole(1);
+    Economy e;
     e.units[UnitId::MetallMine].Stufe = 1; // 53 per hour
     std::int64_t step = 3593;
-    e.sim.PasstimeAll(step, true);
+    PasstimeAll(e.g, e.units, step, true, 7);
     EXPECT_EQ(step, 3600);
     EXPECT_EQ(e.g.SecsGone, 3600);
     EXPECT_EQ(val(e.g.Metall), 553);
     EXPECT_EQ(val(e.g.Kristall), 510);
     step = -3600;
-    e.sim.PasstimeAll(step, false);
+    PasstimeAll(e.g, e.units, step, false, 7);
     EXPECT_EQ(step, -3600);
     EXPECT_EQ(e.g.SecsGone, 0);
     EXPECT_EQ(val(e.g.Metall), 500); // a negative step takes the production back
-}
-
-// Codes that only a damaged plan file can bring. "GQ" names no unit: its start is reported and
-// makes no finish event; while it is pending its start time keeps the previous value (0) and
-// its queue letter G still makes it wait for the building queue (119). So it is carried out at
-// 124, and the last step finds no event and beeps.
-TEST(Run, UnrecognisedCodes) {
-    Engine e;
-    ASSERT_TRUE(e.run({"GM", "GQ"}));
-    std::vector<std::string> texts;
-    for (const RecordedCall& m : e.platform.of("message")) {
-        texts.push_back(m.text);
-        EXPECT_EQ(m.title, "PlanWerk");
-        EXPECT_EQ(m.icon, MsgIcon::Critical);
-    }
-    EXPECT_EQ(texts,
-              (std::vector<std::string>{"UpgrdingensSAUFTRAG NICHT ERKANNT",
-                                        "UpgrdingensSAUFTRAG NICHT ERKANNT", "STARTAUFTRAG NICHT ERKANNT"}));
-    EXPECT_EQ(e.platform.of("beep").size(), 1u);
-    ASSERT_EQ(e.schedule.lines.size(), 1u);
-    EXPECT_EQ(e.g.SecsGone, 124);
-    EXPECT_EQ(e.labels.Timegone, "Dauer: 00 Tage 00:02:04");
 }
 
 } // namespace

@@ -1,26 +1,45 @@
 #pragma once
-// A run's parts without a session: state, units, schedule, labels and a recording platform.
-#include "app/RecordingPlatform.h"
-#include "sim/Simulation.h"
+// A run without a session: a plan given by its tags, started Monday 05.03.2007 22:30, run with
+// its facts and formatted as the session formats it.
+#include "buildlist/BuildList.h"
+#include "sim/Run.h"
+#include "sim/RunText.h"
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace pw::test {
 
 struct Engine {
-    GlobaleVariablen g;
+    RunPlan plan;
+    RunOutcome out;
     Schedule schedule;
-    Units units{g, schedule};
     ResultLabels labels;
-    RecordingPlatform platform;
-    Simulation sim{g, units, schedule, labels, platform};
-    RunInputs in;
 
-    Engine() {
-        in.dateBoxes = {"5", "3", "2007", "22", "30"};
-        for (Unit& u : units)
-            u.Init(0);
+    Engine() { plan.start = makeDateTime(2007, 3, 5, 22, 30, 0).value(); }
+
+    static std::vector<PlanEntry> entries(const std::vector<std::string>& tags) {
+        std::vector<PlanEntry> out;
+        for (const std::string& t : tags) {
+            const auto e = planEntryOfTag(t);
+            if (!e) throw std::invalid_argument("no entry: " + t);
+            out.push_back(*e);
+        }
+        return out;
     }
-    bool run(const std::vector<std::string>& tags, bool silent = false) {
-        return sim.Simulate(silent, tags, in);
+    void setSleep(std::vector<SleepRow> rows) { plan.sleep = SleepPeriods::fromRows(rows); }
+    const RunOutcome& run(const std::vector<std::string>& tags) {
+        plan.entries = entries(tags);
+        out = simulate(plan.input(), RunOptions{true});
+        formatSchedule(plan.input(), out, schedule);
+        labels = formatResults(out.totals);
+        return out;
+    }
+    std::vector<std::string> messageTexts() const {
+        std::vector<std::string> texts;
+        for (const RunMessage& m : runMessages(out))
+            texts.push_back(m.beep ? "<beep>" : m.text);
+        return texts;
     }
 };
 

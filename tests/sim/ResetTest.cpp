@@ -1,5 +1,6 @@
-// The reset at the start of every run, the checks before it, and repeatability.
+// Every run starts from the empty planet, the checks before a run, and repeatability.
 #include "Engine.h"
+#include "SessionHarness.h"
 #include <gtest/gtest.h>
 
 namespace pw::test {
@@ -7,92 +8,66 @@ namespace {
 
 const std::vector<std::string> kPlan = {"GM", "GS", "GK", "GM"};
 
-TEST(Reset, RestoresTheStartState) {
+TEST(Reset, EveryRunStartsFromTheEmptyPlanet) {
     Engine e;
-    ASSERT_TRUE(e.run(kPlan));
-    const std::string duration = e.labels.Timegone;
-    const std::string metal = e.labels.Met;
-    e.sim.ResetSimulation("11");
-    EXPECT_EQ(val(e.g.Metall), 500);
-    EXPECT_EQ(val(e.g.Kristall), 500);
-    EXPECT_EQ(val(e.g.Deuterium), 0);
-    EXPECT_EQ(e.g.SecsGone, 0);
-    EXPECT_EQ(e.g.GebaeudeFertigBei, 0);
-    EXPECT_EQ(e.g.ForschungFertigBei, 0);
-    EXPECT_EQ(e.g.WerftFertigBei, 0);
-    EXPECT_EQ(e.g.Produktionsfaktor.raw, 0);
-    EXPECT_EQ(e.g.EnergieProduktion, 0);
-    EXPECT_EQ(e.g.EnergieVerbrauch, 0);
-    EXPECT_EQ(e.g.VerbauteRessourcen, 0);
-    for (const Unit& u : e.units)
-        EXPECT_EQ(u.GetStufe(), 0) << u.kind().className;
-    EXPECT_EQ(val(e.g.MetallProStunde), 20);
-    EXPECT_EQ(val(e.g.KristallProStunde), 10);
-    ASSERT_EQ(e.sim.events().size(), 5u);
-    for (std::size_t i = 1; i <= 5; ++i)
-        EXPECT_EQ(e.sim.events().timeText(i), "NONE");
-    EXPECT_TRUE(e.sim.events().NoStartEvent());
-    EXPECT_TRUE(e.schedule.lines.empty());
-    EXPECT_EQ(e.labels.Punkte, "0");
-    EXPECT_EQ(e.labels.Timegone2, "Dauer: dd:hh:mm:ss");
-    // The other result labels keep the last run's texts.
-    EXPECT_EQ(e.labels.Timegone, duration);
-    EXPECT_EQ(e.labels.Met, metal);
+    e.run(kPlan);
+    const StateFacts& start = e.out.facts.states.at(0);
+    EXPECT_EQ(start.second, 0);
+    EXPECT_EQ(val(start.metall), 500);
+    EXPECT_EQ(val(start.kristall), 500);
+    EXPECT_EQ(val(start.deuterium), 0);
+    EXPECT_EQ(val(start.metallProStunde), 20);
+    EXPECT_EQ(val(start.kristallProStunde), 10);
+    EXPECT_EQ(val(start.deuteriumProStunde), 0);
+    EXPECT_EQ(start.energieProduktion, 0);
+    EXPECT_EQ(start.energieVerbrauch, 0);
 }
 
-TEST(Reset, KeepsSpeedStartDateAndSleepPeriods) {
+TEST(Reset, SpeedDoublesTheBaseIncome) {
     Engine e;
-    e.g.Speedfaktor = 2;
-    e.g.StartDate = makeDateTime(2010, 1, 1).value();
-    e.g.Schlafzeiten.resize(2);
-    e.sim.ResetSimulation("11");
-    EXPECT_EQ(e.g.Speedfaktor, 2);
-    EXPECT_EQ(e.g.StartDate, makeDateTime(2010, 1, 1).value());
-    EXPECT_EQ(e.g.Schlafzeiten.size(), 2u);
-    EXPECT_EQ(val(e.g.MetallProStunde), 40); // base income at the kept speed
+    e.plan.speedX2 = true;
+    e.run(kPlan);
+    EXPECT_EQ(val(e.out.facts.states.at(0).metallProStunde), 40);
 }
 
-struct TempRow {
-    const char* text;
-    std::int16_t expected;
-};
-
-class ResetTemperature : public ::testing::TestWithParam<TempRow> {};
-
-TEST_P(ResetTemperature, RoundsHalfToEvenOrKeepsPrevious) {
-    Engine e;
-    e.g.MaxTemperatur = 77;
-    e.sim.ResetSimulation(GetParam().text);
-    EXPECT_EQ(e.g.MaxTemperatur, GetParam().expected);
+TEST(Reset, TemperatureTextsRoundHalfToEvenWithin16Bits) {
+    const std::pair<const char*, std::optional<std::int16_t>> rows[] = {
+        {"-40", -40},          {"12,5", 12},       {"13,5", 14},           {"-0,5", 0},
+        {"abc", std::nullopt}, {"", std::nullopt}, {"40000", std::nullopt}};
+    for (const auto& [text, expected] : rows)
+        EXPECT_EQ(Simulation::readTemperature(text), expected) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ResetTemperature,
-                         ::testing::Values(TempRow{"-40", -40}, TempRow{"12,5", 12}, TempRow{"13,5", 14},
-                                           TempRow{"-0,5", 0}, TempRow{"abc", 77}, TempRow{"", 77},
-                                           TempRow{"40000", 77}));
-
-TEST(Reset, TwoRunsGiveTheSameResult) {
+// One workspace, used twice: nothing of the first run leaks into the second.
+TEST(Reset, TwoRunsOfOneSimulationGiveTheSameOutcome) {
     Engine e;
-    ASSERT_TRUE(e.run(kPlan));
-    const GlobaleVariablen first = e.g;
-    const std::vector<ScheduleLine> lines = e.schedule.lines;
-    const ResultLabels labels = e.labels;
-    ASSERT_TRUE(e.run(kPlan));
-    EXPECT_EQ(e.g.Metall, first.Metall);
-    EXPECT_EQ(e.g.Kristall, first.Kristall);
-    EXPECT_EQ(e.g.Deuterium, first.Deuterium);
-    EXPECT_EQ(e.g.SecsGone, first.SecsGone);
-    EXPECT_EQ(e.g.GebaeudeFertigBei, first.GebaeudeFertigBei);
-    EXPECT_EQ(e.g.VerbauteRessourcen, first.VerbauteRessourcen);
-    EXPECT_EQ(e.g.Produktionsfaktor, first.Produktionsfaktor);
-    ASSERT_EQ(e.schedule.lines.size(), lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(e.schedule.lines[i].tag, lines[i].tag);
-        EXPECT_EQ(e.schedule.lines[i].text, lines[i].text);
+    e.run(kPlan);
+    Simulation sim;
+    RunOutcome first, second;
+    sim.run(e.plan.input(), first);
+    sim.run(e.plan.input(), second);
+    ASSERT_EQ(first.schedule.size(), second.schedule.size());
+    for (std::size_t i = 0; i < first.schedule.size(); ++i) {
+        EXPECT_EQ(first.schedule[i].second, second.schedule[i].second);
+        EXPECT_EQ(first.schedule[i].reason, second.schedule[i].reason);
     }
-    EXPECT_EQ(e.labels.Timegone, labels.Timegone);
-    EXPECT_EQ(e.labels.Met, labels.Met);
-    EXPECT_EQ(e.labels.PunkteToolTip, labels.PunkteToolTip);
+    EXPECT_EQ(first.finishSecond, second.finishSecond);
+    EXPECT_EQ(first.totals.secsGone, e.out.totals.secsGone);
+    EXPECT_EQ(second.totals.metall, e.out.totals.metall);
+    EXPECT_EQ(second.totals.verbauteRessourcen, e.out.totals.verbauteRessourcen);
+}
+
+TEST(Reset, NewClearsScheduleAndPointsButKeepsAValidTemperature) {
+    SessionHarness h;
+    h.drop({UnitId::MetallMine});
+    h.session.setTempMax("40");
+    ASSERT_TRUE(h.session.Simulate(false));
+    h.session.setTempMax("warm");
+    h.session.mnu_DateiNeu_Click();
+    EXPECT_TRUE(h.session.schedule().lines.empty());
+    EXPECT_EQ(h.session.results().Punkte, "0");
+    EXPECT_EQ(h.session.results().Timegone2, "Dauer: dd:hh:mm:ss");
+    EXPECT_EQ(h.session.state().MaxTemperatur, 40);
 }
 
 struct StopRow {
@@ -113,22 +88,23 @@ const StopRow kStops[] = {
     {"ImpossibleDate", false, true, "11", "30", "2", "Kein gültiges Datum eingegeben..."},
 };
 
-class StopBeforeReset : public ::testing::TestWithParam<StopRow> {};
+class StopBeforeRun : public ::testing::TestWithParam<StopRow> {};
 
-TEST_P(StopBeforeReset, LeavesScheduleAndLabels) {
+TEST_P(StopBeforeRun, LeavesScheduleAndLabels) {
     const StopRow& r = GetParam();
-    Engine e;
-    ASSERT_TRUE(e.run({"GM"}));
-    const ResultLabels before = e.labels;
-    const std::size_t messagesBefore = e.platform.of("message").size();
-    e.in.tempMax = r.temp;
-    e.in.dateBoxes.Tag = r.day;
-    e.in.dateBoxes.Monat = r.month;
-    e.in.speedfaktorChecked = true;
-    e.in.sleepRows = {{"06.03.2007 01:00", "06.03.2007 02:00"}};
-    const auto tags = r.emptyList ? std::vector<std::string>{} : std::vector<std::string>{"GM", "GM"};
-    EXPECT_FALSE(e.run(tags, r.silent));
-    const auto messages = e.platform.of("message");
+    SessionHarness h;
+    h.drop({UnitId::MetallMine});
+    ASSERT_TRUE(h.session.Simulate(false));
+    const ResultLabels before = h.session.results();
+    const std::size_t messagesBefore = h.messages().size();
+    h.session.Cmd_Clear_Click();
+    if (!r.emptyList) h.drop({UnitId::MetallMine, UnitId::MetallMine});
+    h.session.setTempMax(r.temp);
+    h.session.setDateBox(0, r.day);
+    h.session.setDateBox(1, r.month);
+    h.session.setSpeedfaktor(true);
+    EXPECT_FALSE(h.session.Simulate(r.silent));
+    const auto messages = h.messages();
     if (*r.message) {
         ASSERT_EQ(messages.size(), messagesBefore + 1);
         EXPECT_EQ(messages.back().text, r.message);
@@ -137,41 +113,40 @@ TEST_P(StopBeforeReset, LeavesScheduleAndLabels) {
     } else {
         EXPECT_EQ(messages.size(), messagesBefore);
     }
-    EXPECT_EQ(e.schedule.lines.size(), 1u);
-    EXPECT_EQ(e.labels.Timegone, before.Timegone);
-    EXPECT_EQ(e.labels.Timegone2, before.Timegone2);
-    EXPECT_EQ(e.labels.Punkte, before.Punkte);
-    EXPECT_EQ(e.labels.Met, before.Met);
-    EXPECT_EQ(e.g.SecsGone, 113);  // the state of the last run
-    EXPECT_EQ(e.g.Speedfaktor, 2); // taken over before the checks
-    EXPECT_EQ(e.g.Schlafzeiten.size(), 1u);
+    EXPECT_EQ(h.session.schedule().lines.size(), 1u);
+    EXPECT_EQ(h.session.results().Timegone2, before.Timegone2);
+    EXPECT_EQ(h.session.results().Punkte, before.Punkte);
+    EXPECT_EQ(h.session.runState().SecsGone, 113); // the state of the last run
 }
 
-INSTANTIATE_TEST_SUITE_P(Checks, StopBeforeReset, ::testing::ValuesIn(kStops),
+INSTANTIATE_TEST_SUITE_P(Checks, StopBeforeRun, ::testing::ValuesIn(kStops),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadStartDate, PadsDayAndMonthAndSetsWeekday) {
-    Engine e;
-    ASSERT_TRUE(e.run({"GM"}));
-    EXPECT_EQ(e.in.dateBoxes.Tag, "05");
-    EXPECT_EQ(e.in.dateBoxes.Monat, "03");
-    EXPECT_EQ(e.in.weekday.caption, "Mo.");
-    EXPECT_EQ(e.in.weekday.tooltip, "Montag");
-    EXPECT_EQ(e.g.StartDate, makeDateTime(2007, 3, 5, 22, 30, 0).value());
+TEST(StartDate, PadsDayAndMonthAndSetsWeekday) {
+    SessionHarness h;
+    h.drop({UnitId::MetallMine});
+    ASSERT_TRUE(h.session.Simulate(false));
+    EXPECT_EQ(h.session.settings().dateBoxes.Tag, "05");
+    EXPECT_EQ(h.session.settings().dateBoxes.Monat, "03");
+    EXPECT_EQ(h.session.settings().weekday.caption, "Mo.");
+    EXPECT_EQ(h.session.settings().weekday.tooltip, "Montag");
+    EXPECT_EQ(h.session.lastPlan()->start, makeDateTime(2007, 3, 5, 22, 30, 0).value());
 }
 
-TEST(ReadStartDate, InvalidDateIsPaddedButNotTaken) {
-    Engine e;
-    ASSERT_TRUE(e.run({"GM"}));
-    e.in.dateBoxes.Tag = "30";
-    e.in.dateBoxes.Monat = "2";
-    e.in.weekday = {"Xx.", "tip"};
-    EXPECT_FALSE(e.sim.ReadStartDate(e.in.dateBoxes, e.in.weekday));
-    EXPECT_EQ(e.in.dateBoxes.Monat, "02");
-    EXPECT_EQ(e.in.weekday.caption, "Xx.");
-    EXPECT_EQ(e.g.StartDate, makeDateTime(2007, 3, 5, 22, 30, 0).value());
-    ASSERT_EQ(e.platform.of("message").size(), 1u);
-    EXPECT_EQ(e.platform.of("message")[0].text, "Kein gültiges Datum eingegeben...");
+TEST(StartDate, InvalidDateIsPaddedButNotTaken) {
+    SessionHarness h;
+    h.drop({UnitId::MetallMine});
+    ASSERT_TRUE(h.session.Simulate(false));
+    h.session.setDateBox(3, "7"); // the hour box does not refresh the weekday
+    h.session.setDateBox(1, "2");
+    h.session.setDateBox(0, "30");
+    const std::string caption = h.session.settings().weekday.caption;
+    EXPECT_FALSE(h.session.Simulate(false));
+    EXPECT_EQ(h.session.settings().dateBoxes.Monat, "02");
+    EXPECT_EQ(h.session.settings().weekday.caption, caption);
+    EXPECT_EQ(h.session.lastPlan()->start, makeDateTime(2007, 3, 5, 22, 30, 0).value());
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].text, "Kein gültiges Datum eingegeben...");
 }
 
 } // namespace

@@ -1,38 +1,36 @@
 // The result labels after a run: duration, stocks, energy balance and points.
-#include "Engine.h"
+#include "sim/RunText.h"
 #include <gtest/gtest.h>
 
-namespace pw::test {
+namespace pw {
 namespace {
 
 TEST(Results, DurationInDaysAndClock) {
-    Engine e;
-    e.g.SecsGone = 93784;
-    e.sim.ShowResults();
-    EXPECT_EQ(e.labels.Timegone, "Dauer: 01 Tage 02:03:04");
-    EXPECT_EQ(e.labels.Timegone2, "Dauer: 01 Tage 02:03:04");
+    RunTotals e;
+    e.secsGone = 93784;
+    const ResultLabels labels = formatResults(e);
+    EXPECT_EQ(labels.Timegone, "Dauer: 01 Tage 02:03:04");
+    EXPECT_EQ(labels.Timegone2, "Dauer: 01 Tage 02:03:04");
 }
 
 TEST(Results, StocksAreCutTowardZero) {
-    Engine e;
-    e.g.Metall = Currency::fromDouble(-12.5);
-    e.g.Kristall = Currency::fromDouble(485.9999);
-    e.g.Deuterium = Currency::fromDouble(-0.5);
-    e.sim.ShowResults();
-    EXPECT_EQ(e.labels.Met, "-12");
-    EXPECT_EQ(e.labels.Kris, "485");
-    EXPECT_EQ(e.labels.Deut, "0");
+    RunTotals e;
+    e.metall = Currency::fromDouble(-12.5);
+    e.kristall = Currency::fromDouble(485.9999);
+    e.deuterium = Currency::fromDouble(-0.5);
+    const ResultLabels labels = formatResults(e);
+    EXPECT_EQ(labels.Met, "-12");
+    EXPECT_EQ(labels.Kris, "485");
+    EXPECT_EQ(labels.Deut, "0");
 }
 
 TEST(Results, EnergyShowsSurplusThenProduction) {
-    Engine e;
-    e.g.EnergieProduktion = 22;
-    e.g.EnergieVerbrauch = 35;
-    e.sim.ShowResults();
-    EXPECT_EQ(e.labels.ENergie, "-13 / 22");
-    e.g.EnergieVerbrauch = 0;
-    e.sim.ShowResults();
-    EXPECT_EQ(e.labels.ENergie, "22 / 22");
+    RunTotals e;
+    e.energieProduktion = 22;
+    e.energieVerbrauch = 35;
+    EXPECT_EQ(formatResults(e).ENergie, "-13 / 22");
+    e.energieVerbrauch = 0;
+    EXPECT_EQ(formatResults(e).ENergie, "22 / 22");
 }
 
 struct PointsRow {
@@ -59,17 +57,17 @@ class Points : public ::testing::TestWithParam<PointsRow> {};
 
 TEST_P(Points, CaptionAndTooltip) {
     const PointsRow& r = GetParam();
-    Engine e;
-    e.g.VerbauteRessourcen = r.spent;
-    e.g.Metall = Currency::fromDouble(r.metal);
-    e.g.Kristall = Currency::fromDouble(r.crystal);
-    e.g.Deuterium = Currency::fromDouble(r.deut);
-    e.sim.ShowResults();
-    EXPECT_EQ(e.labels.Punkte, r.caption);
-    EXPECT_EQ(e.labels.PunkteToolTip, r.tooltip);
+    RunTotals e;
+    e.verbauteRessourcen = r.spent;
+    e.metall = Currency::fromDouble(r.metal);
+    e.kristall = Currency::fromDouble(r.crystal);
+    e.deuterium = Currency::fromDouble(r.deut);
+    const ResultLabels labels = formatResults(e);
+    EXPECT_EQ(labels.Punkte, r.caption);
+    EXPECT_EQ(labels.PunkteToolTip, r.tooltip);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sums, Points, ::testing::ValuesIn(kPoints));
 
 } // namespace
-} // namespace pw::test
+} // namespace pw

@@ -21,7 +21,7 @@ TEST_P(OneMetalMine, StartsAtClickBufferAndLastsBuildTime) {
     h.drop({UnitId::MetallMine});
     ASSERT_TRUE(h.session.Simulate(false));
     EXPECT_EQ(h.lineSeconds(), V{k});
-    EXPECT_EQ(h.session.state().SecsGone, k + 108);
+    EXPECT_EQ(h.session.runState().SecsGone, k + 108);
     EXPECT_EQ(h.session.schedule().lines[0].text, "Metallmine: 1");
     EXPECT_EQ(h.session.results().Punkte, "0,075 P"); // (60 + 15) / 1000
     EXPECT_TRUE(h.messages().empty());
@@ -49,8 +49,8 @@ TEST(Run, OneMetalMineResultsAndLine) {
     EXPECT_EQ(r.Deut, "0");
     EXPECT_EQ(r.ENergie, "-11 / 0");
     EXPECT_EQ(r.PunkteToolTip, "Inkl. Res.: 1,001 Punkte"); // (75 + 440.6278 + 485.3139) / 1000
-    EXPECT_EQ(h.session.state().Metall.raw, 4406278);
-    EXPECT_EQ(h.session.state().Kristall.raw, 4853139);
+    EXPECT_EQ(h.session.runState().Metall.raw, 4406278);
+    EXPECT_EQ(h.session.runState().Kristall.raw, 4853139);
 }
 
 TEST(Run, EmptyListKeepsPreviousScheduleAndLabels) {
@@ -95,9 +95,9 @@ TEST_P(TwoBuildings, SecondWaitsForTheQueue) {
     h.drop({UnitId::MetallMine, UnitId::MetallMine});
     ASSERT_TRUE(h.session.Simulate(false));
     EXPECT_EQ(h.lineSeconds(), r.lines);
-    EXPECT_EQ(h.session.state().SecsGone, r.duration);
+    EXPECT_EQ(h.session.runState().SecsGone, r.duration);
     EXPECT_EQ(h.session.schedule().lines.at(1).text, "Metallmine: 2");
-    EXPECT_EQ(h.session.state().GebaeudeFertigBei, r.duration + 1 + r.k);
+    EXPECT_EQ(h.session.runState().GebaeudeFertigBei, r.duration + 1 + r.k);
 }
 
 INSTANTIATE_TEST_SUITE_P(ClickBuffers, TwoBuildings,
@@ -126,9 +126,9 @@ TEST(Run, FirstEntryDearerThanStocks) {
     EXPECT_EQ(second.weekday, "Sa");
     EXPECT_EQ(second.time, "14:00:05");
     EXPECT_EQ(second.tag, "Samstag 14.04.2007 14:00:05 | Es fehlten: 9435 Kristall");
-    EXPECT_EQ(h.session.state().SecsGone, 3425513);
+    EXPECT_EQ(h.session.runState().SecsGone, 3425513);
     EXPECT_EQ(h.session.results().Timegone, "Dauer: 39 Tage 15:31:53");
-    EXPECT_EQ(h.session.state().Kristall.raw, 3139); // 15.0139 - 15, then 108 s at 10 per hour
+    EXPECT_EQ(h.session.runState().Kristall.raw, 3139); // 15.0139 - 15, then 108 s at 10 per hour
 }
 
 // Sleep periods on the start day, plan of two metal mines, k = 5 (lines at 5 and 124 without).
@@ -156,7 +156,7 @@ TEST_P(SleepRun, SecondStart) {
     const SleepRow& r = GetParam();
     SessionHarness h;
     h.sleep(r.hour, r.minute, r.minutes);
-    ASSERT_EQ(h.session.sleep().rows.size(), 1u);
+    ASSERT_EQ(h.session.sleep().rows().size(), 1u);
     h.drop({UnitId::MetallMine, UnitId::MetallMine});
     ASSERT_TRUE(h.session.Simulate(false));
     EXPECT_EQ(h.lineSeconds(), r.lines);
@@ -179,14 +179,14 @@ TEST(Run, ProductionFactorEvent) {
     const ScheduleLine& ev = h.session.schedule().lines.at(2);
     EXPECT_EQ(ev.text, "100% 50% 0%");
     EXPECT_EQ(ev.tag, "Montag 05.03.2007 22:34:42"); // no delay reason
-    EXPECT_EQ(h.session.state().SecsGone, 282);
+    EXPECT_EQ(h.session.runState().SecsGone, 282);
     EXPECT_EQ(h.session.results().Timegone, "Dauer: 00 Tage 00:04:42");
     // Crystal mine 1 at half factor: Int(22 x 0.5 + 10) = 21 instead of 32; it uses
     // Fix(5 x 1.1) = 5 energy of the plant's 22.
-    EXPECT_EQ(h.session.state().KristallProStunde.toDouble(), 21);
+    EXPECT_EQ(h.session.runState().KristallProStunde.toDouble(), 21);
     EXPECT_EQ(h.session.results().ENergie, "17 / 22");
-    EXPECT_EQ(h.session.units()[UnitId::DeuteriumMine].Prodfaktor, 0.0f);
-    EXPECT_EQ(h.session.units()[UnitId::KristallMine].Prodfaktor, 0.5f);
+    EXPECT_EQ(h.session.runUnits()[UnitId::DeuteriumMine].Prodfaktor, 0.0f);
+    EXPECT_EQ(h.session.runUnits()[UnitId::KristallMine].Prodfaktor, 0.5f);
     EXPECT_TRUE(h.messages().empty());
 }
 
@@ -198,10 +198,10 @@ TEST(Run, EventAsFirstEntry) {
     ASSERT_TRUE(h.session.Simulate(false));
     EXPECT_EQ(h.lineSeconds(), V{5});
     EXPECT_EQ(h.session.schedule().lines[0].text, "30% 70% 100%");
-    EXPECT_EQ(h.session.state().SecsGone, 5);
-    EXPECT_EQ(h.session.units()[UnitId::MetallMine].Prodfaktor, 3.0f / 10.0f);
-    EXPECT_EQ(h.session.units()[UnitId::KristallMine].Prodfaktor, 7.0f / 10.0f);
-    EXPECT_EQ(h.session.units()[UnitId::DeuteriumMine].Prodfaktor, 1.0f);
+    EXPECT_EQ(h.session.runState().SecsGone, 5);
+    EXPECT_EQ(h.session.runUnits()[UnitId::MetallMine].Prodfaktor, 3.0f / 10.0f);
+    EXPECT_EQ(h.session.runUnits()[UnitId::KristallMine].Prodfaktor, 7.0f / 10.0f);
+    EXPECT_EQ(h.session.runUnits()[UnitId::DeuteriumMine].Prodfaktor, 1.0f);
     EXPECT_EQ(h.session.results().Punkte, "0 P");
 }
 
@@ -220,9 +220,9 @@ TEST(Run, ResearchBesideBuildingWithoutDeuteriumSource) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
               "Negative Ressourcen: Metall: 240,05    Kristall:-514,975    Deuterium: -200");
-    EXPECT_EQ(h.session.state().SecsGone, 4320009);
+    EXPECT_EQ(h.session.runState().SecsGone, 4320009);
     EXPECT_EQ(h.session.results().Timegone, "Dauer: 50 Tage 00:00:09");
-    EXPECT_EQ(h.session.state().ForschungFertigBei, 4320015);
+    EXPECT_EQ(h.session.runState().ForschungFertigBei, 4320015);
 }
 
 // Energy technology without a lab answers 1000000000 after every event: due at 5 + 10^9, then
@@ -233,7 +233,7 @@ TEST(Run, ImpossibleEntryStartsTheFixedAnswerLater) {
     h.drop({UnitId::MetallMine, UnitId::Energietechnik});
     ASSERT_TRUE(h.session.Simulate(false));
     EXPECT_EQ(h.lineSeconds(), (V{5, 1000000118}));
-    EXPECT_EQ(h.session.state().SecsGone, 1000000118 + 2880000);
+    EXPECT_EQ(h.session.runState().SecsGone, 1000000118 + 2880000);
     const auto messages = h.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.ends_with("    Deuterium: -400")) << messages[0].text;
@@ -252,11 +252,28 @@ TEST(Run, EveryPendingEventIsKept) {
     h.addEvent(10, 10, 10);
     ASSERT_TRUE(h.session.Simulate(false));
     EXPECT_EQ(h.lineSeconds(), (V{5, 9, 14, 19, 19}));
-    EXPECT_EQ(h.session.state().SecsGone, 4320009);
-    EXPECT_EQ(h.session.units()[UnitId::Solarsatellit].Stufe, 1);
-    EXPECT_EQ(h.session.units()[UnitId::SpionageTechnik].Stufe, 1);
+    EXPECT_EQ(h.session.runState().SecsGone, 4320009);
+    EXPECT_EQ(h.session.runUnits()[UnitId::Solarsatellit].Stufe, 1);
+    EXPECT_EQ(h.session.runUnits()[UnitId::SpionageTechnik].Stufe, 1);
     EXPECT_TRUE(h.platform.of("beep").empty());
-    EXPECT_EQ(h.messages().size(), 5u); // stocks stay negative after every start
+    // Stocks stay negative after every start: five messages of one title make one box.
+    ASSERT_EQ(h.messages().size(), 1u);
+    EXPECT_EQ(h.messages()[0].title, "Simulations-Fehler, bitte melden");
+    const std::string text = h.messages()[0].text;
+    EXPECT_EQ(text.rfind("Negative Ressourcen: Metall: ", 0), 0u) << text;
+    EXPECT_NE(text.find("\n\n… und 4 weitere Meldungen dieser Art."), std::string::npos) << text;
+}
+
+// The runner's report keeps every message of the run, as it came.
+TEST(Run, UnfoldedMessagesAreEveryMessage) {
+    SessionHarness h;
+    h.session.setFoldRunMessages(false);
+    h.drop({UnitId::Solarsatellit, UnitId::SpionageTechnik});
+    h.addEvent(10, 10, 10);
+    h.addEvent(10, 10, 10);
+    h.addEvent(10, 10, 10);
+    ASSERT_TRUE(h.session.Simulate(false));
+    EXPECT_EQ(h.messages().size(), 5u);
 }
 
 } // namespace

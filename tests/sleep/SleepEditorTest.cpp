@@ -27,9 +27,9 @@ TEST(SleepEditor, DesignValuesPreviewAndAdd) {
     e.RefreshSchlafendzeit();
     EXPECT_EQ(e.endPreview, "Mo.  05.03.2007 23:30");
     EXPECT_EQ(e.addPeriod(), std::nullopt);
-    ASSERT_EQ(e.rows.size(), 1u);
-    EXPECT_EQ(e.rows[0].start, "05.03.2007 22:30");
-    EXPECT_EQ(e.rows[0].end, "05.03.2007 23:30");
+    ASSERT_EQ(e.rows().size(), 1u);
+    EXPECT_EQ(e.rows()[0].start, "05.03.2007 22:30");
+    EXPECT_EQ(e.rows()[0].end, "05.03.2007 23:30");
     EXPECT_EQ(e.selected, 0);
 }
 
@@ -83,11 +83,11 @@ TEST(SleepEditor, OverlapRules) {
         const auto message = add(e, c.hours, c.minutes, c.durHours, c.durMinutes);
         if (c.accepted) {
             EXPECT_EQ(message, std::nullopt) << c.hours << ":" << c.minutes;
-            EXPECT_EQ(e.rows.size(), 2u);
+            EXPECT_EQ(e.rows().size(), 2u);
             EXPECT_EQ(e.selected, 1);
         } else {
             EXPECT_EQ(message, std::string(SleepEditor::kOverlap)) << c.hours << ":" << c.minutes;
-            EXPECT_EQ(e.rows.size(), 1u);
+            EXPECT_EQ(e.rows().size(), 1u);
             EXPECT_EQ(e.selected, 0);
         }
     }
@@ -96,32 +96,34 @@ TEST(SleepEditor, OverlapRules) {
 TEST(SleepEditor, AddedRowsAndMessages) {
     SleepEditor e = editorOn5March();
     EXPECT_EQ(add(e, "22", "30", "8", "0"), std::nullopt);
-    EXPECT_EQ(e.rows.back().end, "06.03.2007 06:30");
+    EXPECT_EQ(e.rows().back().end, "06.03.2007 06:30");
     EXPECT_EQ(add(e, "10", "0", "1,5", "0"), std::nullopt); // 90 minutes
-    EXPECT_EQ(e.rows.back().start, "05.03.2007 10:00");
-    EXPECT_EQ(e.rows.back().end, "05.03.2007 11:30");
+    EXPECT_EQ(e.rows().back().start, "05.03.2007 10:00");
+    EXPECT_EQ(e.rows().back().end, "05.03.2007 11:30");
     EXPECT_EQ(add(e, "12", "0", "0", "0,75"), std::nullopt); // 45 s are dropped from the end
-    EXPECT_EQ(e.rows.back().end, "05.03.2007 12:00");
+    EXPECT_EQ(e.rows().back().end, "05.03.2007 12:00");
     EXPECT_EQ(add(e, "0", "0", "1", "0"), std::nullopt); // a midnight start has no time part
-    EXPECT_EQ(e.rows.back().start, "05.03.2007");
-    EXPECT_EQ(e.rows.back().end, "05.03.2007 01:00");
+    EXPECT_EQ(e.rows().back().start, "05.03.2007");
+    EXPECT_EQ(e.rows().back().end, "05.03.2007 01:00");
 
-    const std::size_t count = e.rows.size();
+    const std::size_t count = e.rows().size();
     EXPECT_EQ(add(e, "25", "0", "1", "0"), std::string(SleepEditor::kNoDate));
     EXPECT_EQ(add(e, "14", "0", "", "0"), std::string(SleepEditor::kNoDuration));
     EXPECT_EQ(add(e, "14", "0", "1", "abc"), std::string(SleepEditor::kNoDuration));
     // The duration is checked first.
     EXPECT_EQ(add(e, "25", "0", "x", "0"), std::string(SleepEditor::kNoDuration));
-    EXPECT_EQ(e.rows.size(), count);
+    EXPECT_EQ(e.rows().size(), count);
 }
 
 TEST(SleepEditor, DamagedRowsAreSkippedInTheOverlapTest) {
     SleepEditor e = editorOn5March();
-    e.rows.push_back({"kein Datum", "05.03.2007 23:30"});
+    e.setRows({{"kein Datum", "05.03.2007 23:30"}});
     EXPECT_EQ(e.addPeriod(), std::nullopt);
-    EXPECT_EQ(e.rows.size(), 2u);
+    EXPECT_EQ(e.rows().size(), 2u);
     // A row at midnight (date only) takes part in the test.
-    e.rows.push_back({"06.03.2007", "06.03.2007 02:00"});
+    auto rows = e.rows();
+    rows.push_back({"06.03.2007", "06.03.2007 02:00"});
+    e.setRows(rows);
     EXPECT_EQ(add(e, "0", "30", "1", "0"), std::nullopt); // 5 March: no conflict
     e.calendarDay = *makeDateTime(2007, 3, 6);
     EXPECT_EQ(add(e, "1", "0", "0", "30"), std::string(SleepEditor::kOverlap));
@@ -135,17 +137,17 @@ TEST(SleepEditor, RemoveAndClear) {
     ASSERT_EQ(add(e, "5", "0", "1", "0"), std::nullopt);
     e.selected = 1;
     e.removeSelected();
-    ASSERT_EQ(e.rows.size(), 2u);
-    EXPECT_EQ(e.rows[0].start, "05.03.2007 01:00");
-    EXPECT_EQ(e.rows[1].start, "05.03.2007 05:00");
+    ASSERT_EQ(e.rows().size(), 2u);
+    EXPECT_EQ(e.rows()[0].start, "05.03.2007 01:00");
+    EXPECT_EQ(e.rows()[1].start, "05.03.2007 05:00");
     EXPECT_EQ(e.selected, -1);
     e.removeSelected();
-    EXPECT_EQ(e.rows.size(), 2u);
+    EXPECT_EQ(e.rows().size(), 2u);
     e.selected = 7; // stale selection
     e.removeSelected();
-    EXPECT_EQ(e.rows.size(), 2u);
+    EXPECT_EQ(e.rows().size(), 2u);
     e.clearAll();
-    EXPECT_TRUE(e.rows.empty());
+    EXPECT_TRUE(e.rows().empty());
     EXPECT_EQ(e.selected, -1);
 }
 
