@@ -1,7 +1,6 @@
 #include "optimise/Optimiser.h"
 #include "buildlist/Hints.h"
 #include "model/GlobaleVariablen.h"
-#include "model/Schedule.h"
 #include "model/Unit.h"
 #include "optimise/Search.h"
 #include "util/Numeric.h"
@@ -154,7 +153,7 @@ namespace {
 // factory, shipyard and research lab levels the start state and the list together reach.
 class BuildTimes {
   public:
-    explicit BuildTimes(const RunPlan& plan) : units_(g_, schedule_) {
+    explicit BuildTimes(const RunPlan& plan) : units_(g_) {
         g_.Speedfaktor = plan.speedX2 ? 2 : 1;
         std::array<std::int64_t, kUnitCount> top{};
         for (std::size_t i = 0; i < kUnitCount; ++i)
@@ -172,8 +171,8 @@ class BuildTimes {
     // Whole seconds the run's clock advances at least while `id` is built up to `level`.
     std::int64_t atLeast(UnitId id, std::int64_t level) {
         Unit& u = units_[id];
-        // Whether the run prices the level before or after counting it, the lower level is
-        // never dearer; the run rounds its clock to whole seconds, never below the floor.
+        // The run prices a level while the unit still stands one below it, and rounds its clock
+        // to whole seconds, never below the floor of the time.
         u.Stufe = std::max<std::int64_t>(0, level - 1);
         const double t = u.GetUpgradeTime();
         if (!(t > 0)) return 0;
@@ -183,7 +182,6 @@ class BuildTimes {
 
   private:
     GlobaleVariablen g_;
-    Schedule schedule_;
     Units units_;
 };
 

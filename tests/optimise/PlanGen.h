@@ -1,0 +1,75 @@
+#pragma once
+// Random plans that the dragging rules allow, with production-factor events and sleep periods,
+// for the optimiser's tests and benchmarks.
+#include "buildlist/Hints.h"
+#include "sim/Run.h"
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace pw::test {
+
+struct PlanShape {
+    int units = 8;
+    int events = 1;
+    int sleepPeriods = 1;
+    bool randomSettings = true; // temperature, click buffer and speed drawn as well
+};
+
+inline DateTime planStart() {
+    return makeDateTime(2007, 3, 5, 22, 30, 0).value();
+}
+
+// Units are drawn among those the dragging rules allow at that point, the mines and the solar
+// plant more often, as real plans have them.
+inline RunPlan randomPlan(std::mt19937_64& rng, const PlanShape& shape) {
+    RunPlan plan;
+    plan.start = planStart();
+    if (shape.randomSettings) {
+        plan.temperature = static_cast<std::int16_t>(std::uniform_int_distribution<int>(-30, 80)(rng));
+        plan.klickPuffer = std::uniform_int_distribution<int>(0, 30)(rng);
+        plan.speedX2 = (rng() % 4) == 0;
+    }
+    UnitCounters counters{};
+    std::vector<PlanEntry> units;
+    for (int i = 0; i < shape.units; ++i) {
+        std::vector<UnitId> pool;
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            const auto id = static_cast<UnitId>(u);
+            if (!dragRefusal(id, counters).empty()) continue;
+            const UnitGroup g = unitKind(id).group;
+            const int weight = (g == UnitGroup::Mine || g == UnitGroup::SolarPlant) ? 6 : 1;
+            for (int w = 0; w < weight; ++w)
+                pool.push_back(id);
+        }
+        const UnitId id = pool[rng() % pool.size()];
+        ++counters[static_cast<std::size_t>(id)];
+        units.push_back(PlanEntry::ofUnit(id));
+    }
+    // Events between the units, never two orders of the same place apart.
+    std::vector<int> cuts;
+    for (int e = 0; e < shape.events; ++e)
+        cuts.push_back(static_cast<int>(rng() % (units.size() + 1)));
+    std::sort(cuts.begin(), cuts.end());
+    std::size_t c = 0;
+    for (std::size_t i = 0; i <= units.size(); ++i) {
+        while (c < cuts.size() && cuts[c] == static_cast<int>(i)) {
+            plan.entries.push_back(PlanEntry::factorChange(static_cast<std::uint8_t>(rng() % 11),
+                                                           static_cast<std::uint8_t>(rng() % 11),
+                                                           static_cast<std::uint8_t>(rng() % 11)));
+            ++c;
+        }
+        if (i < units.size()) plan.entries.push_back(units[i]);
+    }
+    std::vector<cSchlafzeit> periods;
+    for (int s = 0; s < shape.sleepPeriods; ++s) {
+        cSchlafzeit p;
+        const DateTime from = plan.start.plusSeconds(static_cast<std::int64_t>(rng() % (20 * 3600)));
+        p.Init(from, from.plusSeconds(1800 + static_cast<std::int64_t>(rng() % (8 * 3600))));
+        periods.push_back(p);
+    }
+    plan.sleep = SleepPeriods(std::move(periods));
+    return plan;
+}
+
+} // namespace pw::test
