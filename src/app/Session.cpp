@@ -205,12 +205,14 @@ bool Session::LV_Bauliste_DragDrop(UnitId id) {
         showCritical("Die Bauliste ist voll...");
         return false;
     }
+    optimiseUndo_.clear();
     notify(ChangedBuildList);
     return true;
 }
 
 void Session::Cmd_Undo_Click() {
     if (running_) return;
+    optimiseUndo_.clear();
     list_.Cmd_Undo_Click();
     notify(ChangedBuildList);
 }
@@ -219,6 +221,7 @@ void Session::Cmd_Clear_Click() {
     if (running_) return;
     forgetRun();
     labels_.Timegone = ResultLabels::kNoDuration;
+    optimiseUndo_.clear();
     list_.clear();
     labels_.Deut = "0";
     labels_.Kris = "500";
@@ -329,6 +332,40 @@ void Session::playRunMessages(const std::vector<RunMessage>& messages) {
     }
 }
 
+// ---- optimiser ----
+
+bool Session::replayOrder(const std::vector<std::string>& tags) {
+    Cmd_Clear_Click();
+    for (const std::string& tag : tags) {
+        if (const auto id = unitByCode(tag))
+            list_.LV_Bauliste_DragDrop(*id, units_);
+        else
+            list_.appendEvent(tag, units_);
+    }
+    notify(ChangedBuildList);
+    return Simulate(false);
+}
+
+bool Session::acceptOptimisedOrder(const std::vector<PlanEntry>& entries) {
+    if (running_ || entries.size() != list_.size()) return false;
+    std::vector<std::string> tags;
+    tags.reserve(entries.size());
+    for (const PlanEntry& e : entries)
+        tags.push_back(tagOf(e));
+    std::vector<std::string> before = list_.tags();
+    const bool ok = replayOrder(tags);
+    optimiseUndo_ = std::move(before);
+    notify(ChangedBuildList);
+    return ok;
+}
+
+bool Session::undoOptimisation() {
+    if (running_ || optimiseUndo_.empty()) return false;
+    const std::vector<std::string> tags = std::move(optimiseUndo_);
+    optimiseUndo_.clear();
+    return replayOrder(tags);
+}
+
 // ---- special events ----
 
 void Session::setFactorStep(int which, int value) {
@@ -349,6 +386,7 @@ void Session::Cmd_AddProdaenderungsevent_Click() {
         showCritical("Die Bauliste ist voll...");
         return;
     }
+    optimiseUndo_.clear();
     notify(ChangedBuildList);
 }
 

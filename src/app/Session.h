@@ -167,6 +167,14 @@ class Session {
     void Cmd_Simulate_Click();
     bool Simulate(bool silent);
 
+    // ---- optimiser ----
+    // Replaces the list by this order as loading a file in that order would (the appends
+    // replayed: counters, descriptions, factor column) and runs it. "Optimierung rückgängig"
+    // brings the order before back until the list is changed in any other way.
+    bool acceptOptimisedOrder(const std::vector<PlanEntry>& entries);
+    bool canUndoOptimisation() const { return !optimiseUndo_.empty(); }
+    bool undoOptimisation();
+
     // ---- special events ----
     void setFactorStep(int which, int value); // 0 metal, 1 crystal, 2 deuterium; 0..10
     void Cmd_AddProdaenderungsevent_Click();
@@ -238,6 +246,7 @@ class Session {
     void forgetRun();
     void showCritical(const std::string& text);
     PlanData currentPlan() const;
+    bool replayOrder(const std::vector<std::string>& tags);
     void onTempMaxChanged();
     void onTempMinChanged();
     void readAlarmSwitches();
@@ -270,6 +279,7 @@ class Session {
     std::vector<PictureLoad> pictures_;
     std::string title_ = kBaseTitle;
     bool running_ = false;
+    std::vector<std::string> optimiseUndo_; // the order before the last accepted optimisation
     int zCounter_ = 1;
     BuildSettings build_ = defaultBuildSettings();
 };
