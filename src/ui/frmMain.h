@@ -2,6 +2,7 @@
 // The main window: a thin view over the session. It lays out the palette, the build-list and
 // schedule groups and the four option panels, forwards every user action as one session call
 // and re-renders from the session's state when the session reports a change.
+#include <QAction>
 #include <QMainWindow>
 #include <memory>
 
@@ -41,6 +42,7 @@ class frmMain : public QMainWindow {
     void pressDefaultButton();
     void openAboutWindow();
     void openDonateWindow();
+    void openOptimiseDialog();
 
     class ViewLink; // the session's SessionView, kept out of this header
     Session& session_;
@@ -54,6 +56,7 @@ class frmMain : public QMainWindow {
     SkinPanel* skin_ = nullptr;
     frmAbout* about_ = nullptr;
     frmDonate* donate_ = nullptr;
+    QAction* undoOptimise_ = nullptr;
     bool shutDown_ = false;
 };
 
