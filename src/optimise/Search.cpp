@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <barrier>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace pw {
@@ -401,16 +402,38 @@ SearchOutcome searchLocal(const SearchSetup& s, int threads, const StopCheck& st
             }
         ++epoch;
     };
-    std::barrier meeting(threads, merge);
+    // With an evaluation budget the threads meet in lockstep, so that the result depends on
+    // nothing but the seed, the thread count and the budget. With a time budget alone the
+    // result cannot be repeated anyway, and a thread that the machine slows down must not hold
+    // the others up: each one hands in its best and takes the leader's at its own pace.
+    const bool lockstep = s.options.maxEvaluations != UINT64_MAX;
+    std::barrier meeting(lockstep ? threads : 1, merge);
+    std::mutex sharedMutex;
     auto work = [&](int t) {
         Island& is = *islands[t];
-        for (;;) {
-            if (is.runEpoch()) {
-                meeting.arrive_and_drop();
-                return;
+        for (std::uint64_t own = 0;; ++own) {
+            const bool finished = is.runEpoch();
+            if (lockstep) {
+                if (finished) {
+                    meeting.arrive_and_drop();
+                    return;
+                }
+                meeting.arrive_and_wait();
+                is.meet(shared, epoch);
+                continue;
             }
-            meeting.arrive_and_wait();
-            is.meet(shared, epoch);
+            if (finished) return;
+            Shared leader;
+            {
+                std::lock_guard lock(sharedMutex);
+                if (is.improved() && (!shared.have || is.bestScore() < shared.best)) {
+                    shared.have = true;
+                    shared.best = is.bestScore();
+                    shared.entries = is.bestEntries();
+                }
+                leader = shared;
+            }
+            is.meet(leader, own);
         }
     };
     std::vector<std::thread> pool;
