@@ -166,6 +166,30 @@ class BuildTimes {
         g_.RoboterfabrikStufe = byte(top[static_cast<std::size_t>(UnitId::RoboterFabrik)]);
         g_.WerftStufe = byte(top[static_cast<std::size_t>(UnitId::RaumschiffWerft)]);
         g_.ForschungslaborStufe = byte(top[static_cast<std::size_t>(UnitId::Forschungslabor)]);
+        g_.MaxTemperatur = plan.temperature;
+        top_ = top;
+    }
+
+    // The price of the level a unit reaches from `level` - 1, in whole units of each resource.
+    std::array<std::int64_t, 3> price(UnitId id, std::int64_t level) const {
+        const Unit& u = units_[id];
+        const std::int64_t from = std::max<std::int64_t>(0, level - 1);
+        return {u.KostenMetall(from), u.KostenKristall(from), u.KostenDeuterium(from)};
+    }
+
+    // The most a mine can yield per hour anywhere in the plan: its output grows with its level
+    // and is linear in the energy and production factors (both between 0 and 1), so the most
+    // lies at one of the corners. Nothing when the output could be negative (a deuterium mine
+    // on a planet hotter than 640 degrees).
+    std::optional<double> topRate(UnitId mine, std::int64_t startLevel) {
+        if (mine == UnitId::DeuteriumMine && g_.MaxTemperatur > 640) return std::nullopt;
+        double most = 0;
+        for (std::int64_t level : {startLevel, top_[static_cast<std::size_t>(mine)]})
+            for (std::int64_t pf : {0, 1}) {
+                g_.Produktionsfaktor = Currency::fromWhole(pf);
+                most = std::max(most, units_[mine].GetProduktion(level, 1.0f).toDouble());
+            }
+        return most;
     }
 
     // Whole seconds the run's clock advances at least while `id` is built up to `level`.
@@ -183,14 +207,14 @@ class BuildTimes {
   private:
     GlobaleVariablen g_;
     Units units_;
+    std::array<std::int64_t, kUnitCount> top_{};
 };
 
 } // namespace
 
-std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal) {
+std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed) {
     if (plan.entries.empty()) return std::nullopt;
     BuildTimes times(plan);
-    const std::int64_t gap = 1 + std::max<std::int64_t>(0, plan.klickPuffer);
     std::array<std::int64_t, kUnitCount> count{};
     for (const PlanEntry& e : plan.entries)
         if (e.isUnit()) ++count[static_cast<std::size_t>(e.unit)];
@@ -222,8 +246,11 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
             }
         }
     }
-    // One queue starts its entries one after another: each waits for the one before it to
-    // finish, one second and the click buffer.
+    // Every start comes a click buffer after its moment; an entry of a queue is due no earlier
+    // than one second and a click buffer after the one before it in that queue finishes, and
+    // starts a click buffer later still.
+    const std::int64_t k = std::max<std::int64_t>(0, plan.klickPuffer);
+    const std::int64_t gap = 1 + 2 * k;
     std::int64_t best = 0;
     for (char queue : {'G', 'F', 'W'}) {
         if (onlyQueue && *onlyQueue != queue) continue;
@@ -235,8 +262,56 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
                 sum = satAdd(sum, times.atLeast(id, startLevel(plan, id) + l));
             n += need[u];
         }
-        if (n > 0) best = std::max(best, satAdd(sum, satMul(n - 1, gap)));
+        if (n > 0) best = std::max(best, satAdd(satAdd(sum, k), satMul(n - 1, gap)));
     }
+    // The clock goes back a second for each start whose deuterium has no source yet (a waiting
+    // time of -1), and by up to a click buffer when a finish falls inside the click buffer of a
+    // start before it.
+    std::int64_t dips = 0;
+    for (std::size_t u = 0; u < kUnitCount; ++u) {
+        const UnitKind& kind = unitKind(static_cast<UnitId>(u));
+        if (kind.aDeuterium > 0 && kind.deut == DeutCheck::PlantAndMine) dips += count[u];
+    }
+    const auto steps = static_cast<std::int64_t>(2 * plan.entries.size() + 3);
+    const std::int64_t backwards = satMul(steps, satAdd(satAdd(k, 1), dips));
+
+    // Resources: when no stock may go below 0, the entries the figure waits for cannot all be
+    // paid before the mines, at their best, have made what the start stocks lack. The clock
+    // ran forward by at least that time, less what it went back on the way.
+    std::int64_t byResources = 0;
+    if (!debtAllowed) {
+        std::array<double, 3> cost{};
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            const auto id = static_cast<UnitId>(u);
+            for (std::int64_t l = 1; l <= need[u]; ++l) {
+                const auto p = times.price(id, startLevel(plan, id) + l);
+                for (int r = 0; r < 3; ++r)
+                    cost[r] += static_cast<double>(p[r]);
+            }
+        }
+        const UnitId mines[3] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine};
+        const double stock[3] = {static_cast<double>(plan.startState.metall),
+                                 static_cast<double>(plan.startState.kristall),
+                                 static_cast<double>(plan.startState.deuterium)};
+        double seconds = 0;
+        for (int r = 0; r < 3; ++r) {
+            const double lack = cost[r] - stock[r];
+            if (lack <= 0) continue;
+            const std::optional<double> rate = times.topRate(mines[r], startLevel(plan, mines[r]));
+            if (!rate || *rate <= 0) continue; // no claim: the plan cannot pay at all
+            seconds = std::max(seconds, lack * 3600.0 / *rate);
+        }
+        if (seconds > 0 && seconds < 4e18) {
+            // Two seconds for the rounding of the stocks' increments.
+            byResources = static_cast<std::int64_t>(std::floor(seconds)) - backwards - 2;
+            if (goal.kind == OptimiseGoal::Kind::Duration)
+                byResources -= k; // the total may end a click buffer before the last start
+            else
+                byResources += times.atLeast(goal.unit, startLevel(plan, goal.unit) + goal.occurrence);
+        }
+    }
+    if (goal.kind == OptimiseGoal::Kind::Duration) best -= dips; // the total is the clock at the end
+    best = std::max<std::int64_t>({0, best, byResources});
     return best;
 }
 
@@ -282,7 +357,7 @@ OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const Opt
         sim.run(base, r.original);
     }
     r.originalScore = scoreOf(r.original, plan.entries, goal);
-    r.bound = lowerBound(plan, goal);
+    r.bound = lowerBound(plan, goal, r.original.negativeStocks);
     if (options.progress) options.progress->offer(r.originalScore, r.original.totals.secsGone);
 
     SearchSetup setup{plan, goal, options, r.original, r.originalScore};

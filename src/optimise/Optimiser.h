@@ -124,8 +124,10 @@ bool keepsOutcomeRules(const RunOutcome& original, const RunOutcome& candidate);
 
 // A lower bound on the goal's primary figure over every valid order of the plan: the building,
 // research or shipyard queue works its entries one after another, each at least as long as at
-// the best factory levels the list reaches. Empty when the goal's entry does not exist.
-std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal);
+// the best factory levels the list reaches; and, when no stock may go below 0 (`debtAllowed`
+// false), the mines at their best output must first make what the entries cost beyond the start
+// stocks. Empty when the goal's entry does not exist.
+std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed);
 
 // The number of distinct orders of the segments' multisets (before the rules), saturated at
 // `cap` + 1.

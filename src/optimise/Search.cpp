@@ -229,7 +229,7 @@ class Island {
     bool runEpoch() {
         for (std::uint64_t n = 0; n < kEpoch; ++n) {
             if (done_) return true;
-            if (evaluations_ >= budget_ || ((evaluations_ & 15) == 0 && stop_.stop())) {
+            if (evaluations_ >= budget_ || stop_.stop()) { // a flag and a clock read: cheap beside a run
                 stopped_ = evaluations_ < budget_;
                 done_ = true;
                 return true;

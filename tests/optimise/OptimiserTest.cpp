@@ -166,7 +166,7 @@ TEST_P(SmallPlans, EngineFindsTheBruteForceOptimumAndTheBoundStaysBelow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Random, SmallPlans, ::testing::Range(0, 36));
+INSTANTIATE_TEST_SUITE_P(Random, SmallPlans, ::testing::Range(0, 120));
 
 // ---- larger plans: the local search ----
 

@@ -2,6 +2,7 @@
 // Random plans that the dragging rules allow, with production-factor events and sleep periods,
 // for the optimiser's tests and benchmarks.
 #include "buildlist/Hints.h"
+#include "model/Unit.h"
 #include "sim/Run.h"
 #include <algorithm>
 #include <random>
@@ -14,6 +15,12 @@ struct PlanShape {
     int events = 1;
     int sleepPeriods = 1;
     bool randomSettings = true; // temperature, click buffer and speed drawn as well
+    // Units drawn by their next level's price (the cheaper, the likelier), as a player keeps a
+    // long plan affordable; otherwise the mines and the solar plant simply come more often.
+    bool byPrice = false;
+    // No research lab after the first research and no shipyard after the first ship: their
+    // upgrade would wait for the busy queue.
+    bool noBusyUpgrades = false;
 };
 
 inline DateTime planStart() {
@@ -27,23 +34,39 @@ inline RunPlan randomPlan(std::mt19937_64& rng, const PlanShape& shape) {
     plan.start = planStart();
     if (shape.randomSettings) {
         plan.temperature = static_cast<std::int16_t>(std::uniform_int_distribution<int>(-30, 80)(rng));
-        plan.klickPuffer = std::uniform_int_distribution<int>(0, 30)(rng);
+        // Now and then the longest click buffer, under which the run's clock goes back.
+        plan.klickPuffer = (rng() % 8) == 0 ? 600 : std::uniform_int_distribution<int>(0, 30)(rng);
         plan.speedX2 = (rng() % 4) == 0;
     }
     UnitCounters counters{};
     std::vector<PlanEntry> units;
+    GlobaleVariablen g;
+    Units prices(g);
+    std::array<bool, 128> usedQueue{};
     for (int i = 0; i < shape.units; ++i) {
         std::vector<UnitId> pool;
+        std::vector<double> weights;
         for (std::size_t u = 0; u < kUnitCount; ++u) {
             const auto id = static_cast<UnitId>(u);
             if (!dragRefusal(id, counters).empty()) continue;
-            const UnitGroup g = unitKind(id).group;
-            const int weight = (g == UnitGroup::Mine || g == UnitGroup::SolarPlant) ? 6 : 1;
-            for (int w = 0; w < weight; ++w)
-                pool.push_back(id);
+            if (shape.noBusyUpgrades && ((id == UnitId::Forschungslabor && usedQueue['F']) ||
+                                         (id == UnitId::RaumschiffWerft && usedQueue['W'])))
+                continue;
+            const UnitGroup group = unitKind(id).group;
+            double weight = (group == UnitGroup::Mine || group == UnitGroup::SolarPlant) ? 6 : 1;
+            if (shape.byPrice) {
+                const Unit& unit = prices[id];
+                const double price =
+                    static_cast<double>(unit.KostenMetall(counters[u]) + unit.KostenKristall(counters[u]) +
+                                        unit.KostenDeuterium(counters[u]));
+                weight /= std::max(1.0, price) * std::max(1.0, price);
+            }
+            pool.push_back(id);
+            weights.push_back(weight);
         }
-        const UnitId id = pool[rng() % pool.size()];
+        const UnitId id = pool[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(rng)];
         ++counters[static_cast<std::size_t>(id)];
+        usedQueue[static_cast<unsigned char>(unitKind(id).queue)] = true;
         units.push_back(PlanEntry::ofUnit(id));
     }
     // Events between the units, never two orders of the same place apart.

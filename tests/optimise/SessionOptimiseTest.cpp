@@ -34,6 +34,9 @@ TEST(SessionOptimise, AcceptingReplaysTheListAsLoadingThatOrderWould) {
     Planned p;
     ASSERT_EQ(p.tags(), kBefore);
     EXPECT_FALSE(p.session.canUndoOptimisation());
+    // Only a new order of the same entries.
+    EXPECT_FALSE(p.session.acceptOptimisedOrder(entriesOf({"GM", "GS"})));
+    EXPECT_EQ(p.tags(), kBefore);
     ASSERT_TRUE(p.session.acceptOptimisedOrder(entriesOf(kAfter)));
     EXPECT_EQ(p.tags(), kAfter);
     EXPECT_TRUE(p.session.canUndoOptimisation());
