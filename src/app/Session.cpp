@@ -347,12 +347,17 @@ bool Session::replayOrder(const std::vector<std::string>& tags) {
 }
 
 bool Session::acceptOptimisedOrder(const std::vector<PlanEntry>& entries) {
-    if (running_ || entries.size() != list_.size()) return false;
+    if (running_) return false;
     std::vector<std::string> tags;
     tags.reserve(entries.size());
     for (const PlanEntry& e : entries)
         tags.push_back(tagOf(e));
     std::vector<std::string> before = list_.tags();
+    // Only a new order of the same entries is accepted.
+    std::vector<std::string> a = tags, b = before;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    if (a != b) return false;
     const bool ok = replayOrder(tags);
     optimiseUndo_ = std::move(before);
     notify(ChangedBuildList);
