@@ -38,6 +38,9 @@ RunPlan openingPlan(std::size_t n) {
     return plan;
 }
 
+// A random plan of buildings, drawn by price, that the run gets through in under 30 years and
+// without a message (the palette's rules alone let a unit wait for ever for a deuterium
+// production; drawn again until one does).
 RunPlan generated(std::uint64_t seed, int units) {
     std::mt19937_64 rng(seed);
     test::PlanShape shape;
@@ -45,7 +48,13 @@ RunPlan generated(std::uint64_t seed, int units) {
     shape.events = 2;
     shape.sleepPeriods = 3;
     shape.randomSettings = false;
-    return test::randomPlan(rng, shape);
+    shape.byPrice = true;
+    shape.noBusyUpgrades = true;
+    for (;;) {
+        RunPlan plan = test::randomPlan(rng, shape);
+        const RunOutcome out = simulate(plan.input());
+        if (out.totals.secsGone < 1000000000 && out.notes.empty()) return plan;
+    }
 }
 
 std::string dauer(std::int64_t s) {
