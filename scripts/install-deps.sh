@@ -4,9 +4,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libical-dev
   qt6-translations-l10n fonts-dejavu-core xvfb xauth
+  clang-format-14
 )
 if [ "${PLANWERK_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$PLANWERK_EXTRA_PACKAGES"

@@ -34,6 +34,8 @@ class Platform {
     virtual std::optional<std::string> fetchText(const std::string& url) = 0;
     // The local wall clock.
     virtual DateTime now() = 0;
+    // The UTC clock, for the time stamps of files meant for other programs (calendar files).
+    virtual DateTime nowUtc() = 0;
     // Lets pending window events run during a long operation (the web skin download).
     virtual void processEvents() {}
 };

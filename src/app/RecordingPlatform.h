@@ -29,6 +29,7 @@ class RecordingPlatform : public Platform {
     void download(const std::string& url, const std::string& localPath) override;
     std::optional<std::string> fetchText(const std::string& url) override;
     DateTime now() override { return clock; }
+    DateTime nowUtc() override { return utcClock; }
 
     // Calls of one kind, in order.
     std::vector<RecordedCall> of(const std::string& kind) const;
@@ -37,6 +38,7 @@ class RecordingPlatform : public Platform {
     std::deque<bool> answers;          // Yes/No answers, in order
     std::deque<std::string> fileNames; // answers of the file dialogs
     DateTime clock{};
+    DateTime utcClock{};
     // Optional stand-ins for the network; without them downloads fail and fetches find nothing.
     std::function<void(const std::string&, const std::string&)> onDownload;
     std::function<std::optional<std::string>(const std::string&)> onFetch;

@@ -1,6 +1,7 @@
 #include "app/Session.h"
-#include "persist/Ini.h"
+#include "persist/Calendar.h"
 #include "persist/PlanFile.h"
+#include "util/AtomicFile.h"
 #include "util/Nuetzliches.h"
 #include "util/Numeric.h"
 #include "util/Text.h"
@@ -31,6 +32,7 @@ namespace pw {
 namespace {
 
 constexpr const char* kErrorTitle = Simulation::kErrorTitle;
+constexpr const char* kCalendarTitle = "Kalender-Export";
 
 // A number as a plain decimal text with a decimal comma (up to 15 significant digits).
 std::string plainNumber(double v) {
@@ -51,28 +53,9 @@ std::string fileNamePart(const std::string& path) {
     return p == std::string::npos ? path : path.substr(p + 1);
 }
 
-// A skin is named by one folder below the skin folder, never by a path.
-bool isPlainFolderName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos;
-}
-
 void deleteFileQuietly(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
-}
-
-constexpr int kUnitSkinOrder[] = {3,   2,   1,   14,  4,   21,  31,  401, 402, 403,
-                                  212, 210, 204, 113, 110, 115, 120, 106, 202, 407};
-constexpr int kWebSkinOrder[] = {1,   2,   3,   4,   14,  21,  31,  401, 402, 403,
-                                 212, 210, 204, 113, 110, 115, 120, 106, 202, 407};
-constexpr const char* kResourceFiles[] = {"metall", "kristall", "deuterium", "energie"};
-constexpr const char* kWebResourceOrder[] = {"kristall", "metall", "deuterium", "energie"};
-
-std::string imageForSkinNumber(int number) {
-    for (const UnitKind& s : unitTable())
-        if (s.skinNumber == number) return std::string(s.imageName);
-    return {};
 }
 
 } // namespace
@@ -84,7 +67,9 @@ Session::BuildSettings Session::defaultBuildSettings() {
 }
 
 Session::Session(ProgramFolder folder, Platform& platform)
-    : folder_(std::move(folder)), platform_(platform), units_(state_) {
+    : folder_(std::move(folder)), platform_(platform), units_(state_), skins_(folder_, platform),
+      config_(folder_) {
+    skins_.setDownloadStarted([this] { notify(ChangedSkinPanel); });
     for (Unit& u : units_)
         u.Init(0);
 }
@@ -97,20 +82,9 @@ void Session::showCritical(const std::string& text) {
     platform_.message(text, kErrorTitle, MsgIcon::Critical);
 }
 
-std::string Session::configPath() const {
-    return folder_.readPath("config.cfg");
-}
 // The dialogs open where plans can be saved: the per-user folder of an installation for all users.
 std::string Session::savesFolder() const {
     return folder_.writableFolder("saves");
-}
-
-std::string Session::readConfig(const char* section, const char* key, const char* def) const {
-    return ReadINI(section, key, folder_.readPath("config.cfg"), def);
-}
-
-void Session::writeConfig(const char* section, const char* key, const std::string& value) {
-    WriteINI(section, key, value, folder_.writePath("config.cfg"));
 }
 
 // ---- settings panel ----
@@ -201,7 +175,7 @@ IconHint Session::iconHint(UnitId id) const {
 
 bool Session::LV_Bauliste_DragDrop(UnitId id) {
     if (running_) return false;
-    if (!list_.LV_Bauliste_DragDrop(id, units_)) {
+    if (!list_.append(id, units_)) {
         showCritical("Die Bauliste ist voll...");
         return false;
     }
@@ -213,7 +187,7 @@ bool Session::LV_Bauliste_DragDrop(UnitId id) {
 void Session::Cmd_Undo_Click() {
     if (running_) return;
     optimiseUndo_.clear();
-    list_.Cmd_Undo_Click();
+    list_.undo();
     notify(ChangedBuildList);
 }
 
@@ -250,6 +224,7 @@ std::optional<RunPlan> Session::runPlan() const {
     plan.klickPuffer = settings_.klickPuffer;
     plan.speedX2 = settings_.speedfaktor;
     plan.sleep = sleep_.periods();
+    plan.startState = startState_;
     return plan;
 }
 
@@ -338,7 +313,7 @@ bool Session::replayOrder(const std::vector<std::string>& tags) {
     Cmd_Clear_Click();
     for (const std::string& tag : tags) {
         if (const auto id = unitByCode(tag))
-            list_.LV_Bauliste_DragDrop(*id, units_);
+            list_.append(*id, units_);
         else
             list_.appendEvent(tag, units_);
     }
@@ -369,6 +344,26 @@ bool Session::undoOptimisation() {
     const std::vector<std::string> tags = std::move(optimiseUndo_);
     optimiseUndo_.clear();
     return replayOrder(tags);
+}
+
+// ---- start state ----
+
+void Session::setStartState(const StartState& start) {
+    if (running_) return;
+    startState_ = start;
+    list_.setStartState(startState_, units_);
+    notify(ChangedBuildList);
+}
+
+bool Session::applyStartStateForm(const StartStateForm& form) {
+    if (running_) return false;
+    auto read = readStartStateForm(form);
+    if (const auto* error = std::get_if<std::string>(&read)) {
+        platform_.message(*error, "Startzustand", MsgIcon::Exclamation);
+        return false;
+    }
+    setStartState(std::get<StartState>(read));
+    return true;
 }
 
 // ---- special events ----
@@ -497,6 +492,8 @@ void Session::mnu_DateiNeu_Click() {
     schedule_.clear();
     // A text that is no temperature keeps the previous one.
     if (const auto t = Simulation::readTemperature(settings_.txt_TempMax)) state_.MaxTemperatur = *t;
+    setStartState(StartState{});
+    planFileName_.clear();
     Cmd_Clear_Click();
     panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
     panels_.z[static_cast<std::size_t>(Panel::Einstellungen)] = ++zCounter_;
@@ -520,6 +517,7 @@ PlanData Session::currentPlan() const {
     plan.speedfaktorX2 = settings_.speedfaktor;
     plan.items = list_.tags();
     plan.sleepRows = sleep_.rows();
+    plan.startState = startState_;
     return plan;
 }
 
@@ -527,7 +525,10 @@ void Session::SaveBauliste(const std::string& fileName) {
     if (running_) return;
     const PlanData plan = currentPlan();
     // A plan the user asked to save must not be lost without a word.
-    if (!writePlanFile(fileName, plan)) showCritical("Die Bauliste konnte nicht gespeichert werden...");
+    if (!writePlanFile(fileName, plan))
+        showCritical("Die Bauliste konnte nicht gespeichert werden...");
+    else
+        planFileName_ = fileNamePart(fileName);
 }
 
 bool Session::LoadBauliste(const std::string& fileName, bool silent) {
@@ -539,6 +540,7 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
         return false;
     }
     Cmd_Clear_Click();
+    setStartState(plan->startState);
     setSpeedfaktor(plan->speedfaktorX2);
     setKlickPuffer(plan->klickPuffer);
     setDateBox(0, plan->uniStartZeitTag);
@@ -553,7 +555,7 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     sleep_.setRows(plan->sleepRows);
     for (const std::string& item : plan->items) {
         if (const auto id = unitByCode(item)) {
-            list_.LV_Bauliste_DragDrop(*id, units_);
+            list_.append(*id, units_);
         } else if (item.compare(0, 2, "GX") == 0) {
             list_.appendEvent(item, units_);
         } else {
@@ -563,55 +565,89 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
         }
     }
     title_ = std::string(kBaseTitle) + "      ( " + fileNamePart(fileName) + " )";
+    planFileName_ = fileNamePart(fileName);
     notify(ChangedAll);
     return Simulate(silent);
 }
 
+// ---- calendar ----
+
+std::optional<std::int64_t> Session::calendarAlarmLead() const {
+    const auto lead = parseWholeKey(alarms_.comb_Before);
+    if (!lead || *lead < 0 || *lead > 2147483647) return std::nullopt;
+    return lead;
+}
+
+void Session::mnu_KalenderExport_Click() {
+    if (running_) return;
+    if (!lastOutcome()) {
+        platform_.message("Es gibt noch keinen Zeitplan: bitte zuerst die Simulation starten...",
+                          kCalendarTitle, MsgIcon::Information);
+        return;
+    }
+    const bool withSleep = !lastPlan_.sleep.empty() &&
+                           platform_.askYesNo("Die Schlafzeiten auch als Termine in den Kalender eintragen?",
+                                              kCalendarTitle, MsgIcon::Question);
+    const std::string name = platform_.chooseSaveFile(savesFolder(), kCalendarFilter);
+    if (name.empty()) return;
+    exportCalendar(name, calendarAlarmLead(), withSleep, platform_.nowUtc());
+}
+
+bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t> alarmLead, bool withSleep,
+                             DateTime stampUtc) {
+    if (running_) return false;
+    const RunOutcome* out = lastOutcome();
+    if (!out) return false;
+    CalendarPlan plan;
+    plan.planName = planFileName_;
+    plan.clicks = calendarClicks(lastPlan_.input(), *out, units_);
+    if (withSleep) plan.sleepPeriods = lastPlan_.sleep.periods();
+    plan.alarmLead = alarmLead;
+    plan.stampUtc = stampUtc;
+    const CalendarFile file = makeCalendar(plan);
+    if (!writeFileAtomically(path, file.bytes)) {
+        showCritical("Der Kalender konnte nicht gespeichert werden...");
+        return false;
+    }
+    if (file.leftOut > 0)
+        platform_.message(leftOutMessage(file.leftOut), kCalendarTitle, MsgIcon::Exclamation);
+    return true;
+}
+
 // ---- start-up and shutdown ----
 
+// The switches as config.cfg held them at the start; their current state is written at shutdown.
 void Session::readAlarmSwitches() {
-    setBauWeckfunktion(parseWholeKey(readConfig("Soundsettings", "Baulistenwecker", "0")).value_or(0) != 0);
-    setSchlafzeitenwecker(parseWholeKey(readConfig("Soundsettings", "Schlafzeitenwecker", "0")).value_or(0) !=
-                          0);
+    setBauWeckfunktion(config_.baulistenwecker());
+    setSchlafzeitenwecker(config_.schlafzeitenwecker());
 }
 
 void Session::startup() {
     alarms_.comb_Before = "10";
     sleep_.calendarDay = DateTime{platform_.now().secs / 86400 * 86400};
     sleep_.RefreshSchlafendzeit();
+    config_.load();
     RefreshSkinList();
     setTodayInDateBoxes();
     readAlarmSwitches();
 
-    std::int64_t mode = parseWholeKey(readConfig("Skinsettings", "Mode", "1")).value_or(1);
-    const std::string path = readConfig("Skinsettings", "Path", "~");
-    skin_.txt_Pfad = readConfig("Skinsettings", "Webpath", "http://");
-    if (mode == 1) {
-        selectSkinOption(SkinOption::Standard);
-    } else if (mode == 2) {
-        selectSkinOption(SkinOption::Lokal);
-    } else if (mode == 3) {
-        // A web skin is not fetched again at start: its local copy is loaded.
-        mode = 2;
-        selectSkinOption(SkinOption::Web);
-    }
-    LoadSkin(static_cast<int>(std::clamp<std::int64_t>(mode, -1, 99)), path);
+    notify(skins_.start(config_.skinOption(), config_.skinPath(), config_.webAddress()));
     notify(ChangedAll);
     if (view_) view_->showWindow();
 
-    if (readConfig("Settings", "Firststart", "1") == "1") {
+    if (config_.firstStart()) {
         const std::string basic = folder_.readPath("saves/basic.pwf");
         if (FileExists(basic)) {
             LoadBauliste(basic, false);
             deleteFileQuietly(basic);
         }
-        writeConfig("Settings", "Firststart", "0");
+        config_.markFirstStartDone();
     }
 
     const std::string autosave = folder_.readPath("saves/autosave.pwf");
     if (!FileExists(autosave)) return;
-    const std::string recover = readConfig("StartSettings", "Recover", "1");
-    const std::string always = readConfig("StartSettings", "AlwaysDoSo", "0");
+    const std::string recover = config_.recover();
+    const std::string always = config_.alwaysDoSo();
     auto loadAutosave = [&] {
         LoadBauliste(autosave, true);
         hidePanel(Panel::Einstellungen);
@@ -624,39 +660,16 @@ void Session::startup() {
         const bool yes = platform_.askYesNo("Möchtest du die letzte Bauliste wiederherstellen?",
                                             "Wiederherstellen...", MsgIcon::Question);
         if (platform_.askYesNo("Bei jedem Start so verfahren?", "Wiederherstellen...", MsgIcon::Question))
-            writeConfig("StartSettings", "AlwaysDoSo", "1");
-        if (yes) {
-            loadAutosave();
-            writeConfig("StartSettings", "Recover", "1");
-        } else {
-            writeConfig("StartSettings", "Recover", "0");
-        }
+            config_.rememberAlwaysDoSo();
+        if (yes) loadAutosave();
+        config_.rememberRecover(yes);
     }
 }
 
 void Session::shutdown() {
-    // The same keys a key-by-key write would leave, replaced in one crash-safe step.
-    const std::string config = folder_.writePath("config.cfg");
-    IniDocument doc = IniDocument::load(config);
-    switch (skin_.option) {
-    case SkinOption::Standard:
-        doc.set("Skinsettings", "Mode", "1");
-        doc.set("Skinsettings", "Path", "~");
-        break;
-    case SkinOption::Lokal:
-        doc.set("Skinsettings", "Mode", "2");
-        doc.set("Skinsettings", "Path", skin_.combText);
-        break;
-    case SkinOption::Web:
-        doc.set("Skinsettings", "Mode", "3");
-        doc.set("Skinsettings", "Path", "temp_webskin");
-        break;
-    }
-    doc.set("Skinsettings", "WebPath", skin_.txt_Pfad);
-    doc.set("Soundsettings", "Baulistenwecker", alarms_.bauWeckfunktion ? "1" : "0");
-    doc.set("Soundsettings", "Schlafzeitenwecker", alarms_.schlafzeitenwecker ? "1" : "0");
-    // A file that is there but cannot be read is not replaced by one holding only these keys.
-    if (doc.exists() || !FileExists(config)) doc.save(config);
+    config_.setSkin(skins_.inputs().option, skins_.rememberedPath(), skins_.inputs().txt_Pfad);
+    config_.setAlarms(alarms_.bauWeckfunktion, alarms_.schlafzeitenwecker);
+    config_.save();
     // Silent, as at every exit; the plan is also written when the list is empty.
     writePlanFile(folder_.writePath("saves/autosave.pwf"), currentPlan());
 }
@@ -665,138 +678,32 @@ void Session::shutdown() {
 
 void Session::selectSkinOption(SkinOption option) {
     if (running_) return;
-    skin_.option = option;
-    switch (option) {
-    case SkinOption::Standard:
-        skin_.LBL_Skin = " Standard-Skin benutzen. ";
-        skin_.pfadEnabled = false;
-        skin_.pfadVisible = false;
-        skin_.skinsVisible = false;
-        break;
-    case SkinOption::Lokal:
-        skin_.LBL_Skin = " Skin-Unterordner wählen: ";
-        skin_.pfadEnabled = true;
-        skin_.pfadVisible = false;
-        skin_.skinsVisible = true;
-        break;
-    case SkinOption::Web:
-        skin_.LBL_Skin = " Web-Verzeichnis: ";
-        skin_.pfadEnabled = true;
-        skin_.pfadVisible = true;
-        skin_.skinsVisible = false;
-        break;
-    }
-    notify(ChangedSkinPanel);
+    notify(skins_.select(option));
 }
 
 void Session::setSkinChoice(const std::string& text) {
     if (running_) return;
-    skin_.combText = text;
-    notify(ChangedSkinPanel);
+    notify(skins_.setChoice(text));
 }
 
 void Session::setSkinAddress(const std::string& text) {
     if (running_) return;
-    skin_.txt_Pfad = text;
-    notify(ChangedSkinPanel);
+    notify(skins_.setAddress(text));
 }
 
 void Session::Cmd_ApplySkin_Click() {
-    if (skin_.downloading || running_) return;
-    switch (skin_.option) {
-    case SkinOption::Standard:
-        LoadSkin(1, "");
-        break;
-    case SkinOption::Lokal:
-        LoadSkin(2, skin_.combText);
-        break;
-    case SkinOption::Web:
-        LoadSkin(3, skin_.txt_Pfad);
-        if (!skin_.txt_Pfad.empty() && skin_.txt_Pfad.back() == '/') skin_.txt_Pfad.pop_back();
-        break;
-    }
+    if (skins_.inputs().downloading || running_) return;
+    const unsigned changes = skins_.apply();
     hidePanel(Panel::Skin);
-    notify(ChangedSkinPanel);
+    notify(changes);
 }
 
 void Session::RefreshSkinList() {
-    skin_.skins.clear();
-    std::vector<std::string> names = ListSubfolders(folder_.programPath("img/skins"));
-    if (!folder_.userDir().empty()) {
-        for (const std::string& n : ListSubfolders(folder_.userDir() + "/img/skins"))
-            if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
-    }
-    for (const std::string& n : names)
-        if (n != "temp_webskin" && n != "standard") skin_.skins.push_back(n);
-    skin_.combText = skin_.skins.empty() ? std::string() : skin_.skins.front();
-    notify(ChangedSkinPanel);
+    notify(skins_.refreshList());
 }
 
-void Session::LoadSkin(int mode, const std::string& path) {
-    pictures_.clear();
-    auto queue = [&](const std::string& control, const std::string& file) {
-        if (FileExists(file)) pictures_.push_back({control, file});
-    };
-    queue("Images(4)", folder_.readPath("img/summe.gif"));
-    std::string base;
-    if (mode == 1) {
-        base = folder_.folder("img/skins/standard");
-    } else if (mode == 2) {
-        if (isPlainFolderName(path)) base = folder_.folder("img/skins/" + path);
-    } else if (mode == 3) {
-        downloadWebSkin(path);
-        return;
-    }
-    if (!base.empty()) {
-        for (int i = 0; i < 4; ++i)
-            queue("Images(" + std::to_string(i) + ")", base + "/images/" + kResourceFiles[i] + ".gif");
-        for (int number : kUnitSkinOrder)
-            queue(imageForSkinNumber(number), base + "/gebaeude/" + std::to_string(number) + ".gif");
-    }
-    notify(ChangedPictures);
-}
-
-bool Session::downloadWebSkin(const std::string& address) {
-    platform_.message("Der folgende Vorgang kann einige Sekunden dauern, je nach Internet-Anbindung...",
-                      "Fortsetzen...", MsgIcon::Information);
-    skin_.downloading = true;
-    notify(ChangedSkinPanel);
-    const std::string local = folder_.writePath("img/skins/temp_webskin/gebaeude/1.gif");
-    std::error_code ec;
-    const std::string localBase = std::filesystem::path(local).parent_path().parent_path().string();
-    std::filesystem::create_directories(localBase + "/gebaeude", ec);
-    std::filesystem::create_directories(localBase + "/images", ec);
-
-    auto fetch = [&](const std::string& remote, const std::string& localFile, const std::string& shown) {
-        platform_.processEvents();
-        deleteFileQuietly(localFile); // no old copy may survive a failed download
-        platform_.download(address + remote, localFile);
-        if (FileExists(localFile)) return true;
-        const std::string text =
-            "\"" + shown + "\" konnte nicht von der angegebenen URL geladen werden...\n\nVorgang abbrechen ?";
-        return !platform_.askYesNo(text, "Download-Fehler...", MsgIcon::Exclamation);
-    };
-    bool completed = true;
-    for (int number : kWebSkinOrder) {
-        const std::string name = "/gebaeude/" + std::to_string(number) + ".gif";
-        if (!fetch(name, localBase + name, name)) {
-            completed = false;
-            break;
-        }
-    }
-    if (completed) {
-        for (const char* res : kWebResourceOrder) {
-            const std::string name = std::string("/images/") + res + ".gif";
-            if (!fetch(name, localBase + name, name)) {
-                completed = false;
-                break;
-            }
-        }
-    }
-    skin_.downloading = false;
-    LoadSkin(completed ? 2 : 1, completed ? "temp_webskin" : "");
-    notify(ChangedSkinPanel);
-    return completed;
+void Session::LoadSkin(SkinOption option, const std::string& path) {
+    notify(skins_.load(option, path));
 }
 
 // ---- alarms ----
@@ -841,8 +748,7 @@ void Session::tickSchlafweckfunktion() {
 }
 
 void Session::PlayAlert() {
-    platform_.playSound(
-        readConfig("SoundSettings", "Alertsound", folder_.programPath("mfx/alert.wav").c_str()));
+    platform_.playSound(config_.alertSound(folder_.programPath("mfx/alert.wav")));
 }
 
 // ---- Info menu ----

@@ -3,8 +3,12 @@
 // state, the build list, the schedule, the sleep list and every input's value, and offers each
 // user operation as one call. It speaks to the user only through the Platform seam and tells
 // its view what changed through SessionView.
+#include "app/Changes.h"
+#include "app/Config.h"
 #include "app/Platform.h"
 #include "app/ProgramFolder.h"
+#include "app/SkinChooser.h"
+#include "app/StartStateForm.h"
 #include "app/Version.h"
 #include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
@@ -24,21 +28,6 @@
 namespace pw {
 
 enum class Panel : std::uint8_t { Einstellungen, Special, Sleep, Skin };
-
-enum Change : unsigned {
-    ChangedBuildList = 1u << 0, // entries, counters, level labels
-    ChangedSchedule = 1u << 1,
-    ChangedResults = 1u << 2,   // result labels and the points tooltip
-    ChangedSettings = 1u << 3,  // settings panel inputs, weekday, click buffer, names toggle
-    ChangedPanels = 1u << 4,    // visibility and stacking of the four option panels
-    ChangedSpecial = 1u << 5,   // special-events scroll bars and labels
-    ChangedSleep = 1u << 6,     // sleep inputs, preview, rows, selection
-    ChangedSkinPanel = 1u << 7, // skin options, list, web address
-    ChangedPictures = 1u << 8,  // pictures to load: see Session::pictures()
-    ChangedTitle = 1u << 9,
-    ChangedAlarms = 1u << 10, // alarm check boxes and timers, lead time
-    ChangedAll = 0xFFFFFFFFu
-};
 
 class SessionView {
   public:
@@ -73,37 +62,17 @@ struct PanelState {
     bool isVisible(Panel p) const { return visible[static_cast<std::size_t>(p)]; }
 };
 
-enum class SkinOption : std::uint8_t { Standard, Lokal, Web };
-
-struct SkinInputs {
-    SkinOption option = SkinOption::Standard;
-    std::string LBL_Skin = " Standard-Skin benutzen ";
-    bool skinsVisible = false; // Comb_Skins
-    bool pfadVisible = false;  // txt_Pfad
-    bool pfadEnabled = false;
-    std::vector<std::string> skins;
-    std::string combText; // the selected / typed local skin
-    std::string txt_Pfad = "http://";
-    bool downloading = false;
-};
-
 struct AlarmInputs {
     bool bauWeckfunktion = false;    // Chk_BauWeckfunktion; its timer runs while checked
     bool schlafzeitenwecker = false; // Chk_Schlafzeitenwecker
     std::string comb_Before = "10";
 };
 
-// A picture the view is asked to show; a file that is missing or unreadable keeps the
-// control's previous picture.
-struct PictureLoad {
-    std::string control; // "ImgMetMine", "Images(0)" .. "Images(4)"
-    std::string path;
-};
-
 class Session {
   public:
     static constexpr const char* kBaseTitle = "PlanWerk  |  Sternreich Aufbau-Simulator";
     static constexpr const char* kFileFilter = "(*.pwf) PlanWerk Save-Files|*.pwf";
+    static constexpr const char* kCalendarFilter = "(*.ics) iCalendar-Dateien|*.ics";
     static constexpr const char* kVersion = PLANWERK_VERSION;
 
     Session(ProgramFolder folder, Platform& platform);
@@ -122,9 +91,9 @@ class Session {
     const SpecialInputs& special() const { return special_; }
     const PanelState& panels() const { return panels_; }
     const SleepEditor& sleep() const { return sleep_; }
-    const SkinInputs& skin() const { return skin_; }
+    const SkinInputs& skin() const { return skins_.inputs(); }
     const AlarmInputs& alarms() const { return alarms_; }
-    const std::vector<PictureLoad>& pictures() const { return pictures_; }
+    const std::vector<PictureLoad>& pictures() const { return skins_.pictures(); }
     const std::string& title() const { return title_; }
     const GlobaleVariablen& state() const { return state_; }
     const Units& units() const { return units_; }
@@ -175,6 +144,14 @@ class Session {
     bool canUndoOptimisation() const { return !optimiseUndo_.empty(); }
     bool undoOptimisation();
 
+    // ---- start state ----
+    // The planet the plan starts from. Clear keeps it (it is the planet, not the list); "&Neu"
+    // returns to the empty planet. Setting it numbers the list's entries again.
+    const StartState& startState() const { return startState_; }
+    void setStartState(const StartState& start);
+    // The dialog's OK: false (and a message naming the wrong field) when a text is not valid.
+    bool applyStartStateForm(const StartStateForm& form);
+
     // ---- special events ----
     void setFactorStep(int which, int value); // 0 metal, 1 crystal, 2 deuterium; 0..10
     void Cmd_AddProdaenderungsevent_Click();
@@ -200,6 +177,19 @@ class Session {
     // True when the plan was loaded and its run went through.
     bool LoadBauliste(const std::string& fileName, bool silent);
 
+    // ---- calendar ----
+    // "Zeitplan als Kalender exportieren…": the last run's schedule, through the save dialog.
+    void mnu_KalenderExport_Click();
+    // Writes the last run's schedule as a calendar file (crash-safely); false (with a message)
+    // when there is no run or the file cannot be written. A click after 31.12.9999 is left
+    // out with a message.
+    bool exportCalendar(const std::string& path, std::optional<std::int64_t> alarmLead, bool withSleep,
+                        DateTime stampUtc);
+    // The alarm box's lead time for the calendar: nullopt when the box is empty (or no number).
+    std::optional<std::int64_t> calendarAlarmLead() const;
+    // The file name the calendar's UIDs are made from: the plan last loaded or saved.
+    const std::string& planFileName() const { return planFileName_; }
+
     // ---- start-up and shutdown ----
     void startup();
     void shutdown();
@@ -218,7 +208,7 @@ class Session {
     void setSkinAddress(const std::string& text); // txt_Pfad
     void Cmd_ApplySkin_Click();
     void RefreshSkinList();
-    void LoadSkin(int mode, const std::string& path);
+    void LoadSkin(SkinOption option, const std::string& path);
 
     // ---- alarms ----
     void setBauWeckfunktion(bool checked);
@@ -236,8 +226,7 @@ class Session {
     std::string donationUrl(const std::string& amount) const;
     void openDonation(const std::string& amount);
 
-    // Paths of the program's files.
-    std::string configPath() const;
+    // Where the file dialogs open.
     std::string savesFolder() const;
 
   private:
@@ -251,9 +240,6 @@ class Session {
     void onTempMinChanged();
     void readAlarmSwitches();
     void setTodayInDateBoxes();
-    bool downloadWebSkin(const std::string& address);
-    std::string readConfig(const char* section, const char* key, const char* def) const;
-    void writeConfig(const char* section, const char* key, const std::string& value);
 
     ProgramFolder folder_;
     Platform& platform_;
@@ -270,13 +256,15 @@ class Session {
     bool haveRun_ = false;
     bool foldRunMessages_ = true;
     BuildList list_;
+    StartState startState_;
+    std::string planFileName_;
     SettingsInputs settings_;
     SpecialInputs special_;
     PanelState panels_;
     SleepEditor sleep_;
-    SkinInputs skin_;
+    SkinChooser skins_;
+    Config config_;
     AlarmInputs alarms_;
-    std::vector<PictureLoad> pictures_;
     std::string title_ = kBaseTitle;
     bool running_ = false;
     std::vector<std::string> optimiseUndo_; // the order before the last accepted optimisation

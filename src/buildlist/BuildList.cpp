@@ -47,7 +47,7 @@ std::int64_t BuildList::counter(std::string_view code) const {
     return id ? counter(*id) : 0;
 }
 
-bool BuildList::LV_Bauliste_DragDrop(UnitId id, const Units& units) {
+bool BuildList::append(UnitId id, const Units& units) {
     if (full()) return false;
     std::int64_t& c = counters_[static_cast<std::size_t>(id)];
     c = satAdd(c, 1);
@@ -128,7 +128,7 @@ void BuildList::RenumberBauliste() {
     if (!entries_.empty()) entries_.back().factorRed = entries_.back().Factor != "1,00";
 }
 
-void BuildList::Cmd_Undo_Click() {
+void BuildList::undo() {
     if (entries_.empty()) return;
     const std::string tag = entries_.back().Tag;
     if (const auto id = unitByCode(tag)) {
@@ -154,7 +154,32 @@ void BuildList::clear() {
     eventFactors_ = {"10", "10", "10"};
     entries_.clear();
     planEntries_.clear();
-    counters_.fill(0);
+    counters_ = base_;
+}
+
+UnitCounters startCounters(const StartState& start) {
+    UnitCounters base{};
+    for (std::size_t i = 0; i < kUnitCount; ++i)
+        base[i] = start.levels[i];
+    // A job in a queue is paid for: its level is there before any entry of the list.
+    for (const auto* job : {&start.gebaeude, &start.forschung, &start.werft})
+        if (*job) {
+            std::int64_t& b = base[static_cast<std::size_t>((*job)->unit)];
+            b = satAdd(b, 1);
+        }
+    return base;
+}
+
+void BuildList::setStartState(const StartState& start, const Units& units) {
+    base_ = startCounters(start);
+    const std::vector<std::string> again = tags();
+    clear();
+    for (const std::string& tag : again) {
+        if (const auto id = unitByCode(tag))
+            append(*id, units);
+        else
+            appendEvent(tag, units);
+    }
 }
 
 } // namespace pw

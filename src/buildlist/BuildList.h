@@ -1,7 +1,10 @@
 #pragma once
 // The plan: an ordered list of entries that is only ever edited at its end, the unit counters
-// that number the entries, and the mine factors in force after the last entry.
+// that number the entries, and the mine factors in force after the last entry. The counters
+// start from the planet's start state (its levels and the jobs in its queues), so the numbers,
+// the factor column and the requirement hints see the planet as it will be.
 #include "model/PlanEntry.h"
+#include "model/StartState.h"
 #include "model/Unit.h"
 #include <array>
 #include <cstdint>
@@ -35,29 +38,38 @@ class BuildList {
     // The entries as the run reads them, parallel to entries().
     const std::vector<PlanEntry>& planEntries() const { return planEntries_; }
 
+    // Start level (with a running job) plus the entries of the unit so far.
     std::int64_t counter(UnitId id) const { return counters_[static_cast<std::size_t>(id)]; }
     const UnitCounters& counters() const { return counters_; }
+    std::int64_t startCounter(UnitId id) const { return base_[static_cast<std::size_t>(id)]; }
     std::int64_t counter(std::string_view code) const;
     // Metal, crystal and deuterium factor steps in force after the last entry, as text ("10").
     const std::array<std::string, 3>& eventFactors() const { return eventFactors_; }
 
-    // The drop: appends an entry for the unit. False (nothing changed) when the list is full.
-    bool LV_Bauliste_DragDrop(UnitId id, const Units& units);
+    // Appends an entry for the unit. False (nothing changed) when the list is full.
+    bool append(UnitId id, const Units& units);
     // Appends a production-factor event from its tag "GX:m:k:d" (steps already checked).
     bool appendEvent(const std::string& tag, const Units& units);
     std::string GetProdfaktorString(const Units& units) const;
     void RenumberBauliste();
-    // Undo: takes back the last entry (nothing on an empty list).
-    void Cmd_Undo_Click();
-    // The list part of Clear: event factors to "10", no entries, all counters 0.
+    // Takes back the last entry (nothing on an empty list).
+    void undo();
+    // The list part of Clear: event factors to "10", no entries, the counters at the start state.
     void clear();
+    // A new start state: the counters start from it and every entry is numbered again.
+    void setStartState(const StartState& start, const Units& units);
 
   private:
     std::vector<BuildEntry> entries_;
     std::vector<PlanEntry> planEntries_;
     UnitCounters counters_{};
+    UnitCounters base_{}; // the start state's counters
     std::array<std::string, 3> eventFactors_{"10", "10", "10"};
 };
+
+// The counters a list starts from on this planet: its levels, and one more for a unit whose job
+// is running in a queue.
+UnitCounters startCounters(const StartState& start);
 
 // "GM", "GX:5:10:0"
 std::string tagOf(const PlanEntry& entry);

@@ -2,12 +2,15 @@
 // --optimise it searches a better order and writes it as a new plan file.
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
+#include "cli/FactsReport.h"
 #include "optimise/Optimiser.h"
 #include "persist/PlanFile.h"
 #include "util/AtomicFile.h"
 #include "util/Nuetzliches.h"
+#include "util/Text.h"
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -36,7 +39,7 @@ std::string escapeField(const std::string& s) {
     return out;
 }
 
-void record(std::ostream& out, std::initializer_list<std::string> fields) {
+template <class Fields> void record(std::ostream& out, const Fields& fields) {
     bool first = true;
     for (const std::string& f : fields) {
         if (!first) out << '\t';
@@ -44,6 +47,10 @@ void record(std::ostream& out, std::initializer_list<std::string> fields) {
         first = false;
     }
     out << '\n';
+}
+
+void record(std::ostream& out, std::initializer_list<std::string> fields) {
+    record<std::initializer_list<std::string>>(out, fields);
 }
 
 void printTsv(const pw::Session& s, const pw::RecordingPlatform& platform) {
@@ -81,11 +88,45 @@ void printTable(const pw::Session& s) {
         << "Punkte: " << r.Punkte << "   (" << r.PunkteToolTip << ")\n";
 }
 
+// A stopped load or run has no facts: its messages instead.
+void printFacts(const pw::Session& s, const pw::RecordingPlatform& platform, bool completed) {
+    std::ostream& out = std::cout;
+    if (!completed) {
+        for (const auto& m : platform.of("message"))
+            record(out, {"M", m.title, m.text});
+        return;
+    }
+    for (const auto& r : pw::factsRecords(s))
+        record(out, r);
+}
+
 int usage() {
-    std::cerr << "Aufruf: planwerk-sim [--tsv] DATEI.pwf\n"
-                 "       planwerk-sim --optimise SEKUNDEN [--goal dauer|entry:CODE:K] [--seed S]\n"
-                 "                    [--threads N] [--evaluations N] --out AUS.pwf DATEI.pwf\n";
+    std::cerr
+        << "Aufruf: planwerk-sim [--tsv | --facts] [--ics KALENDER.ics [--alarm SEKUNDEN] [--sleep-events]] "
+           "DATEI.pwf\n"
+           "       planwerk-sim --optimise SEKUNDEN [--goal dauer|entry:CODE:K] [--seed S]\n"
+           "                    [--threads N] [--evaluations N] --out AUS.pwf DATEI.pwf\n";
     return 2;
+}
+
+// The system clock in UTC as a moment of the program's calendar.
+pw::DateTime utcNow() {
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return pw::DateTime{sinceEpoch + 25569LL * 86400}; // 30.12.1899 to 01.01.1970
+}
+
+// "--alarm" takes whole seconds 0..2147483647; an empty value means no alarm.
+bool readAlarm(const std::string& text, std::optional<std::int64_t>& lead) {
+    if (text.empty()) {
+        lead.reset();
+        return true;
+    }
+    const auto v = pw::parseWholeKey(text);
+    if (!v || *v < 0 || *v > 2147483647) return false;
+    lead = v;
+    return true;
 }
 
 template <typename T> std::optional<T> wholeNumber(const std::string& text) {
@@ -176,9 +217,11 @@ int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv
               << "Dauer nachher: " << dauer(r.best.totals.secsGone) << "  ("
               << pw::durationChangeText(r.best.totals.secsGone - r.original.totals.secsGone) << ")\n";
     if (entryGoal)
-        std::cout << pw::entryDisplayName(a.goal.unit,
-                                          std::max<std::int64_t>(0, plan->startState.level(a.goal.unit)) +
-                                              a.goal.occurrence)
+        std::cout << pw::entryDisplayName(
+                         a.goal.unit,
+                         std::max<std::int64_t>(
+                             0, pw::startCounters(plan->startState)[static_cast<std::size_t>(a.goal.unit)]) +
+                             a.goal.occurrence)
                   << " fertig nach " << dauer(r.bestScore.primary) << " statt "
                   << dauer(r.originalScore.primary) << '\n';
     if (r.bound)
@@ -209,15 +252,24 @@ int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv
 } // namespace
 
 int main(int argc, char** argv) {
-    bool tsv = false;
-    std::string file;
+    bool tsv = false, facts = false, alarmGiven = false, sleepEvents = false;
+    std::string file, ics;
+    std::optional<std::int64_t> alarm = 10;
     OptimiseArgs opt;
     bool goalSeen = false, seedSeen = false, threadsSeen = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (a == "--tsv" && !tsv) {
+        if (a == "--tsv" && !tsv && !facts) {
             tsv = true;
+        } else if (a == "--facts" && !tsv && !facts) {
+            facts = true;
+        } else if (a == "--ics" && ics.empty() && hasValue && argv[i + 1][0] != '\0') {
+            ics = argv[++i];
+        } else if (a == "--alarm" && !alarmGiven && hasValue && readAlarm(argv[i + 1], alarm)) {
+            alarmGiven = true, ++i;
+        } else if (a == "--sleep-events" && !sleepEvents) {
+            sleepEvents = true;
         } else if (a == "--optimise" && !opt.on && hasValue) {
             const auto s = seconds(argv[++i]);
             if (!s) return usage();
@@ -251,10 +303,10 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (file.empty()) return usage();
-    // The search's options belong to --optimise, which needs --out and has no report of its own.
+    if (file.empty() || ((alarmGiven || sleepEvents) && ics.empty())) return usage();
+    // The search's options belong to --optimise, which needs --out and prints no report.
     const bool searchOptions = goalSeen || seedSeen || threadsSeen || opt.evaluations || !opt.out.empty();
-    if (opt.on ? (tsv || opt.out.empty()) : searchOptions) return usage();
+    if (opt.on ? (tsv || facts || !ics.empty() || opt.out.empty()) : searchOptions) return usage();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec) || !std::ifstream(file, std::ios::binary)) {
         std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
@@ -263,7 +315,7 @@ int main(int argc, char** argv) {
     if (opt.on) return runOptimise(opt, file, argv[0]);
 
     pw::RecordingPlatform platform; // questions are answered No
-    if (!tsv)
+    if (!tsv && !facts)
         platform.onMessage = [](const pw::RecordedCall& m) {
             std::cout << "[" << m.title << "] " << m.text << '\n';
         };
@@ -271,7 +323,14 @@ int main(int argc, char** argv) {
     pw::Session session(pw::ProgramFolder(programDir), platform);
     session.setFoldRunMessages(false); // the report lists every message as it came
     const bool completed = session.LoadBauliste(file, false);
-    if (tsv)
+    // The calendar only of a run that went through; its messages go into the report.
+    if (completed && !ics.empty() && !session.exportCalendar(ics, alarm, sleepEvents, utcNow())) {
+        std::cerr << "planwerk-sim: Kalender nicht schreibbar: " << ics << '\n';
+        return 2;
+    }
+    if (facts)
+        printFacts(session, platform, completed);
+    else if (tsv)
         printTsv(session, platform);
     else
         printTable(session);

@@ -3,20 +3,22 @@
 
 namespace pw {
 
-void Schedule::AddBauzeit(DateTime startDate, std::int64_t secsgone, const std::string& theText,
-                          const std::string& verzoegerungsGrund) {
-    const DateTime moment = startDate.plusSeconds(secsgone);
-    ScheduleStamp stamp = scheduleStamp(moment);
-    ScheduleLine line;
-    line.weekday = std::move(stamp.weekday);
-    line.tag = std::move(stamp.tag);
+void Schedule::writeLine(ScheduleLine& line, DateTime startDate, std::int64_t secsgone,
+                         std::string_view theText, std::string_view verzoegerungsGrund) {
+    line.moment = startDate.plusSeconds(secsgone);
+    writeScheduleStamp(line.moment, line.weekday, line.time, line.tag);
     // A reason of a single character is no reason worth showing.
     if (verzoegerungsGrund.size() > 1 &&
         (verzoegerungsGrund.size() > 4 || utf8Length(verzoegerungsGrund) > 1))
         line.tag.append(" | ").append(verzoegerungsGrund);
-    line.time = std::move(stamp.time);
-    line.text = theText;
-    line.moment = moment;
+    line.text.assign(theText);
+}
+
+void Schedule::AddBauzeit(DateTime startDate, std::int64_t secsgone, const std::string& theText,
+                          const std::string& verzoegerungsGrund) {
+    ScheduleLine line;
+    line.tag.reserve(128); // room for the delay reason
+    writeLine(line, startDate, secsgone, theText, verzoegerungsGrund);
     lines.push_back(std::move(line));
 }
 

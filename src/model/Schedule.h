@@ -3,6 +3,7 @@
 #include "util/DateTime.h"
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pw {
@@ -20,6 +21,9 @@ class Schedule {
     void AddBauzeit(DateTime startDate, std::int64_t secsgone, const std::string& theText,
                     const std::string& verzoegerungsGrund = {});
     void clear() { lines.clear(); }
+    // Writes a line over `line`, whose strings keep their memory; AddBauzeit appends one.
+    static void writeLine(ScheduleLine& line, DateTime startDate, std::int64_t secsgone,
+                          std::string_view theText, std::string_view verzoegerungsGrund);
 
     std::vector<ScheduleLine> lines;
 };

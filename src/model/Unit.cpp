@@ -213,6 +213,14 @@ void Unit::Passtime(std::int64_t SecondsToPass) {
     *x += Currency::fromDouble(m.toDouble() / 3600.0);
 }
 
+void Unit::PasstimeAtRate(std::int64_t SecondsToPass) {
+    Currency* x = stock();
+    if (!x) return;
+    const Currency m = rate()->timesWhole(SecondsToPass);
+    if (m.raw == 0) return; // nothing made: the increment would be exactly 0
+    *x += Currency::fromDouble(m.toDouble() / 3600.0);
+}
+
 // ---- lifecycle ----
 
 void Unit::refreshSharedLevel() {
@@ -270,7 +278,7 @@ std::uint8_t Unit::GetStufe() const {
 
 // ---- waiting time ----
 
-WaitAnswer Unit::readinessAnswer() const {
+WaitAnswer Unit::readinessAnswer(const Costs& c) const {
     const Units& u = *all_;
     switch (kind_->busy) {
     case BusyCheck::None:
@@ -292,7 +300,7 @@ WaitAnswer Unit::readinessAnswer() const {
         const Requirement& r = kind_->prereqs[i];
         if (u[r.unit].GetStufe() < r.level) return {kNotPossible, WaitCause::Requirement};
     }
-    if (KostenDeuterium(kOwnLevel) > 0) {
+    if (c.deuterium > 0) {
         switch (kind_->deut) {
         case DeutCheck::PlantAndMine:
             if (u[UnitId::SolarKraftWerk].GetStufe() == 0 && u[UnitId::DeuteriumMine].GetStufe() == 0)
@@ -310,16 +318,16 @@ WaitAnswer Unit::readinessAnswer() const {
 }
 
 // A short resource that nothing produces has no finite wait: wait until something changes.
-bool Unit::shortWithoutIncome() const {
+bool Unit::shortWithoutIncome(const Costs& c) const {
     auto isShort = [](std::int64_t cost, Currency stock, Currency rate) {
         return Currency::fromWhole(cost) > stock && rate <= Currency{};
     };
-    return isShort(KostenMetall(kOwnLevel), g_->Metall, g_->MetallProStunde) ||
-           isShort(KostenKristall(kOwnLevel), g_->Kristall, g_->KristallProStunde) ||
-           isShort(KostenDeuterium(kOwnLevel), g_->Deuterium, g_->DeuteriumProStunde);
+    return isShort(c.metall, g_->Metall, g_->MetallProStunde) ||
+           isShort(c.kristall, g_->Kristall, g_->KristallProStunde) ||
+           isShort(c.deuterium, g_->Deuterium, g_->DeuteriumProStunde);
 }
 
-std::int64_t Unit::resourceWait() {
+std::int64_t Unit::resourceWait(const Costs& c) {
     VerzoegerungsGrund = DelayReason{};
     struct Need {
         std::int64_t cost;
@@ -328,10 +336,9 @@ std::int64_t Unit::resourceWait() {
         std::int64_t wait = 0;
         bool isShort = false;
     };
-    Need needs[3] = {
-        {KostenMetall(kOwnLevel), g_->Metall, g_->MetallProStunde, DelayResource::Metall},
-        {KostenKristall(kOwnLevel), g_->Kristall, g_->KristallProStunde, DelayResource::Kristall},
-        {KostenDeuterium(kOwnLevel), g_->Deuterium, g_->DeuteriumProStunde, DelayResource::Deuterium}};
+    Need needs[3] = {{c.metall, g_->Metall, g_->MetallProStunde, DelayResource::Metall},
+                     {c.kristall, g_->Kristall, g_->KristallProStunde, DelayResource::Kristall},
+                     {c.deuterium, g_->Deuterium, g_->DeuteriumProStunde, DelayResource::Deuterium}};
     auto reason = [](const Need& n) {
         const double missing = static_cast<double>(n.cost) - n.stock.toDouble() + 1.0;
         return DelayReason{n.name, floorToInt(missing)};
@@ -363,11 +370,12 @@ std::int64_t Unit::applySleepPeriods(std::int64_t wait) const {
 }
 
 WaitAnswer Unit::waitingTime() {
-    if (const WaitAnswer fixed = readinessAnswer(); fixed.seconds != 0) return fixed;
-    if (shortWithoutIncome()) return {kNotPossible, WaitCause::Resources};
-    const std::int64_t wait = resourceWait();
+    const Costs c{KostenMetall(kOwnLevel), KostenKristall(kOwnLevel), KostenDeuterium(kOwnLevel)};
+    if (const WaitAnswer fixed = readinessAnswer(c); fixed.seconds != 0) return fixed;
+    if (shortWithoutIncome(c)) return {kNotPossible, WaitCause::Resources};
+    const std::int64_t wait = resourceWait(c);
     const std::int64_t moved = applySleepPeriods(wait);
-    return {moved, moved != wait ? WaitCause::Sleep : WaitCause::Resources};
+    return {moved, moved != wait ? WaitCause::Sleep : WaitCause::Resources, wait};
 }
 
 // ---- the set of twenty ----

@@ -18,6 +18,8 @@ class Units;
 struct WaitAnswer {
     std::int64_t seconds = 0;
     WaitCause cause = WaitCause::Resources;
+    // With WaitCause::Sleep: the wait for the resources before a sleep period moved it.
+    std::int64_t resourceSeconds = 0;
 };
 
 class Unit {
@@ -38,6 +40,9 @@ class Unit {
     void SetProdfaktor(float theFaktor);
     bool IsUpgrading() const { return Upgrading; }
     void Passtime(std::int64_t SecondsToPass);
+    // The same at the hourly rate last refreshed; the run refreshes it after every change of
+    // what it depends on, so there it is the rate Passtime would compute.
+    void PasstimeAtRate(std::int64_t SecondsToPass);
     void Init(std::int16_t ExterneStufe = 0);
     // A level reached before the plan begins: set without paying for it.
     void setLevel(std::int64_t level);
@@ -68,9 +73,13 @@ class Unit {
     Currency* rate() const;
     Currency* stock() const;
     void refreshSharedLevel();
-    WaitAnswer readinessAnswer() const; // 0 seconds when ready
-    bool shortWithoutIncome() const;
-    std::int64_t resourceWait();
+    // The next level's costs, asked once per waiting time.
+    struct Costs {
+        std::int64_t metall, kristall, deuterium;
+    };
+    WaitAnswer readinessAnswer(const Costs& c) const; // 0 seconds when ready
+    bool shortWithoutIncome(const Costs& c) const;
+    std::int64_t resourceWait(const Costs& c);
     std::int64_t applySleepPeriods(std::int64_t wait) const;
 
     const UnitKind* kind_;

@@ -1,6 +1,7 @@
 #pragma once
 // The economy as a table: one row per unit kind with everything that differs between the
-// twenty kinds (codes, texts, cost rule and constants, readiness checks, palette data).
+// twenty kinds (codes, texts, cost rule and constants, readiness checks, palette hints).
+// How a unit looks in the window (pictures, widget names, captions) is the window's own table.
 // The behaviour that groups of kinds share lives in Unit.
 #include <array>
 #include <cstdint>
@@ -64,26 +65,20 @@ struct UnitKind {
     char queue; // 'G', 'F', 'W'
     // Schedule line: prefix + next level; numbered=false means the prefix alone.
     std::string_view linePrefix;
-    bool numbered;
+    bool numbered = true;
     CostRule rule;
     std::int64_t aMetall, aKristall, aDeuterium;
-    double q;
-    // Readiness before the resources are looked at.
+    double q = 0; // the growth of CostRule::Power
+    // Readiness before the resources are looked at: what the run checks.
     BusyCheck busy;
-    std::array<Requirement, 3> prereqs;
-    std::uint8_t prereqCount;
+    std::array<Requirement, 3> prereqs{};
+    std::uint8_t prereqCount = 0;
     DeutCheck deut;
     // Build list and palette.
-    std::string_view descPrefix; // "MetallMine Stufe: "; the fixed text when numbered is false
-    std::string_view imageName;  // "ImgMetMine"
-    std::string_view levelLabel; // "LBL_MetMine_Stufe"
-    std::string_view panel;      // "Gebäude:"
-    std::string_view shortCaption;
-    int descIndex;  // index in the LBLDesc array
-    int skinNumber; // file number in the skin's unit folder
-    std::string_view tooltipName;
-    EnergyHint energyHint;
-    HintRule hint;
+    std::string_view descPrefix;  // "MetallMine Stufe: "; the fixed text when numbered is false
+    std::string_view tooltipName; // the tooltip's first part, " Metallmine  |  "
+    EnergyHint energyHint = EnergyHint::None;
+    HintRule hint{}; // what the palette asks for before a tile can be dragged
 };
 
 const std::array<UnitKind, kUnitCount>& unitTable();

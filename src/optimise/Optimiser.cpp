@@ -1,4 +1,5 @@
 #include "optimise/Optimiser.h"
+#include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
 #include "model/GlobaleVariablen.h"
 #include "model/Unit.h"
@@ -82,15 +83,16 @@ std::string ordinalText(std::int64_t k) {
     return std::to_string(k) + ".";
 }
 
+// The level a unit stands at before the list's first entry of it (with a job of it finished).
 std::int64_t startLevel(const RunPlan& plan, UnitId id) {
-    return std::max<std::int64_t>(0, plan.startState.level(id));
+    return std::max<std::int64_t>(0, startCounters(plan.startState)[static_cast<std::size_t>(id)]);
 }
 
 } // namespace
 
 std::string planRefusal(const RunPlan& plan, const OptimiseGoal& goal) {
     if (plan.entries.empty()) return "Die Bauliste ist leer...";
-    if (const auto broken = firstRuleBreak(plan.entries)) {
+    if (const auto broken = firstRuleBreak(plan.entries, startCounters(plan.startState))) {
         std::string_view rule = broken->refusal;
         while (!rule.empty() && rule.front() == ' ')
             rule.remove_prefix(1);
@@ -237,7 +239,9 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
                 const HintRule& rule = unitKind(static_cast<UnitId>(u)).hint;
                 for (std::uint8_t r = 0; r < rule.reqCount; ++r) {
                     const auto q = static_cast<std::size_t>(rule.reqs[r].unit);
-                    const std::int64_t want = std::min(rule.reqs[r].level, count[q]);
+                    // The planet already has some of the levels.
+                    const std::int64_t want = std::clamp<std::int64_t>(
+                        rule.reqs[r].level - startLevel(plan, static_cast<UnitId>(q)), 0, count[q]);
                     if (want > need[q]) {
                         need[q] = want;
                         grew = true;

@@ -1,4 +1,5 @@
 #include "optimise/Search.h"
+#include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
 #include <algorithm>
 #include <barrier>
@@ -50,7 +51,7 @@ class StopCheck {
 // One thread's run of candidates.
 class Evaluator {
   public:
-    explicit Evaluator(const SearchSetup& s) : s_(s), in_(s.plan.input()) {}
+    explicit Evaluator(const SearchSetup& s) : s_(s), in_(s.plan.input()), sim_(s.plan) {}
     // The candidate's score, or nothing when it breaks the stocks or message rule.
     std::optional<Score> operator()(std::span<const PlanEntry> order) {
         in_.entries = order;
@@ -63,7 +64,7 @@ class Evaluator {
   private:
     const SearchSetup& s_;
     RunInput in_;
-    Simulation sim_;
+    Runs sim_;
     RunOutcome out_;
 };
 
@@ -107,6 +108,7 @@ class Exhaustive {
     Exhaustive(const SearchSetup& s, int t, int threads, const StopCheck& stop)
         : s_(s), base_(s.plan.entries), segs_(base_), order_(base_), eval_(s), t_(t), threads_(threads),
           stop_(stop) {
+        counters_ = startCounters(s.plan.startState);
         remaining_.resize(segs_.at.size());
         for (std::size_t i = 0; i < base_.size(); ++i)
             if (segs_.of[i] >= 0) ++remaining_[segs_.of[i]][static_cast<std::size_t>(base_[i].unit)];
@@ -223,7 +225,7 @@ class Island {
           rng_(s.options.seed * 0x2545F4914F6CDD1Dull +
                static_cast<std::uint64_t>(t) * 0x9E3779B97F4A7C15ull + 1),
           cur_(s.plan.entries), best_(cur_), curScore_(s.originalScore), bestScore_(s.originalScore),
-          history_(kHistory, s.originalScore) {}
+          history_(kHistory, s.originalScore), base_(startCounters(s.plan.startState)) {}
 
     // True when it has stopped for good.
     bool runEpoch() {
@@ -293,7 +295,7 @@ class Island {
             apply(m);
             const std::size_t hi = std::max(i, j);
             // Entries after the moved range see the same counters as before.
-            if (!firstRuleBreak(std::span(cur_).first(hi + 1))) return true;
+            if (!firstRuleBreak(std::span(cur_).first(hi + 1), base_)) return true;
             undo(m);
         }
         return false;
@@ -377,6 +379,7 @@ class Island {
     std::vector<PlanEntry> cur_, best_;
     Score curScore_, bestScore_;
     std::vector<Score> history_;
+    UnitCounters base_; // the dragging rules count from the start state
     std::uint64_t evaluations_ = 0;
     int staleEpochs_ = 0;
     bool improvedThisEpoch_ = false;
@@ -494,6 +497,7 @@ std::vector<MovedEntry> explainMoves(const RunPlan& plan, const std::vector<Plan
                                      const RunOutcome& optimisedOutcome, std::size_t count) {
     std::vector<MovedEntry> moved;
     if (count == 0 || optimised.size() != plan.entries.size()) return moved;
+    const UnitCounters base = startCounters(plan.startState);
     const auto before = occurrences(plan.entries);
     const auto after = occurrences(optimised);
     for (std::size_t n = 0; n < optimised.size(); ++n) {
@@ -503,7 +507,7 @@ std::vector<MovedEntry> explainMoves(const RunPlan& plan, const std::vector<Plan
         if (o == n) continue;
         MovedEntry m;
         m.entry = optimised[n];
-        m.level = std::max<std::int64_t>(0, plan.startState.level(m.entry.unit)) + after[n].second;
+        m.level = std::max<std::int64_t>(0, base[static_cast<std::size_t>(m.entry.unit)]) + after[n].second;
         m.oldIndex = o;
         m.newIndex = n;
         moved.push_back(m);
@@ -515,7 +519,7 @@ std::vector<MovedEntry> explainMoves(const RunPlan& plan, const std::vector<Plan
                      [&](const MovedEntry& a, const MovedEntry& b) { return distance(a) > distance(b); });
     if (moved.size() > count) moved.resize(count);
 
-    Simulation sim;
+    Runs sim(plan);
     RunOutcome out;
     RunInput in = plan.input();
     std::vector<PlanEntry> back;
@@ -523,7 +527,7 @@ std::vector<MovedEntry> explainMoves(const RunPlan& plan, const std::vector<Plan
         back = optimised;
         back.erase(back.begin() + static_cast<std::ptrdiff_t>(m.newIndex));
         back.insert(back.begin() + static_cast<std::ptrdiff_t>(m.oldIndex), m.entry);
-        m.backAllowed = !firstRuleBreak(back);
+        m.backAllowed = !firstRuleBreak(back, base);
         if (m.backAllowed) {
             in.entries = back;
             sim.run(in, out);

@@ -23,6 +23,7 @@ class IniDocument {
     // The value of key in [section]: blanks around it trimmed, one pair of surrounding single
     // or double quotes removed, cut at a NUL and to 255 characters. nullopt when missing.
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
+    bool hasSection(std::string_view section) const { return findSection(section) != nullptr; }
     // Replaces an existing key's value in place, appends a new key at the end of its section,
     // appends a missing section at the end of the document.
     void set(std::string_view section, std::string_view key, std::string_view value);

@@ -1,6 +1,7 @@
 #include "persist/PlanFile.h"
 #include "buildlist/BuildList.h"
 #include "persist/Ini.h"
+#include "persist/StartStateSection.h"
 #include "util/DateTime.h"
 #include "util/Nuetzliches.h"
 #include "util/Text.h"
@@ -40,7 +41,9 @@ std::optional<PlanData> readPlanFile(const std::string& path) {
     const std::int64_t speed = wholeKey(doc, "Einstellungen", "Speedfaktor_X2", 0, 1).value_or(0);
     const auto items = wholeKey(doc, "Bauliste", "ItemCount", 0, kMaxCount);
     const auto sleeps = wholeKey(doc, "Schlafzeiten", "ItemCount", 0, kMaxCount);
-    if (!klick || !showDesc || !items || !sleeps) return std::nullopt;
+    auto start = readStartStateSection(doc);
+    if (!klick || !showDesc || !items || !sleeps || !start) return std::nullopt;
+    plan.startState = *start;
 
     plan.klickPuffer = static_cast<std::int32_t>(*klick);
     plan.showDesc = *doc.get("Einstellungen", "ShowDesc");
@@ -86,6 +89,8 @@ bool writePlanFile(const std::string& path, const PlanData& plan) {
         doc.set("Schlafzeiten", planItemKey("Item_", n), plan.sleepRows[n - 1].start);
         doc.set("Schlafzeiten", planItemKey("SubItem_", n), plan.sleepRows[n - 1].end);
     }
+    if (!plan.startState.isEmptyPlanet() || doc.hasSection(kStartStateSection))
+        writeStartStateSection(doc, plan.startState);
     return doc.save(path);
 }
 

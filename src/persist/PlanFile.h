@@ -1,6 +1,7 @@
 #pragma once
 // Plan files (.pwf): the settings of the settings panel, the build list and the sleep periods
 // in one INI file. Reading checks the whole file before anything is applied.
+#include "model/StartState.h"
 #include "sleep/SleepEditor.h"
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,7 @@ struct PlanData {
     bool speedfaktorX2 = false;
     std::vector<std::string> items; // build-list tags, in order
     std::vector<SleepRow> sleepRows;
+    StartState startState; // [Startzustand]; a file without it starts from the empty planet
 };
 
 // Item_001 ... Item_999, Item_1000
@@ -28,7 +30,9 @@ std::string planItemKey(const char* prefix, std::size_t n);
 // not judged here: an unknown code stops the replay where it stands.
 std::optional<PlanData> readPlanFile(const std::string& path);
 // Writes every key over the file's previous content, leaving other keys (a longer list's
-// surplus entries) as they were; the file is replaced crash-safely in one step.
+// surplus entries) as they were; the file is replaced crash-safely in one step. The start state
+// is written only when it is not the empty planet or the file has the section already, so a
+// plan that never used it keeps the bytes of a file without it.
 bool writePlanFile(const std::string& path, const PlanData& plan);
 
 } // namespace pw

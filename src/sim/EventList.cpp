@@ -3,6 +3,13 @@
 #include <limits>
 
 namespace pw {
+namespace {
+
+std::int64_t sortKey(const Event& e) {
+    return e.empty() ? std::numeric_limits<std::int64_t>::max() : e.time;
+}
+
+} // namespace
 
 void EventList::ResetEvents() {
     // Keeps its memory: a reused list grows only to the largest run it has seen.
@@ -33,14 +40,29 @@ bool EventList::NoStartEvent() const {
 
 void EventList::SortEvents() {
     // Stable: events due in the same second keep their order. A handful of positions: an
-    // insertion sort without any allocation is the cheapest.
-    auto key = [this](std::size_t i) {
-        const Event& e = slots_[i];
-        return e.empty() ? std::numeric_limits<std::int64_t>::max() : e.time;
-    };
-    for (std::size_t i = 1; i < order_.size(); ++i)
-        for (std::size_t j = i; j > 0 && key(order_[j]) < key(order_[j - 1]); --j)
-            std::swap(order_[j], order_[j - 1]);
+    // insertion sort over the keys, read once, without any allocation.
+    constexpr std::size_t kLocal = 16;
+    const std::size_t n = order_.size();
+    if (n > kLocal) { // only a plan whose events pile up gets here
+        for (std::size_t i = 1; i < n; ++i)
+            for (std::size_t j = i; j > 0 && sortKey(slots_[order_[j]]) < sortKey(slots_[order_[j - 1]]); --j)
+                std::swap(order_[j], order_[j - 1]);
+        return;
+    }
+    std::int64_t keys[kLocal];
+    for (std::size_t i = 0; i < n; ++i)
+        keys[i] = sortKey(slots_[order_[i]]);
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::int64_t k = keys[i];
+        const std::size_t o = order_[i];
+        std::size_t j = i;
+        for (; j > 0 && k < keys[j - 1]; --j) {
+            keys[j] = keys[j - 1];
+            order_[j] = order_[j - 1];
+        }
+        keys[j] = k;
+        order_[j] = o;
+    }
 }
 
 std::size_t EventList::freePosition(std::size_t preferred) {

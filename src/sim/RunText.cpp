@@ -3,14 +3,24 @@
 #include "util/Nuetzliches.h"
 #include "util/Numeric.h"
 #include "util/Text.h"
+#include <charconv>
 
 namespace pw {
 
-std::string delayReasonText(const DelayReason& reason) {
+namespace {
+
+void appendNumber(std::string& out, std::int64_t v) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, res.ptr);
+}
+
+void writeDelayReason(std::string& out, const DelayReason& reason) {
     const char* name = nullptr;
     switch (reason.resource) {
     case DelayResource::None:
-        return Unit::kNoDelay;
+        out.assign(Unit::kNoDelay);
+        return;
     case DelayResource::Metall:
         name = " Metall";
         break;
@@ -21,25 +31,53 @@ std::string delayReasonText(const DelayReason& reason) {
         name = " Deuterium";
         break;
     }
-    return "Es fehlten: " + std::to_string(reason.missing) + name;
+    out.assign("Es fehlten: ");
+    appendNumber(out, reason.missing);
+    out.append(name);
+}
+
+void writeLineText(std::string& out, const PlanEntry& entry, const ScheduleRecord& record) {
+    out.clear();
+    if (!entry.isUnit()) {
+        for (int i = 0; i < 3; ++i) {
+            appendNumber(out, entry.steps[i] * 10);
+            out.append(i < 2 ? "% " : "%");
+        }
+        return;
+    }
+    const UnitKind& kind = unitKind(entry.unit);
+    out.append(kind.linePrefix);
+    if (kind.numbered) appendNumber(out, record.level);
+}
+
+} // namespace
+
+std::string delayReasonText(const DelayReason& reason) {
+    std::string text;
+    writeDelayReason(text, reason);
+    return text;
 }
 
 std::string scheduleLineText(const PlanEntry& entry, const ScheduleRecord& record) {
-    if (!entry.isUnit())
-        return std::to_string(entry.steps[0] * 10) + "% " + std::to_string(entry.steps[1] * 10) + "% " +
-               std::to_string(entry.steps[2] * 10) + "%";
-    const UnitKind& kind = unitKind(entry.unit);
-    std::string text(kind.linePrefix);
-    if (kind.numbered) text += std::to_string(record.level);
+    std::string text;
+    writeLineText(text, entry, record);
     return text;
 }
 
 void formatSchedule(const RunInput& in, const RunOutcome& out, Schedule& schedule) {
-    schedule.clear();
-    schedule.lines.reserve(out.schedule.size());
-    for (const ScheduleRecord& r : out.schedule)
-        schedule.AddBauzeit(in.start, r.second, scheduleLineText(in.entries[r.entry], r),
-                            r.showsReason ? delayReasonText(r.reason) : std::string());
+    // Lines are written over the previous run's, whose strings keep their memory.
+    std::vector<ScheduleLine>& lines = schedule.lines;
+    lines.resize(out.schedule.size());
+    std::string text, reason;
+    for (std::size_t i = 0; i < out.schedule.size(); ++i) {
+        const ScheduleRecord& r = out.schedule[i];
+        writeLineText(text, in.entries[r.entry], r);
+        if (r.showsReason)
+            writeDelayReason(reason, r.reason);
+        else
+            reason.clear();
+        Schedule::writeLine(lines[i], in.start, r.second, text, reason);
+    }
 }
 
 ResultLabels formatResults(const RunTotals& t) {

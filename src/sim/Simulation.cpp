@@ -20,6 +20,11 @@ std::optional<std::int16_t> Simulation::readTemperature(const std::string& text)
 
 namespace {
 
+bool changesEnergy(UnitId id) {
+    const UnitGroup group = unitKind(id).group;
+    return group == UnitGroup::Mine || group == UnitGroup::SolarPlant || group == UnitGroup::Satellite;
+}
+
 char queueOf(const PlanEntry& e) {
     return e.isUnit() ? unitKind(e.unit).queue : 'G';
 }
@@ -47,6 +52,10 @@ struct Simulation::Work {
     // `waitCause`; the mark never moves back, so the stretches add up to start - taken up.
     std::int64_t waitMark = 0;
     WaitCause waitCause = WaitCause::Resources;
+    // A wait for resources that ends inside a sleep period is the resources' until then and the
+    // period's after that.
+    std::int64_t sleepFrom = 0;
+    bool sleepAfter = false;
 
     void run();
     void reset();
@@ -62,6 +71,7 @@ struct Simulation::Work {
     void noteNegativeStocks();
     void recordState();
     void closeWait(std::int64_t until);
+    void addWait(WaitCause cause, std::int64_t seconds);
     std::int64_t& queueFree(char queue);
 };
 
@@ -119,6 +129,9 @@ void Simulation::Work::reset() {
         u.Upgrading = false; // a reused workspace starts idle
     }
     events.ResetEvents();
+    waitMark = 0;
+    waitCause = WaitCause::Resources;
+    sleepAfter = false;
 
     RunOutcome& o = *out;
     o.schedule.clear();
@@ -272,17 +285,22 @@ void Simulation::Work::noteNegativeStocks() {
 
 void Simulation::Work::processFinish(std::int64_t timeStep, const Event& e) {
     PasstimeAll(timeStep, false);
+    bool energyChanged = true; // a factor change settles here: its factors were set at its start
     if (e.entry < entryCount) {
         const PlanEntry& entry = in->entries[e.entry];
-        // A finished level changes what the mines make and use; a factor change has already
-        // been applied at its start and only settles here.
-        if (entry.isUnit()) units[entry.unit].UpgradeFinished();
+        if (entry.isUnit()) {
+            units[entry.unit].UpgradeFinished();
+            energyChanged = changesEnergy(entry.unit);
+            if (facts) out->facts.entries[e.entry].finish = g.SecsGone;
+        }
         out->finishSecond[e.entry] = g.SecsGone;
-        if (facts && entry.isUnit()) out->facts.entries[e.entry].finish = g.SecsGone;
     } else {
         units[jobUnit[e.entry - entryCount]].UpgradeFinished();
+        energyChanged = changesEnergy(jobUnit[e.entry - entryCount]);
     }
-    RefreshEnergie();
+    // Only the levels of the mines, the solar plant and the satellites enter the balance; after
+    // any other finish it would come out as it stands.
+    if (energyChanged) RefreshEnergie();
     if (facts) recordState();
 }
 
@@ -312,30 +330,48 @@ void Simulation::Work::recomputePending() {
     const Event& e = events.at(p);
     const PlanEntry& entry = in->entries[e.entry];
     queueFreeTime = queueFree(queueOf(entry));
-    WaitCause cause = WaitCause::Resources;
+    WaitAnswer w;
     if (entry.isUnit()) {
-        const WaitAnswer w = units[entry.unit].waitingTime();
+        w = units[entry.unit].waitingTime();
         startTime = satAdd(g.SecsGone, w.seconds);
-        cause = w.cause;
     } else {
         startTime = g.SecsGone;
     }
     events.setTime(p, std::max(startTime, queueFreeTime));
     if (facts) {
         closeWait(g.SecsGone);
-        waitCause = queueFreeTime > startTime ? WaitCause::Queue : cause;
+        sleepAfter = false;
+        if (queueFreeTime > startTime) {
+            waitCause = WaitCause::Queue;
+        } else if (w.cause == WaitCause::Sleep && w.resourceSeconds > 0) {
+            waitCause = WaitCause::Resources;
+            sleepAfter = true;
+            sleepFrom = satAdd(g.SecsGone, w.resourceSeconds);
+        } else {
+            waitCause = w.cause;
+        }
     }
 }
 
 void Simulation::Work::closeWait(std::int64_t until) {
     if (until <= waitMark) return;
+    if (sleepAfter && sleepFrom > waitMark && sleepFrom < until) {
+        addWait(waitCause, sleepFrom - waitMark);
+        addWait(WaitCause::Sleep, until - sleepFrom);
+    } else {
+        addWait(sleepAfter && waitMark >= sleepFrom ? WaitCause::Sleep : waitCause, until - waitMark);
+    }
+    waitMark = until;
+}
+
+// Stretches of one cause in a row make one segment.
+void Simulation::Work::addWait(WaitCause cause, std::int64_t seconds) {
     std::vector<WaitSegment>& segments = out->facts.segments;
     const std::uint32_t first = out->facts.entries[nextEntry - 1].firstSegment;
-    if (segments.size() > first && segments.back().cause == waitCause)
-        segments.back().seconds += until - waitMark;
+    if (segments.size() > first && segments.back().cause == cause)
+        segments.back().seconds += seconds;
     else
-        segments.push_back({waitCause, until - waitMark});
-    waitMark = until;
+        segments.push_back({cause, seconds});
 }
 
 void Simulation::Work::recordState() {
@@ -378,8 +414,15 @@ void Simulation::Work::RefreshEnergie() {
     pw::RefreshEnergie(g, units);
 }
 
+// The mines' rates were refreshed after the last change of anything they depend on (a
+// finished level, a factor change, the reset): producing at them is producing at the rates
+// Passtime would compute afresh.
 void Simulation::Work::PasstimeAll(std::int64_t SecondsToPass, bool IsStart) {
-    pw::PasstimeAll(g, units, SecondsToPass, IsStart, in->klickPuffer);
+    if (IsStart) SecondsToPass = satAdd(SecondsToPass, in->klickPuffer);
+    units[UnitId::DeuteriumMine].PasstimeAtRate(SecondsToPass);
+    units[UnitId::KristallMine].PasstimeAtRate(SecondsToPass);
+    units[UnitId::MetallMine].PasstimeAtRate(SecondsToPass);
+    g.SecsGone = satAdd(g.SecsGone, SecondsToPass);
 }
 
 } // namespace pw

@@ -123,12 +123,13 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     if (std::optional<RunPlan> plan = session_.runPlan()) {
         plan_ = std::make_unique<RunPlan>(std::move(*plan));
         std::array<std::int64_t, kUnitCount> seen{};
+        const UnitCounters base = startCounters(plan_->startState);
         for (std::size_t i = 0; i < plan_->entries.size(); ++i) {
             const PlanEntry& e = plan_->entries[i];
             if (!e.isUnit()) continue;
             const std::int64_t k = ++seen[static_cast<std::size_t>(e.unit)];
             goalEntries_.emplace_back(e.unit, k);
-            const std::int64_t level = std::max<std::int64_t>(0, plan_->startState.level(e.unit)) + k;
+            const std::int64_t level = std::max<std::int64_t>(0, base[static_cast<std::size_t>(e.unit)]) + k;
             entries_->addItem(qs("Nr. " + std::to_string(i + 1) + ": " + entryDisplayName(e.unit, level)));
             if (static_cast<int>(i) == selectedRow) entries_->setCurrentIndex(entries_->count() - 1);
         }

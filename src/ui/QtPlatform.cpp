@@ -154,6 +154,13 @@ DateTime QtPlatform::now() {
     return makeDateTime(d.year(), d.month(), d.day(), c.hour(), c.minute(), c.second()).value_or(DateTime{});
 }
 
+DateTime QtPlatform::nowUtc() {
+    const QDateTime t = QDateTime::currentDateTimeUtc();
+    const QDate d = t.date();
+    const QTime c = t.time();
+    return makeDateTime(d.year(), d.month(), d.day(), c.hour(), c.minute(), c.second()).value_or(DateTime{});
+}
+
 void QtPlatform::processEvents() {
     QCoreApplication::processEvents();
 }

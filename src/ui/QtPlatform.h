@@ -30,6 +30,7 @@ class QtPlatform : public Platform {
     void download(const std::string& url, const std::string& localPath) override;
     std::optional<std::string> fetchText(const std::string& url) override;
     DateTime now() override;
+    DateTime nowUtc() override;
     void processEvents() override;
 
   private:

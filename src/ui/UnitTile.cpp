@@ -2,6 +2,7 @@
 #include "app/Session.h"
 #include "ui/FormWidgets.h"
 #include "ui/UiText.h"
+#include "ui/UnitLook.h"
 #include "ui/WindowLook.h"
 #include <QApplication>
 #include <QDrag>
@@ -44,8 +45,8 @@ std::optional<UnitId> unitFromMime(const QMimeData* mime) {
 
 UnitTile::UnitTile(QWidget* parent, const Session& session, UnitId id, QPoint position, const TileLook& look)
     : QLabel(parent), session_(session), id_(id), look_(look) {
-    const UnitKind& kind = unitKind(id);
-    setObjectName(qs(kind.imageName));
+    const UnitLook& shown = unitLook(id);
+    setObjectName(qs(shown.imageName));
     setGeometry(QRect(position, QSize(kTileSize, kTileSize)));
     setScaledContents(true);
     setMouseTracking(true);
@@ -54,16 +55,16 @@ UnitTile::UnitTile(QWidget* parent, const Session& session, UnitId id, QPoint po
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x1b, 0x22, 0x33));
     setPalette(pal);
-    setAccessibleName(accessibleUnitName(kind));
+    setAccessibleName(accessibleUnitName(unitKind(id)));
 
     QFont levelFont = windowFont();
     levelFont.setBold(true);
-    level_ =
-        overlayLabel(this, qs(kind.levelLabel), QRect(3, 2, 34, 13), Qt::AlignLeft | Qt::AlignTop, levelFont);
-    caption_ = overlayLabel(this, QStringLiteral("LBLDesc(%1)").arg(kind.descIndex),
+    level_ = overlayLabel(this, qs(shown.levelLabel), QRect(3, 2, 34, 13), Qt::AlignLeft | Qt::AlignTop,
+                          levelFont);
+    caption_ = overlayLabel(this, QStringLiteral("LBLDesc(%1)").arg(shown.descIndex),
                             QRect(0, kTileSize - 13, kTileSize, 13), Qt::AlignHCenter | Qt::AlignVCenter,
                             tileCaptionFont());
-    caption_->setText(qs(kind.shortCaption));
+    caption_->setText(qs(shown.shortCaption));
 
     // The mines and the solar plant have no requirements: they show the open hand from the start.
     if (!session_.iconHint(id_).setsCursor) setCursor(look_.openHand);

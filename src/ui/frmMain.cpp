@@ -8,7 +8,10 @@
 #include "ui/SkinPanel.h"
 #include "ui/SleepPanel.h"
 #include "ui/SpecialPanel.h"
+#include "ui/StartStateDialog.h"
+#include "ui/TimelineWindow.h"
 #include "ui/UiText.h"
+#include "ui/UnitLook.h"
 #include "ui/UnitPalette.h"
 #include "ui/WindowLook.h"
 #include "ui/frmAbout.h"
@@ -22,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <algorithm>
 #include <array>
@@ -127,6 +131,11 @@ void frmMain::buildMenus() {
     connect(addItem(datei, QStringLiteral("mnu_Datei_Speichern"), QStringLiteral("&Speichern"),
                     QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { session_.mnu_Datei_Speichern_Click(); });
+    connect(addItem(datei, QStringLiteral("mnu_Startzustand"), QStringLiteral("Startzustand…")),
+            &QAction::triggered, this, &frmMain::openStartStateDialog);
+    connect(addItem(datei, QStringLiteral("mnu_KalenderExport"),
+                    QStringLiteral("Zeitplan als Kalender exportieren…")),
+            &QAction::triggered, this, [this] { session_.mnu_KalenderExport_Click(); });
     addSeparator(datei, QStringLiteral("mnu_Datei_Strich02"));
     connect(addItem(datei, QStringLiteral("mnu_BaulisteOptimieren"), QStringLiteral("Bauliste &optimieren…")),
             &QAction::triggered, this, &frmMain::openOptimiseDialog);
@@ -149,6 +158,12 @@ void frmMain::buildMenus() {
         action->setObjectName(qs(panelItems[i].first));
         connect(action, &QAction::triggered, this, [this, p = panels[i]] { session_.togglePanel(p); });
     }
+
+    QMenu* ansicht = bar->addMenu(QStringLiteral("&Ansicht"));
+    ansicht->setObjectName(QStringLiteral("mnu_Ansicht"));
+    connect(addItem(ansicht, QStringLiteral("mnu_Zeitleiste"), QStringLiteral("&Zeitleiste..."),
+                    QKeySequence(Qt::CTRL | Qt::Key_T)),
+            &QAction::triggered, this, &frmMain::openTimelineWindow);
 
     QMenu* info = bar->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("mnu_Info"));
@@ -174,6 +189,7 @@ void frmMain::sessionChanged(unsigned changes) {
     special_->render(changes);
     sleep_->render(changes);
     skin_->render(changes);
+    if (timeline_ && (changes & ChangedSchedule)) timeline_->refresh();
 }
 
 void frmMain::showWindow() {
@@ -193,9 +209,27 @@ void frmMain::renderPanels() {
     }
 }
 
+namespace {
+
+// The label a picture goes into: a unit's tile, "Images(0)".."Images(3)" for the resources,
+// "Images(4)" for the points.
+QString pictureLabel(const PictureSlot& slot) {
+    switch (slot.kind) {
+    case PictureSlot::Kind::Unit:
+        return qs(unitLook(slot.unit).imageName);
+    case PictureSlot::Kind::Resource:
+        return QStringLiteral("Images(%1)").arg(slot.resource);
+    case PictureSlot::Kind::Points:
+        break;
+    }
+    return QStringLiteral("Images(4)");
+}
+
+} // namespace
+
 void frmMain::renderPictures() {
     for (const PictureLoad& picture : session_.pictures()) {
-        auto* label = findChild<QLabel*>(qs(picture.control));
+        auto* label = findChild<QLabel*>(pictureLabel(picture.slot));
         QPixmap pixmap;
         // A picture that cannot be read leaves the previous one in place.
         if (label && pixmap.load(qs(picture.path))) label->setPixmap(pixmap);
@@ -244,12 +278,57 @@ void frmMain::openAboutWindow() {
     about_->activateWindow();
 }
 
+void frmMain::openStartStateDialog() {
+    if (session_.running()) return;
+    if (!startState_) startState_ = new StartStateDialog(session_, this);
+    startState_->load();
+    startState_->open(); // window-modal without a nested event loop
+}
+
 void frmMain::openDonateWindow() {
     if (!donate_)
         donate_ = new frmDonate([this](const std::string& amount) { session_.openDonation(amount); }, this);
     donate_->show();
     donate_->raise();
     donate_->activateWindow();
+}
+
+// Made on first use, so that the start-up does not pay for it; from then on it follows every run.
+void frmMain::openTimelineWindow() {
+    if (!timeline_) {
+        timeline_ = new TimelineWindow(
+            session_.platform(), session_.folder(), session_.savesFolder(),
+            [this] {
+                return TimelineWindow::LastRun{session_.lastPlan(), session_.lastOutcome()};
+            },
+            this);
+        connect(timeline_, &TimelineWindow::entrySelected, this, &frmMain::selectEverywhere);
+        auto* list = findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste"));
+        auto* schedule = findChild<QTreeWidget*>(QStringLiteral("LV_Bauzeiten"));
+        connect(list, &QTreeWidget::currentItemChanged, this, [this, list](QTreeWidgetItem* item) {
+            if (item) selectEverywhere(list->indexOfTopLevelItem(item));
+        });
+        connect(schedule, &QTreeWidget::currentItemChanged, this, [this, schedule](QTreeWidgetItem* item) {
+            if (item) selectEverywhere(timeline_->entryOfScheduleRow(schedule->indexOfTopLevelItem(item)));
+        });
+    }
+    timeline_->show();
+    timeline_->raise();
+    timeline_->activateWindow();
+}
+
+void frmMain::selectEverywhere(int entry) {
+    if (!timeline_ || entry < 0) return;
+    timeline_->selectEntry(entry);
+    auto select = [](QTreeWidget* view, int row) {
+        QTreeWidgetItem* item = view && row >= 0 ? view->topLevelItem(row) : nullptr;
+        if (!item || view->currentItem() == item) return;
+        const QSignalBlocker block(view);
+        view->setCurrentItem(item);
+        view->scrollToItem(item);
+    };
+    select(findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste")), entry);
+    select(findChild<QTreeWidget*>(QStringLiteral("LV_Bauzeiten")), timeline_->scheduleRowOf(entry));
 }
 
 } // namespace pw::ui

@@ -18,15 +18,18 @@ class SettingsPanel;
 class SkinPanel;
 class SleepPanel;
 class SpecialPanel;
+class StartStateDialog;
 class UnitPalette;
 class frmAbout;
 class frmDonate;
+class TimelineWindow;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
   public:
     explicit frmMain(Session& session);
     ~frmMain() override;
+    TimelineWindow* timelineWindow() const { return timeline_; }
 
     // What the session reports: a set of Change flags, and the moment to show the window.
     void sessionChanged(unsigned changes);
@@ -43,6 +46,10 @@ class frmMain : public QMainWindow {
     void openAboutWindow();
     void openDonateWindow();
     void openOptimiseDialog();
+    void openStartStateDialog();
+    void openTimelineWindow();
+    // Keeps the timeline, the build list and the schedule on the same entry.
+    void selectEverywhere(int entry);
 
     class ViewLink; // the session's SessionView, kept out of this header
     Session& session_;
@@ -57,6 +64,8 @@ class frmMain : public QMainWindow {
     frmAbout* about_ = nullptr;
     frmDonate* donate_ = nullptr;
     QAction* undoOptimise_ = nullptr;
+    StartStateDialog* startState_ = nullptr;
+    TimelineWindow* timeline_ = nullptr; // made when first opened
     bool shutDown_ = false;
 };
 

@@ -16,24 +16,11 @@ constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
 
 } // namespace
 
-Currency Currency::fromWhole(std::int64_t whole) {
-    return Currency{satMul(whole, kScale)};
-}
-
-Currency Currency::fromDouble(double value) {
+Currency Currency::fromDoubleNearTie(double value) {
     if (std::isnan(value)) return Currency{0};
     // The range ends near 9.22e14; anything at 1e15 or beyond saturates without formatting.
     if (value >= 1e15) return Currency{kMax64};
     if (value <= -1e15) return Currency{kMin64};
-    // value * 10000 in double is off by at most half an ulp; when that product is clearly away
-    // from a tie, rounding it gives the same result as rounding the exact binary value.
-    const double scaled = value * 10000.0;
-    if (scaled > -0x1p50 && scaled < 0x1p50) {
-        const double down = static_cast<double>(floorToInt(scaled));
-        const double distanceFromTie = std::fabs((scaled - down) - 0.5);
-        const double maxError = std::fabs(scaled) * 0x1p-51 + 0x1p-60;
-        if (distanceFromTie > maxError) return Currency{roundHalfEven(scaled)};
-    }
     // Near a tie: the exact binary value rounded to four places (ties to even), read back digit
     // by digit.
     char buf[64];
@@ -48,21 +35,6 @@ Currency Currency::fromDouble(double value) {
         raw = negative ? satSub(satMul(raw, 10), digit) : satAdd(satMul(raw, 10), digit);
     }
     return Currency{raw};
-}
-
-double Currency::toDouble() const {
-    return static_cast<double>(raw) / static_cast<double>(kScale);
-}
-
-Currency operator+(Currency a, Currency b) {
-    return Currency{satAdd(a.raw, b.raw)};
-}
-Currency operator-(Currency a, Currency b) {
-    return Currency{satSub(a.raw, b.raw)};
-}
-
-Currency Currency::timesWhole(std::int64_t n) const {
-    return Currency{satMul(raw, n)};
 }
 
 std::string currencyText(Currency c) {

@@ -184,6 +184,14 @@ std::string formatScheduleTag(DateTime t) {
 }
 
 ScheduleStamp scheduleStamp(DateTime t) {
+    ScheduleStamp s;
+    // Room for the delay reason the schedule appends.
+    s.tag.reserve(128);
+    writeScheduleStamp(t, s.weekday, s.time, s.tag);
+    return s;
+}
+
+void writeScheduleStamp(DateTime t, std::string& weekday, std::string& timeText, std::string& tag) {
     // A run writes one stamp per started entry: the civil time is worked out once and the
     // texts are put together in place.
     const CivilTime c = toCivil(t);
@@ -206,21 +214,17 @@ ScheduleStamp scheduleStamp(DateTime t) {
             year[i] = static_cast<char>('0' + y % 10);
     }
 
-    ScheduleStamp s;
-    s.weekday = kShortNames[day];
-    s.time.assign(time, sizeof time);
-    // Room for the delay reason the schedule appends.
-    s.tag.reserve(128);
-    s.tag.append(kLongNames[day]).append(1, ' ').append(date, sizeof date);
+    weekday.assign(kShortNames[day]);
+    timeText.assign(time, sizeof time);
+    tag.assign(kLongNames[day]).append(1, ' ').append(date, sizeof date);
     if (yearLength == 4) {
-        s.tag.append(year, 4);
+        tag.append(year, 4);
     } else {
         std::string y = std::to_string(c.year);
         if (y.size() < 4) y.insert(0, 4 - y.size(), '0');
-        s.tag.append(y);
+        tag.append(y);
     }
-    s.tag.append(1, ' ').append(s.time);
-    return s;
+    tag.append(1, ' ').append(timeText);
 }
 
 std::string formatSleepRow(DateTime t) {

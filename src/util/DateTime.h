@@ -39,6 +39,8 @@ struct ScheduleStamp {
     std::string weekday, time, tag;
 };
 ScheduleStamp scheduleStamp(DateTime t);
+// The same texts written over existing strings, which keep their memory.
+void writeScheduleStamp(DateTime t, std::string& weekday, std::string& time, std::string& tag);
 // "dd.mm.yyyy hh:mm"; at exactly midnight only "dd.mm.yyyy"
 std::string formatSleepRow(DateTime t);
 std::string formatSleepPreview(DateTime t); // "Mo.  05.03.2007 23:30"

@@ -13,14 +13,6 @@ namespace {
 constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
 
-// A double that is already whole, cut into int64; beyond the range it saturates.
-std::int64_t wholeToInt64(double whole) {
-    if (std::isnan(whole)) return 0;
-    if (whole >= 0x1p63) return kMax64;
-    if (whole < -0x1p63) return kMin64;
-    return static_cast<std::int64_t>(whole);
-}
-
 // Exact decimal text of x with `decimals` places: to_chars rounds the exact binary value,
 // ties to even, and does not depend on the C locale (the desktop sets a German one).
 std::string fixedText(double x, int decimals) {
@@ -41,50 +33,31 @@ using Wide = long double; // quad precision where the platform's long double is 
 
 } // namespace
 
-std::int64_t satAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? kMax64 : kMin64;
-    return r;
+namespace detail {
+
+std::int64_t wholeToInt64(double whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole >= 0x1p63) return kMax64;
+    if (whole < -0x1p63) return kMin64;
+    return static_cast<std::int64_t>(whole);
 }
 
-std::int64_t satSub(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? kMax64 : kMin64;
-    return r;
+std::int64_t roundHalfEvenSlow(double x) {
+    return wholeToInt64(std::nearbyint(x));
+}
+std::int64_t floorToIntSlow(double x) {
+    return wholeToInt64(std::floor(x));
+}
+std::int64_t truncToIntSlow(double x) {
+    return wholeToInt64(std::trunc(x));
 }
 
-std::int64_t satMul(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_mul_overflow(a, b, &r)) return ((a < 0) == (b < 0)) ? kMax64 : kMin64;
-    return r;
-}
+} // namespace detail
 
 std::int32_t clampToInt32(std::int64_t v) {
     if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
     if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(v);
-}
-
-// The run converts doubles to whole numbers millions of times; below 2^52 the conversion is
-// done with plain integer casts, which give exactly what floor, trunc and nearbyint give.
-std::int64_t roundHalfEven(double x) {
-    if (x > -0x1p52 && x < 0x1p52) {
-        // Adding and taking away 2^52 rounds to nearest, ties to even, in the default mode.
-        const double r = x >= 0 ? (x + 0x1p52) - 0x1p52 : (x - 0x1p52) + 0x1p52;
-        return static_cast<std::int64_t>(r);
-    }
-    return wholeToInt64(std::nearbyint(x));
-}
-std::int64_t floorToInt(double x) {
-    if (x > -0x1p52 && x < 0x1p52) {
-        const auto t = static_cast<std::int64_t>(x);
-        return static_cast<double>(t) > x ? t - 1 : t;
-    }
-    return wholeToInt64(std::floor(x));
-}
-std::int64_t truncToInt(double x) {
-    if (x > -0x1p52 && x < 0x1p52) return static_cast<std::int64_t>(x);
-    return wholeToInt64(std::trunc(x));
 }
 
 std::string roundedDecimalText(double x, int decimals, char separator) {

@@ -1,5 +1,5 @@
 // The two alarms, driven tick by tick with a clock the test moves.
-#include "SessionFixture.h"
+#include "support/SessionFixture.h"
 #include <gtest/gtest.h>
 
 namespace pw {

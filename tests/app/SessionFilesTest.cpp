@@ -1,6 +1,6 @@
 // Loading and saving plans through the session: the replay, the title, the damaged files that
 // leave the current plan alone, and the menu's dialogs.
-#include "SessionFixture.h"
+#include "support/SessionFixture.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +8,7 @@
 namespace pw {
 namespace {
 
-using test::planText;
+using test::planBytes;
 
 class SessionFiles : public ::testing::Test, public test::SessionFixture {
   protected:
@@ -34,16 +34,10 @@ class SessionFiles : public ::testing::Test, public test::SessionFixture {
         EXPECT_EQ(s.schedule().lines.size(), 2u);
         EXPECT_EQ(s.title(), Session::kBaseTitle);
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& c : platform.of("message"))
-            out.push_back(c.text);
-        return out;
-    }
 };
 
 TEST_F(SessionFiles, LoadReplaysTheEntriesAndRuns) {
-    write("saves/p.pwf", planText("Item_001=GM\r\nItem_002=GX:5:10:0\r\nItem_003=GM\r\n", "3"));
+    write("saves/p.pwf", planBytes({"GM", "GX:5:10:0", "GM"}, "3", {}, {.tag = "5", .monat = "3"}));
     Session& s = session();
     EXPECT_TRUE(s.LoadBauliste(path("saves/p.pwf"), false));
     ASSERT_EQ(s.buildList().size(), 3u);
@@ -61,7 +55,7 @@ TEST_F(SessionFiles, LoadReplaysTheEntriesAndRuns) {
 }
 
 TEST_F(SessionFiles, ShowDescZeroLoadsWithTheNamesHidden) {
-    std::string text = planText("Item_001=GM\r\n", "1");
+    std::string text = planBytes({"GM"});
     text.replace(text.find("ShowDesc=1"), 10, "ShowDesc=0");
     write("saves/p.pwf", text);
     Session& s = session();
@@ -72,7 +66,7 @@ TEST_F(SessionFiles, ShowDescZeroLoadsWithTheNamesHidden) {
 }
 
 TEST_F(SessionFiles, EmptyListIsReportedUnlessSilent) {
-    write("saves/empty.pwf", planText("", "0"));
+    write("saves/empty.pwf", planBytes({}));
     Session& s = session();
     EXPECT_FALSE(s.LoadBauliste(path("saves/empty.pwf"), false));
     EXPECT_EQ(messages(), std::vector<std::string>{"Die Bauliste ist leer..."});
@@ -83,7 +77,7 @@ TEST_F(SessionFiles, EmptyListIsReportedUnlessSilent) {
 
 TEST_F(SessionFiles, UnknownCodeKeepsWhatWasLoadedButDoesNotRun) {
     buildCurrentPlan();
-    write("saves/p.pwf", planText("Item_001=GK\r\nItem_002=gm\r\nItem_003=GS\r\n", "3", "7"));
+    write("saves/p.pwf", planBytes({"GK", "gm", "GS"}, "3", {}, {.klick = "7"}));
     Session& s = session();
     EXPECT_FALSE(s.LoadBauliste(path("saves/p.pwf"), false));
     EXPECT_EQ(messages(), std::vector<std::string>{"Die Bauliste konnte nicht geladen werden..."});
@@ -101,9 +95,9 @@ TEST_F(SessionFiles, DamagedFilesLeaveTheCurrentPlanPromptly) {
     for (int i = 0; i < 300000; ++i)
         garbage += static_cast<char>((i * 131 + 7) & 0xFF);
     const std::vector<std::string> damaged = {
-        planText("Item_001=GM\r\n", "2147483647"),
-        planText("Item_001=GM\r\n", "1", "abc"),
-        planText("Item_001=GX:10:11:0\r\n", "1"),
+        planBytes({"GM"}, "2147483647"),
+        planBytes({"GM"}, "1", {}, {.klick = "abc"}),
+        planBytes({"GX:10:11:0"}),
         "[Einstellungen]\r\nKlickPuffer=" + std::string(1 << 20, '5') + "\r\n",
         std::string("[Bauliste]\0\0ItemCount=\0\r\n", 26),
         garbage,
@@ -152,7 +146,7 @@ TEST_F(SessionFiles, FailedSaveIsReported) {
 
 TEST_F(SessionFiles, CommandsDuringARunDoNothing) {
     // The run's negative-stock message box lets events through; nothing may reach the plan then.
-    write("saves/p.pwf", planText("Item_001=WR\r\nItem_002=GM\r\n", "2"));
+    write("saves/p.pwf", planBytes({"WR", "GM"}));
     Session& s = session();
     int reentered = 0;
     platform.onMessage = [&](const RecordedCall&) {

@@ -1,13 +1,13 @@
 // Start-up and shutdown on a temporary program folder: the first start, the recovery
 // questions and their remembered answers, the skin choice, and what the shutdown writes.
-#include "SessionFixture.h"
 #include "persist/Ini.h"
+#include "support/SessionFixture.h"
 #include <gtest/gtest.h>
 
 namespace pw {
 namespace {
 
-using test::planText;
+using test::planBytes;
 
 class Startup : public ::testing::Test, public test::SessionFixture {
   protected:
@@ -26,7 +26,7 @@ class Startup : public ::testing::Test, public test::SessionFixture {
 };
 
 TEST_F(Startup, FirstStartLoadsAndDeletesTheStarterPlan) {
-    write("saves/basic.pwf", planText("Item_001=GM\r\nItem_002=GS\r\n", "2"));
+    write("saves/basic.pwf", planBytes({"GM", "GS"}));
     Session& s = session();
     s.startup();
     EXPECT_EQ(s.buildList().size(), 2u);
@@ -56,7 +56,7 @@ class Recovery : public Startup, public ::testing::WithParamInterface<RecoveryCa
 
 TEST_P(Recovery, BothQuestionsAreAskedAndRemembered) {
     const RecoveryCase c = GetParam();
-    write("saves/autosave.pwf", planText("Item_001=GM\r\n", "1"));
+    write("saves/autosave.pwf", planBytes({"GM"}));
     writeConfig("[Settings]\r\nFirststart=0\r\n");
     platform.answers = {c.restore, c.always};
     Session& s = session();
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, Recovery,
                                            RecoveryCase{false, false, false, "0", "<none>"}));
 
 TEST_F(Startup, RememberedDecisionsAskNothing) {
-    write("saves/autosave.pwf", planText("Item_001=GM\r\n", "1"));
+    write("saves/autosave.pwf", planBytes({"GM"}));
     writeConfig("[Settings]\r\nFirststart=0\r\n[StartSettings]\r\nRecover=1\r\nAlwaysDoSo=1\r\n");
     session().startup();
     EXPECT_TRUE(questions().empty());
@@ -91,7 +91,7 @@ TEST_F(Startup, RememberedDecisionsAskNothing) {
 }
 
 TEST_F(Startup, NoAndYesMakeEveryLaterStartEmptyWithoutAsking) {
-    write("saves/autosave.pwf", planText("Item_001=GM\r\n", "1"));
+    write("saves/autosave.pwf", planBytes({"GM"}));
     writeConfig("[Settings]\r\nFirststart=0\r\n");
     platform.answers = {false, true};
     session().startup();
@@ -112,21 +112,22 @@ TEST_F(Startup, WebSkinStartsFromItsLocalCopyWithoutDownload) {
     EXPECT_TRUE(platform.of("message").empty());
     EXPECT_EQ(s.skin().option, SkinOption::Web);
     EXPECT_EQ(s.skin().txt_Pfad, "http://127.0.0.1:9/skin");
-    std::vector<std::string> controls;
+    std::vector<PictureSlot> slots;
     for (const auto& p : s.pictures()) {
         EXPECT_NE(p.path.find("img/skins/temp_webskin/"), std::string::npos) << p.path;
-        controls.push_back(p.control);
+        slots.push_back(p.slot);
     }
-    EXPECT_EQ(controls, (std::vector<std::string>{"Images(0)", "ImgMetMine"}));
+    EXPECT_EQ(slots, (std::vector<PictureSlot>{PictureSlot::ofResource(0),
+                                               PictureSlot::ofUnit(UnitId::MetallMine)}));
 }
 
 TEST_F(Startup, LocalSkinMustBeAFolderNameNotAPath) {
     write("img/skins/mine/gebaeude/1.gif", "GIF89a");
     write("elsewhere/gebaeude/1.gif", "GIF89a");
     Session& s = session();
-    s.LoadSkin(2, "mine");
+    s.LoadSkin(SkinOption::Lokal, "mine");
     ASSERT_EQ(s.pictures().size(), 1u);
-    s.LoadSkin(2, "../../elsewhere");
+    s.LoadSkin(SkinOption::Lokal, "../../elsewhere");
     EXPECT_TRUE(s.pictures().empty());
 }
 
@@ -180,8 +181,7 @@ namespace {
 TEST(PerUserFolder, WritesGoToTheUserFolderAndAreReadFromThere) {
     test::TempDir program, user;
     std::filesystem::create_directories(program.path() / "saves");
-    std::ofstream(program.file("saves/basic.pwf"), std::ios::binary)
-        << test::planText("Item_001=GM\r\n", "1");
+    std::ofstream(program.file("saves/basic.pwf"), std::ios::binary) << test::planBytes({"GM"});
     RecordingPlatform platform;
     {
         Session s(ProgramFolder(program.path().string(), user.path().string()), platform);

@@ -17,9 +17,9 @@ TEST(BuildList, EntriesAreNumberedByPositionAndCounter) {
     EXPECT_EQ(e[1].Desc, "MetallMine Stufe: 2");
     EXPECT_EQ(e[2].Text, "3");
     EXPECT_EQ(e[2].Desc, "Solarkraftwerk Stufe: 1");
-    EXPECT_EQ(p.session.levelText(UnitId::MetallMine), "2");
-    EXPECT_EQ(p.session.levelText(UnitId::SolarKraftWerk), "1");
-    EXPECT_EQ(p.session.levelText(UnitId::KristallMine), "0");
+    EXPECT_EQ(p.session().levelText(UnitId::MetallMine), "2");
+    EXPECT_EQ(p.session().levelText(UnitId::SolarKraftWerk), "1");
+    EXPECT_EQ(p.session().levelText(UnitId::KristallMine), "0");
     EXPECT_EQ(p.list().tags(), (std::vector<std::string>{"GM", "GM", "GS"}));
 }
 
@@ -55,10 +55,10 @@ class FirstEntry : public ::testing::TestWithParam<DescRow> {};
 
 TEST_P(FirstEntry, TagAndDescription) {
     Palette p;
-    p.session.LV_Bauliste_DragDrop(GetParam().unit);
+    p.session().LV_Bauliste_DragDrop(GetParam().unit);
     EXPECT_EQ(p.last().Tag, unitKind(GetParam().unit).code);
     EXPECT_EQ(p.last().Desc, GetParam().firstEntry);
-    EXPECT_EQ(p.session.levelText(GetParam().unit), "1");
+    EXPECT_EQ(p.session().levelText(GetParam().unit), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllUnits, FirstEntry, ::testing::ValuesIn(kDescriptions),
@@ -68,7 +68,7 @@ TEST(BuildList, SecondShieldDomeKeepsFixedText) {
     Palette p;
     p.fill({"WKSK", "WKSK"});
     EXPECT_EQ(p.last().Desc, "Kleine Schildkuppel");
-    EXPECT_EQ(p.session.levelText(UnitId::KleineSchildkuppel), "2");
+    EXPECT_EQ(p.session().levelText(UnitId::KleineSchildkuppel), "2");
 }
 
 TEST(BuildList, ThirdSatelliteIsNumberThree) {
@@ -114,7 +114,7 @@ TEST_P(FactorColumn, LastEntryTextAndColour) {
     p.fill(r.items);
     EXPECT_EQ(p.last().Factor, r.factor);
     EXPECT_EQ(p.last().factorRed, std::string(r.factor) != "1,00");
-    EXPECT_EQ(p.list().GetProdfaktorString(p.session.units()), r.factor);
+    EXPECT_EQ(p.list().GetProdfaktorString(p.session().units()), r.factor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, FactorColumn, ::testing::ValuesIn(kFactors),
@@ -132,7 +132,7 @@ TEST(BuildList, EarlierFactorTextsAndColoursStay) {
 
 TEST(BuildList, SatellitePreviewFollowsTemperature) {
     Palette p;
-    p.session.setTempMax("40"); // 30 per satellite
+    p.session().setTempMax("40"); // 30 per satellite
     p.fill({"GM", "GM", "GM", "WS"});
     EXPECT_EQ(p.last().Factor, "0,77"); // 30 / 39
 }
@@ -147,18 +147,18 @@ TEST(Events, AddEventUsesTheScrollBars) {
     EXPECT_EQ(p.last().Desc, "M:100% K:50% D:0%");
     EXPECT_EQ(p.last().Text, "2");
     EXPECT_EQ(p.list().eventFactors(), (std::array<std::string, 3>{"10", "5", "0"}));
-    EXPECT_EQ(p.session.levelText(UnitId::MetallMine), "1");
+    EXPECT_EQ(p.session().levelText(UnitId::MetallMine), "1");
     EXPECT_EQ(p.list().counter(UnitId::MetallMine), 1);
 }
 
 TEST(Events, MovingAScrollBarChangesOnlyItsLabel) {
     Palette p;
     p.fill({"GM", "GM", "GS", "X:10:10:10"});
-    p.session.setFactorStep(0, 0);
-    p.session.setFactorStep(1, 7);
-    EXPECT_EQ(p.session.special().labels[0], "Metallmine: 0%");
-    EXPECT_EQ(p.session.special().labels[1], "Kristallmine: 70%");
-    EXPECT_EQ(p.session.special().labels[2], "Deutmine: 100%");
+    p.session().setFactorStep(0, 0);
+    p.session().setFactorStep(1, 7);
+    EXPECT_EQ(p.session().special().labels[0], "Metallmine: 0%");
+    EXPECT_EQ(p.session().special().labels[1], "Kristallmine: 70%");
+    EXPECT_EQ(p.session().special().labels[2], "Deutmine: 100%");
     EXPECT_EQ(p.list().eventFactors(), (std::array<std::string, 3>{"10", "10", "10"}));
     EXPECT_EQ(p.list().size(), 4u);
     p.fill({"GM"});
@@ -169,7 +169,7 @@ TEST(Events, MovingAScrollBarChangesOnlyItsLabel) {
 
 TEST(Undo, EmptyListStaysEmpty) {
     Palette p;
-    p.session.Cmd_Undo_Click();
+    p.session().Cmd_Undo_Click();
     EXPECT_TRUE(p.list().empty());
     EXPECT_EQ(p.list().eventFactors(), (std::array<std::string, 3>{"10", "10", "10"}));
     for (const UnitKind& s : unitTable())
@@ -179,40 +179,40 @@ TEST(Undo, EmptyListStaysEmpty) {
 TEST(Undo, TakesBackUnitsAndTheirCounters) {
     Palette p;
     p.fill({"GM", "GM", "GS"});
-    p.session.Cmd_Undo_Click();
-    p.session.Cmd_Undo_Click();
+    p.session().Cmd_Undo_Click();
+    p.session().Cmd_Undo_Click();
     ASSERT_EQ(p.list().size(), 1u);
     EXPECT_EQ(p.last().Desc, "MetallMine Stufe: 1");
-    EXPECT_EQ(p.session.levelText(UnitId::MetallMine), "1");
-    EXPECT_EQ(p.session.levelText(UnitId::SolarKraftWerk), "0");
+    EXPECT_EQ(p.session().levelText(UnitId::MetallMine), "1");
+    EXPECT_EQ(p.session().levelText(UnitId::SolarKraftWerk), "0");
 }
 
 TEST(Undo, EventRestoresTheEarlierEventsFactors) {
     Palette p;
     p.fill({"X:10:5:10", "GM", "X:3:3:3"});
-    p.session.Cmd_Undo_Click();
+    p.session().Cmd_Undo_Click();
     EXPECT_EQ(p.list().eventFactors(), (std::array<std::string, 3>{"10", "5", "10"}));
-    p.session.Cmd_Undo_Click(); // the metal mine
+    p.session().Cmd_Undo_Click(); // the metal mine
     EXPECT_EQ(p.list().eventFactors(), (std::array<std::string, 3>{"10", "5", "10"}));
-    p.session.Cmd_Undo_Click();
+    p.session().Cmd_Undo_Click();
     EXPECT_EQ(p.list().eventFactors(), (std::array<std::string, 3>{"10", "10", "10"}));
     EXPECT_TRUE(p.list().empty());
     // The scroll bars stay where the user left them.
-    EXPECT_EQ(p.session.special().steps, (std::array<int, 3>{3, 3, 3}));
+    EXPECT_EQ(p.session().special().steps, (std::array<int, 3>{3, 3, 3}));
 }
 
 TEST(Undo, UnitsAfterAnEventLeaveItsFactors) {
     Palette p;
     p.fill({"X:4:6:8", "GM", "GK"});
-    p.session.Cmd_Undo_Click();
-    p.session.Cmd_Undo_Click();
+    p.session().Cmd_Undo_Click();
+    p.session().Cmd_Undo_Click();
     EXPECT_EQ(p.list().eventFactors(), (std::array<std::string, 3>{"4", "6", "8"}));
 }
 
 TEST(Undo, NumbersHaveNoGapsOrRepeats) {
     Palette p;
     p.fill({"GM", "GM", "GM"});
-    p.session.Cmd_Undo_Click();
+    p.session().Cmd_Undo_Click();
     p.fill({"GM"});
     EXPECT_EQ(p.last().Desc, "MetallMine Stufe: 3");
     EXPECT_EQ(p.last().Text, "3");
@@ -221,26 +221,26 @@ TEST(Undo, NumbersHaveNoGapsOrRepeats) {
 TEST(Clear, AfterARunResetsListAndSomeLabels) {
     Palette p;
     p.fill({"GM", "GS", "X:5:5:5"});
-    ASSERT_TRUE(p.session.Simulate(false));
-    p.session.setFactorStep(2, 2);
-    const ResultLabels before = p.session.results();
-    p.session.Cmd_Clear_Click();
+    ASSERT_TRUE(p.session().Simulate(false));
+    p.session().setFactorStep(2, 2);
+    const ResultLabels before = p.session().results();
+    p.session().Cmd_Clear_Click();
     EXPECT_TRUE(p.list().empty());
     for (const UnitKind& s : unitTable())
-        EXPECT_EQ(p.session.levelText(s.id), "0");
+        EXPECT_EQ(p.session().levelText(s.id), "0");
     EXPECT_EQ(p.list().eventFactors(), (std::array<std::string, 3>{"10", "10", "10"}));
-    const ResultLabels& r = p.session.results();
+    const ResultLabels& r = p.session().results();
     EXPECT_EQ(r.Timegone, "Dauer: dd:hh:mm:ss");
     EXPECT_EQ(r.Met, "500");
     EXPECT_EQ(r.Kris, "500");
     EXPECT_EQ(r.Deut, "0");
     EXPECT_EQ(r.ENergie, "0 / 0");
     // Left alone: schedule, points, the second duration label, the scroll bars.
-    EXPECT_EQ(p.session.schedule().lines.size(), 3u);
+    EXPECT_EQ(p.session().schedule().lines.size(), 3u);
     EXPECT_EQ(r.Punkte, before.Punkte);
     EXPECT_EQ(r.Timegone2, before.Timegone2);
     EXPECT_NE(r.Timegone2, "Dauer: dd:hh:mm:ss");
-    EXPECT_EQ(p.session.special().steps, (std::array<int, 3>{5, 5, 2}));
+    EXPECT_EQ(p.session().special().steps, (std::array<int, 3>{5, 5, 2}));
     p.fill({"GM"});
     EXPECT_EQ(p.last().Desc, "MetallMine Stufe: 1");
     EXPECT_EQ(p.last().Text, "1");
@@ -255,20 +255,20 @@ TEST(Limit, TenThousandthEntryIsRefused) {
     EXPECT_EQ(p.last().Text, "9999");
     EXPECT_EQ(p.last().Desc, "Solarsatellit Nr.: 9999");
     EXPECT_TRUE(p.messages().empty());
-    EXPECT_FALSE(p.session.LV_Bauliste_DragDrop(UnitId::MetallMine));
-    p.session.Cmd_AddProdaenderungsevent_Click();
+    EXPECT_FALSE(p.session().LV_Bauliste_DragDrop(UnitId::MetallMine));
+    p.session().Cmd_AddProdaenderungsevent_Click();
     EXPECT_EQ(p.list().size(), 9999u);
     EXPECT_EQ(p.list().counter(UnitId::MetallMine), 0);
     EXPECT_EQ(p.list().counter(UnitId::Solarsatellit), 9999);
-    const auto messages = p.messages();
+    const auto messages = p.messageCalls();
     ASSERT_EQ(messages.size(), 2u);
     for (const RecordedCall& m : messages) {
         EXPECT_EQ(m.text, "Die Bauliste ist voll...");
         EXPECT_EQ(m.title, "Schwerer Ausnahmefehler 1337 !");
         EXPECT_EQ(m.icon, MsgIcon::Critical);
     }
-    p.session.Cmd_Undo_Click();
-    EXPECT_TRUE(p.session.LV_Bauliste_DragDrop(UnitId::MetallMine));
+    p.session().Cmd_Undo_Click();
+    EXPECT_TRUE(p.session().LV_Bauliste_DragDrop(UnitId::MetallMine));
     EXPECT_EQ(p.last().Text, "9999");
 }
 

@@ -276,7 +276,7 @@ TEST_P(IconCheck, TooltipAndDrag) {
     Palette p;
     p.fill(r.items);
     const UnitId id = unitByCode(r.unit).value();
-    const IconHint hint = p.session.iconHint(id);
+    const IconHint hint = p.session().iconHint(id);
     EXPECT_EQ(hint.tooltip, r.tooltip);
     EXPECT_EQ(hint.allowed, r.allowed);
     // The mines and the solar plant keep their start cursor and drag mode.
@@ -290,25 +290,25 @@ INSTANTIATE_TEST_SUITE_P(Units, IconCheck, ::testing::ValuesIn(kHints),
 
 TEST(IconCheck, SatelliteEnergyFollowsTemperature) {
     Palette p;
-    p.session.setTempMax("40");
+    p.session().setTempMax("40");
     p.fill({"GW"});
-    EXPECT_EQ(p.session.iconHint(UnitId::Solarsatellit).tooltip,
+    EXPECT_EQ(p.session().iconHint(UnitId::Solarsatellit).tooltip,
               " Solarsatellit  |  Kosten:  Met: 0  Kris: 2000  Deut: 500  |  Energie: +30");
 }
 
 TEST(IconCheck, UndoOfTheDomeAllowsItAgain) {
     Palette p;
     p.fill({"GW", "FSCH", "FSCH", "WKSK"});
-    ASSERT_FALSE(p.session.iconHint(UnitId::KleineSchildkuppel).allowed);
-    p.session.Cmd_Undo_Click();
-    EXPECT_TRUE(p.session.iconHint(UnitId::KleineSchildkuppel).allowed);
+    ASSERT_FALSE(p.session().iconHint(UnitId::KleineSchildkuppel).allowed);
+    p.session().Cmd_Undo_Click();
+    EXPECT_TRUE(p.session().iconHint(UnitId::KleineSchildkuppel).allowed);
 }
 
 TEST(IconCheck, CheckChangesNothing) {
     Palette p;
     p.fill({"GD", "GS"});
     for (const UnitKind& s : unitTable())
-        p.session.iconHint(s.id);
+        p.session().iconHint(s.id);
     EXPECT_EQ(p.list().size(), 2u);
     EXPECT_EQ(p.list().counter(UnitId::DeuteriumMine), 1);
     EXPECT_EQ(p.list().counter(UnitId::RoboterFabrik), 0);
@@ -316,15 +316,15 @@ TEST(IconCheck, CheckChangesNothing) {
 
 TEST(ShortCaptions, ToggleTwiceRestoresStart) {
     Palette p;
-    const SettingsInputs& s = p.session.settings();
+    const SettingsInputs& s = p.session().settings();
     EXPECT_EQ(s.showDescTag, "1");
     EXPECT_EQ(s.showDescCaption, "EIN/aus");
     EXPECT_TRUE(s.namesVisible);
-    p.session.cmd_ShowDesc_Click();
+    p.session().cmd_ShowDesc_Click();
     EXPECT_EQ(s.showDescTag, "0");
     EXPECT_EQ(s.showDescCaption, "ein/AUS");
     EXPECT_FALSE(s.namesVisible);
-    p.session.cmd_ShowDesc_Click();
+    p.session().cmd_ShowDesc_Click();
     EXPECT_EQ(s.showDescTag, "1");
     EXPECT_EQ(s.showDescCaption, "EIN/aus");
     EXPECT_TRUE(s.namesVisible);

@@ -1,6 +1,6 @@
 // planwerk-sim --optimise as a whole process: its options, exit codes and the file it writes.
 #include "persist/PlanFile.h"
-#include "util/TempDir.h"
+#include "support/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <array>

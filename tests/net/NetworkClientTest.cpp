@@ -17,13 +17,13 @@ class NetworkClientTest : public ::testing::Test {
 
     // The names in the download folder: the target file and nothing else may be there.
     QStringList downloadFolderEntries() const {
-        return QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(qpath(target)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
-    QString targetFile() const { return target.path() + QStringLiteral("/1.gif"); }
+    QString targetFile() const { return qpath(target) + QStringLiteral("/1.gif"); }
 
     WebDir web;
     LocalHttpServer server{web.qpath()};
-    QTemporaryDir target;
+    TempDir target;
 };
 
 TEST_F(NetworkClientTest, FetchReturnsTheBodyExactly) {
@@ -205,15 +205,15 @@ TEST_F(NetworkClientTest, TimedOutDownloadLeavesNoFile) {
 }
 
 TEST_F(NetworkClientTest, DownloadIntoAMissingFolderFailsWithoutCreatingIt) {
-    const QString nowhere = target.path() + QStringLiteral("/fehlt/1.gif");
+    const QString nowhere = qpath(target) + QStringLiteral("/fehlt/1.gif");
     EXPECT_FALSE(
         net::downloadToFile(server.url(QStringLiteral("/skin/gebaeude/1.gif")), nowhere, 1 << 20, kTimeout));
     EXPECT_TRUE(downloadFolderEntries().isEmpty());
 }
 
 TEST_F(NetworkClientTest, DownloadReplacesALinkInsteadOfWritingThroughIt) {
-    QTemporaryDir elsewhere;
-    const QString victim = elsewhere.path() + QStringLiteral("/bleibt.txt");
+    TempDir elsewhere;
+    const QString victim = qpath(elsewhere) + QStringLiteral("/bleibt.txt");
     QFile v(victim);
     ASSERT_TRUE(v.open(QIODevice::WriteOnly));
     v.write("unberührt");

@@ -1,9 +1,11 @@
 #pragma once
-// Temporary folders for the network tests: a program folder holding the standard skin and the
-// points icon, and a web folder holding a skin made of copies of the standard skin's files.
+// The network tests' folders, made with the one temporary-folder helper: a program folder
+// holding the standard skin and the points icon, and a web folder holding a skin made of copies
+// of the standard skin's files.
+#include "support/TempDir.h"
 #include <QByteArray>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QString>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +13,10 @@ namespace pw::test {
 
 inline std::string assetsDir() {
     return PW_ASSETS_DIR;
+}
+
+inline QString qpath(const TempDir& dir) {
+    return QString::fromStdString(dir.path().string());
 }
 
 inline void copyStandardSkin(const std::filesystem::path& to) {
@@ -25,25 +31,24 @@ class ProgramDir {
         copyStandardSkin(path() + "/img/skins/standard");
         std::filesystem::copy_file(assetsDir() + "/img/summe.gif", path() + "/img/summe.gif");
     }
-    std::string path() const { return dir_.path().toStdString(); }
+    std::string path() const { return dir_.path().string(); }
 
   private:
-    QTemporaryDir dir_;
+    TempDir dir_;
 };
 
 // The files the local server hands out; "skin" holds a web skin.
 class WebDir {
   public:
     WebDir() { copyStandardSkin(path() + "/skin"); }
-    std::string path() const { return dir_.path().toStdString(); }
-    QString qpath() const { return dir_.path(); }
+    std::string path() const { return dir_.path().string(); }
+    QString qpath() const { return test::qpath(dir_); }
     void write(const std::string& relative, const QByteArray& content) const {
-        QFile f(QString::fromStdString(path() + "/" + relative));
-        if (f.open(QIODevice::WriteOnly)) f.write(content);
+        dir_.write(relative, content.toStdString());
     }
 
   private:
-    QTemporaryDir dir_;
+    TempDir dir_;
 };
 
 inline QByteArray readAll(const std::string& path) {

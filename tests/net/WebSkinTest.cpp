@@ -49,7 +49,7 @@ class WebSkinTest : public ::testing::Test {
     void expectPicturesFrom(const std::string& folder, std::size_t count) const {
         const auto& pictures = session->pictures();
         ASSERT_EQ(pictures.size(), count);
-        EXPECT_EQ(pictures.front().control, "Images(4)");
+        EXPECT_EQ(pictures.front().slot, PictureSlot::points());
         EXPECT_EQ(pictures.front().path, program.path() + "/img/summe.gif");
         for (std::size_t i = 1; i < pictures.size(); ++i)
             EXPECT_EQ(pictures[i].path.rfind(folder + "/", 0), 0u) << pictures[i].path;
@@ -122,7 +122,7 @@ TEST_F(WebSkinTest, MissingFileAnsweredNoContinuesAndEndsWithTheLocalCopy) {
 
     expectPicturesFrom(webskin(), 24);
     for (const PictureLoad& p : session->pictures())
-        EXPECT_NE(p.control, "imgSpios");
+        EXPECT_NE(p.slot, PictureSlot::ofUnit(UnitId::Spionagesonde));
 }
 
 TEST_F(WebSkinTest, MissingFileAnsweredYesFallsBackToTheStandardSkin) {

@@ -19,10 +19,11 @@ namespace {
 // ---- the independent checker ----
 
 // True when every unit entry could have been dragged onto the list built so far.
-bool buildsByHand(const std::vector<PlanEntry>& entries) {
+bool buildsByHand(const std::vector<PlanEntry>& entries, const StartState& start) {
     GlobaleVariablen g;
     Units units(g);
     BuildList list;
+    list.setStartState(start, units);
     for (const PlanEntry& e : entries) {
         if (!e.isUnit()) {
             list.appendEvent("GX:" + std::to_string(e.steps[0]) + ":" + std::to_string(e.steps[1]) + ":" +
@@ -31,7 +32,7 @@ bool buildsByHand(const std::vector<PlanEntry>& entries) {
             continue;
         }
         if (!CheckIcon(e.unit, list, units).allowed) return false;
-        list.LV_Bauliste_DragDrop(e.unit, units);
+        list.append(e.unit, units);
     }
     return true;
 }
@@ -87,7 +88,7 @@ Score goalFigures(const RunOutcome& out, const std::vector<PlanEntry>& entries, 
 void expectKeepsRules(const RunPlan& plan, const OptimiseGoal& goal, const OptimiseResult& r) {
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_TRUE(sameSegments(plan.entries, r.entries));
-    EXPECT_TRUE(buildsByHand(r.entries));
+    EXPECT_TRUE(buildsByHand(r.entries, plan.startState));
     const RunOutcome original = runOf(plan, plan.entries);
     const RunOutcome again = runOf(plan, r.entries);
     EXPECT_TRUE(sameNotes(original, again));
@@ -118,7 +119,7 @@ Score bruteForce(const RunPlan& plan, const OptimiseGoal& goal) {
     const RunOutcome original = runOf(plan, plan.entries);
     Score best = goalFigures(original, plan.entries, goal);
     for (;;) {
-        if (buildsByHand(order)) {
+        if (buildsByHand(order, plan.startState)) {
             const RunOutcome out = runOf(plan, order);
             if (sameNotes(original, out)) best = std::min(best, goalFigures(out, order, goal));
         }
@@ -150,6 +151,7 @@ TEST_P(SmallPlans, EngineFindsTheBruteForceOptimumAndTheBoundStaysBelow) {
     shape.units = 2 + GetParam() % 7;
     shape.events = GetParam() % 3;
     shape.sleepPeriods = GetParam() % 3;
+    shape.randomStart = GetParam() % 4 == 3;
     const RunPlan plan = randomPlan(rng, shape);
     for (const OptimiseGoal& goal : {OptimiseGoal::duration(), someEntryGoal(plan, rng)}) {
         SCOPED_TRACE(goal.kind == OptimiseGoal::Kind::Duration ? "Dauer" : "Eintrag");
@@ -166,7 +168,7 @@ TEST_P(SmallPlans, EngineFindsTheBruteForceOptimumAndTheBoundStaysBelow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Random, SmallPlans, ::testing::Range(0, 120));
+INSTANTIATE_TEST_SUITE_P(Random, SmallPlans, ::testing::Range(0, 160));
 
 // ---- larger plans: the local search ----
 

@@ -1,6 +1,7 @@
 #pragma once
 // Random plans that the dragging rules allow, with production-factor events and sleep periods,
 // for the optimiser's tests and benchmarks.
+#include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
 #include "model/Unit.h"
 #include "sim/Run.h"
@@ -21,6 +22,8 @@ struct PlanShape {
     // No research lab after the first research and no shipyard after the first ship: their
     // upgrade would wait for the busy queue.
     bool noBusyUpgrades = false;
+    // A planet with some mines, power and factories, other stocks and now and then a job.
+    bool randomStart = false;
 };
 
 inline DateTime planStart() {
@@ -38,7 +41,19 @@ inline RunPlan randomPlan(std::mt19937_64& rng, const PlanShape& shape) {
         plan.klickPuffer = (rng() % 8) == 0 ? 600 : std::uniform_int_distribution<int>(0, 30)(rng);
         plan.speedX2 = (rng() % 4) == 0;
     }
-    UnitCounters counters{};
+    if (shape.randomStart) {
+        StartState& st = plan.startState;
+        for (UnitId id :
+             {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine, UnitId::SolarKraftWerk})
+            st.levels[static_cast<std::size_t>(id)] = static_cast<std::int64_t>(rng() % 5);
+        st.levels[static_cast<std::size_t>(UnitId::RoboterFabrik)] = static_cast<std::int64_t>(rng() % 3);
+        st.metall = static_cast<std::int64_t>(rng() % 3000);
+        st.kristall = static_cast<std::int64_t>(rng() % 2000);
+        st.deuterium = static_cast<std::int64_t>(rng() % 500);
+        if (rng() % 3 == 0)
+            st.gebaeude = QueueJob{UnitId::MetallMine, static_cast<std::int64_t>(rng() % 4000)};
+    }
+    UnitCounters counters = startCounters(plan.startState);
     std::vector<PlanEntry> units;
     GlobaleVariablen g;
     Units prices(g);

@@ -1,14 +1,13 @@
 #include "persist/Ini.h"
 
+#include "support/TempDir.h"
 #include "util/AtomicFile.h"
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <unistd.h>
 
 namespace pw {
 namespace {
@@ -16,19 +15,7 @@ namespace {
 // Each test works in a fresh folder below the system's temporary folder.
 class Ini : public ::testing::Test {
   protected:
-    Ini() {
-        static std::atomic<unsigned> counter{0};
-        const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-        dir_ =
-            std::filesystem::temp_directory_path() / ("pw-ini-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(counter++) + "-" + std::to_string(tick));
-        std::filesystem::create_directories(dir_);
-    }
-    ~Ini() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string file(const std::string& name) const { return (dir_ / name).string(); }
+    std::string file(const std::string& name) const { return dir_.file(name); }
     void writeBytes(const std::string& name, const std::string& bytes) const {
         std::ofstream(file(name), std::ios::binary) << bytes;
     }
@@ -36,7 +23,7 @@ class Ini : public ::testing::Test {
         return readWholeFile(file(name)).value_or("<none>");
     }
 
-    std::filesystem::path dir_;
+    test::TempDir dir_;
 };
 
 TEST_F(Ini, MissingFileGivesTheDefault) {
@@ -214,10 +201,10 @@ TEST_F(Ini, ManyKeysStayFast) {
 
 TEST_F(Ini, FailedWritesAreSilentAndHarmless) {
     WriteINI("S", "k", "v", file("missing/x.pwf"));
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
-    std::filesystem::create_directory(dir_ / "folder");
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "missing"));
+    std::filesystem::create_directory(dir_.path() / "folder");
     WriteINI("S", "k", "v", file("folder"));
-    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "folder"));
     // A file too large to read is left alone instead of being replaced by one value.
     writeBytes("huge.pwf", std::string((64u << 20) + 1, 'x'));
     WriteINI("S", "k", "v", file("huge.pwf"));

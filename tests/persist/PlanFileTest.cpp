@@ -2,11 +2,13 @@
 // refuse a damaged file before anything is applied.
 #include "persist/PlanFile.h"
 #include "persist/Ini.h"
+#include "persist/StartStateSection.h"
+#include "support/TempDir.h"
 #include "util/AtomicFile.h"
-#include "util/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
 namespace pw {
@@ -184,6 +186,115 @@ TEST(PlanFile, MissingFileAndGarbageAreRefusedPromptly) {
     EXPECT_FALSE(readPlanFile(dir.file("long.pwf")));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
+
+// ---- the start state ----
+
+StartState sampleStart() {
+    StartState s;
+    s.levels[static_cast<std::size_t>(UnitId::MetallMine)] = 15;
+    s.levels[static_cast<std::size_t>(UnitId::Energietechnik)] = 3;
+    s.levels[static_cast<std::size_t>(UnitId::Solarsatellit)] = 40;
+    s.levels[static_cast<std::size_t>(UnitId::KleineSchildkuppel)] = 1;
+    s.metall = 999999999999;
+    s.kristall = 0;
+    s.deuterium = 1234;
+    s.gebaeude = QueueJob{UnitId::KristallMine, 3600};
+    s.werft = QueueJob{UnitId::Spionagesonde, 1};
+    return s;
+}
+
+TEST(PlanFileStart, RoundTripKeepsTheStartState) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    PlanData p = samplePlan();
+    p.startState = sampleStart();
+    ASSERT_TRUE(writePlanFile(path, p));
+    EXPECT_EQ(ReadINI("Startzustand", "GM", path), "15");
+    EXPECT_EQ(ReadINI("Startzustand", "FE", path), "3");
+    EXPECT_EQ(ReadINI("Startzustand", "WS", path), "40");
+    EXPECT_EQ(ReadINI("Startzustand", "GD", path), "0"); // every key, also at its empty value
+    EXPECT_EQ(ReadINI("Startzustand", "Auftrag_G", path), "GK:3600");
+    EXPECT_EQ(ReadINI("Startzustand", "Auftrag_F", path, "missing"), "");
+    const auto back = readPlanFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->startState, sampleStart());
+    EXPECT_EQ(back->items, p.items);
+}
+
+TEST(PlanFileStart, MissingKeysKeepTheEmptyPlanetAndUnknownKeysAreIgnored) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    ASSERT_TRUE(writePlanFile(path, samplePlan()));
+    WriteINI("Startzustand", "GM", " 16 ", path);
+    WriteINI("Startzustand", "Bemerkung", "von Hand", path);
+    const auto back = readPlanFile(path);
+    ASSERT_TRUE(back);
+    StartState expected;
+    expected.levels[static_cast<std::size_t>(UnitId::MetallMine)] = 16;
+    EXPECT_EQ(back->startState, expected);
+}
+
+TEST(PlanFileStart, EmptyPlanetWritesNoSectionUnlessTheFileHasOne) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    ASSERT_TRUE(writePlanFile(path, samplePlan()));
+    EXPECT_FALSE(IniDocument::load(path).hasSection("Startzustand"));
+
+    PlanData p = samplePlan();
+    p.startState = sampleStart();
+    ASSERT_TRUE(writePlanFile(path, p));
+    // Back to the empty planet over the old section: every key is written, none survives.
+    ASSERT_TRUE(writePlanFile(path, samplePlan()));
+    EXPECT_EQ(ReadINI("Startzustand", "GM", path), "0");
+    EXPECT_EQ(ReadINI("Startzustand", "Metall", path), "500");
+    EXPECT_EQ(ReadINI("Startzustand", "Auftrag_G", path, "missing"), "");
+    EXPECT_TRUE(readPlanFile(path)->startState.isEmptyPlanet());
+}
+
+// The plans of today, read and saved again, keep every byte; so does the golden plan that has
+// the section (all its keys, as a save writes them).
+TEST(PlanFileStart, PlansWithoutTheSectionSaveUnchanged) {
+    test::TempDir dir;
+    const std::filesystem::path root = std::filesystem::path(PW_TEST_DATA) / ".." / "..";
+    std::vector<std::filesystem::path> plans{root / "assets/saves/basic.pwf"};
+    for (const auto& f : std::filesystem::directory_iterator(root / "tests/cli/fixtures"))
+        if (f.path().extension() == ".pwf") plans.push_back(f.path());
+    ASSERT_GT(plans.size(), 5u);
+    for (const auto& plan : plans) {
+        const std::string copy = dir.file(plan.filename().string());
+        std::filesystem::copy_file(plan, copy, std::filesystem::copy_options::overwrite_existing);
+        const auto data = readPlanFile(copy);
+        ASSERT_TRUE(data) << plan;
+        if (plan.filename() != "start_state.pwf") EXPECT_TRUE(data->startState.isEmptyPlanet()) << plan;
+        ASSERT_TRUE(writePlanFile(copy, *data));
+        EXPECT_EQ(*readWholeFile(copy), *readWholeFile(plan.string())) << plan;
+    }
+}
+
+class DamagedStart : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(DamagedStart, IsRefusedAsAWhole) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    PlanData p = samplePlan();
+    p.startState = sampleStart();
+    ASSERT_TRUE(writePlanFile(path, p));
+    WriteINI("Startzustand", GetParam().first, GetParam().second, path);
+    EXPECT_FALSE(readPlanFile(path).has_value()) << GetParam().first << "=" << GetParam().second;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DamagedStart,
+                         ::testing::Values(std::pair{"GM", "100"}, std::pair{"GM", "-1"},
+                                           std::pair{"GM", "1,5"}, std::pair{"GM", "zehn"},
+                                           std::pair{"GM", ""}, std::pair{"FE", "100"},
+                                           std::pair{"WS", "10000000"}, std::pair{"WKSK", "2"},
+                                           std::pair{"Metall", "1000000000000"}, std::pair{"Kristall", "-5"},
+                                           std::pair{"Deuterium", "1.0"}, std::pair{"Auftrag_G", "GM"},
+                                           std::pair{"Auftrag_G", "FE:60"}, std::pair{"Auftrag_G", "GM:0"},
+                                           std::pair{"Auftrag_G", "GM:2147483648"},
+                                           std::pair{"Auftrag_G", "XX:60"}, std::pair{"Auftrag_F", "FE:zwei"},
+                                           // a second dome cannot be built over the one the planet has
+                                           std::pair{"Auftrag_W", "WKSK:60"}));
 
 } // namespace
 } // namespace pw

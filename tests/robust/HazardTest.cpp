@@ -3,8 +3,8 @@
 // sleep periods far ahead and odd event steps. None may crash, hang or overflow; a damaged
 // file is refused before anything changes. Built with -DPLANWERK_SANITIZE=ON these also prove
 // that no arithmetic leaves its type.
-#include "RobustPlans.h"
 #include "sim/Run.h"
+#include "support/SessionFixture.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,12 +16,12 @@ namespace {
 using test::kNotLoaded;
 using test::planBytes;
 
-class Hazard : public ::testing::Test, public test::RobustSession {};
+class Hazard : public ::testing::Test, public test::SessionFixture {};
 
 TEST_F(Hazard, ItemCountBeyondTheListIsRefusedAtOnce) {
     for (const char* count :
          {"2147483647", "10000", "-1", "9223372036854775808", "99999999999999999999999"}) {
-        RobustSession r;
+        test::SessionFixture r;
         EXPECT_FALSE(r.load(planBytes({"GM"}, count))) << count;
         EXPECT_EQ(r.messages(), std::vector<std::string>{kNotLoaded}) << count;
         EXPECT_TRUE(r.session().buildList().empty()) << count;
@@ -62,7 +62,7 @@ TEST_F(Hazard, OneMegabyteLineWithoutMeaningIsIgnored) {
     EXPECT_TRUE(load(bytes));
     EXPECT_EQ(session().buildList().size(), 2u);
     // And a megabyte in one entry's value: cut to 255 characters, no unit code.
-    RobustSession r;
+    test::SessionFixture r;
     EXPECT_FALSE(r.load(planBytes({"GM", std::string(1 << 20, 'G')})));
     EXPECT_EQ(r.session().buildList().size(), 1u);
 }
@@ -77,7 +77,7 @@ TEST_F(Hazard, NulBytesEndAValue) {
     // A NUL inside a section name: no such section, so the counts are missing.
     std::string broken = planBytes({"GM"});
     broken.replace(broken.find("[Bauliste]"), 10, std::string("[Baul\0iste]", 11));
-    RobustSession r;
+    test::SessionFixture r;
     EXPECT_FALSE(r.load(broken));
     EXPECT_EQ(r.messages(), std::vector<std::string>{kNotLoaded});
 }
@@ -88,7 +88,7 @@ TEST_F(Hazard, BinaryGarbageIsRefused) {
         std::string bytes(static_cast<std::size_t>(1000 + round * 3000), '\0');
         for (char& c : bytes)
             c = static_cast<char>(random());
-        RobustSession r;
+        test::SessionFixture r;
         EXPECT_FALSE(r.load(bytes));
         EXPECT_EQ(r.messages(), std::vector<std::string>{kNotLoaded});
     }
@@ -96,7 +96,7 @@ TEST_F(Hazard, BinaryGarbageIsRefused) {
     std::string bytes = planBytes({"GM"});
     for (int i = 0; i < 4096; ++i)
         bytes += static_cast<char>(random());
-    RobustSession r;
+    test::SessionFixture r;
     r.load(bytes);
     EXPECT_GE(r.session().buildList().size(), 1u);
 }
@@ -105,7 +105,7 @@ TEST_F(Hazard, ClickBufferOutsideItsRangeIsRefused) {
     for (const char* klick : {"601", "-1", "2147483648", "99999999999999999999999", "", "5,5", "0x10"}) {
         test::PlanSettings s;
         s.klick = klick;
-        RobustSession r;
+        test::SessionFixture r;
         EXPECT_FALSE(r.load(planBytes({"GM"}, "1", {}, s))) << klick;
         EXPECT_EQ(r.messages(), std::vector<std::string>{kNotLoaded}) << klick;
     }
@@ -140,7 +140,7 @@ TEST_F(Hazard, NineThousandOfEveryKindRun) {
     const char* codes[] = {"GM", "GK",   "GD", "GS",  "GR",  "GW",  "GF", "FE",  "FV",  "FL",
                            "FS", "FSCH", "WS", "WLJ", "WSS", "WKT", "WR", "WLL", "WSL", "WKSK"};
     for (const char* code : codes) {
-        RobustSession r;
+        test::SessionFixture r;
         EXPECT_TRUE(r.load(planBytes(std::vector<std::string>(9999, code)))) << code;
         EXPECT_EQ(r.session().schedule().lines.size(), 9999u) << code;
     }
@@ -190,7 +190,7 @@ TEST_F(Hazard, FirstAndLastYearsOfTheCalendar) {
     last.jahr = "9999";
     last.stunden = "23";
     last.minuten = "59";
-    RobustSession r;
+    test::SessionFixture r;
     EXPECT_TRUE(r.load(planBytes({"GM", "GS", "GM", "GR", "GW", "WR"}, "6", {}, last)));
     // The schedule runs on past the calendar's last day without breaking.
     const auto& lines = r.session().schedule().lines;
@@ -201,7 +201,7 @@ TEST_F(Hazard, FirstAndLastYearsOfTheCalendar) {
     for (const char* year : {"0099", "10000", "0", "-2007"}) {
         test::PlanSettings bad = last;
         bad.jahr = year;
-        RobustSession b;
+        test::SessionFixture b;
         EXPECT_FALSE(b.load(planBytes({"GM"}, "1", {}, bad))) << year;
         EXPECT_EQ(b.messages(), std::vector<std::string>{"Kein gültiges Datum eingegeben..."}) << year;
     }
@@ -214,14 +214,14 @@ TEST_F(Hazard, SleepPeriodUntilTheLastDay) {
     // The wait to the period's end is beyond the run's clock: it stops at the 32-bit bound.
     EXPECT_EQ(s.results().Timegone, "Dauer: 24855 Tage 03:14:07");
 
-    RobustSession r;
+    test::SessionFixture r;
     EXPECT_TRUE(r.load(planBytes({"GM", "GM"}, "2", {{"01.01.0100", "31.12.9999 23:59"}})));
     EXPECT_EQ(r.session().schedule().lines.size(), 2u);
 }
 
 TEST_F(Hazard, SleepRowsThatAreNoDatesAreRefused) {
     for (const char* row : {"", "31.02.2007", "05.03.2007 25:00", "05.03.2007 12:30:61", "5.3.07 12:30x"}) {
-        RobustSession r;
+        test::SessionFixture r;
         EXPECT_FALSE(r.load(planBytes({"GM"}, "1", {{row, "05.03.2007 13:00"}}))) << row;
         EXPECT_EQ(r.messages(), std::vector<std::string>{kNotLoaded}) << row;
     }
@@ -230,13 +230,13 @@ TEST_F(Hazard, SleepRowsThatAreNoDatesAreRefused) {
 TEST_F(Hazard, EventStepsOutsideTheirRangeAreRefused) {
     for (const char* tag : {"GX:11:0:0", "GX:-1:0:0", "GX:1:2", "GX::1:1", "GX: 1:1:1", "GX:001:1:1",
                             "GX:1,5:1:1", "GX", "GX:", "GX:99:99:99", "GX:2147483648:0:0"}) {
-        RobustSession r;
+        test::SessionFixture r;
         EXPECT_FALSE(r.load(planBytes({"GM", tag}))) << tag;
         EXPECT_EQ(r.messages(), std::vector<std::string>{kNotLoaded}) << tag;
         EXPECT_TRUE(r.session().buildList().empty()) << tag;
     }
     for (const char* tag : {"GX:10:10:10", "GX:0:0:0", "GX:01:1:1", "GX:1:2:3:4", "GXtra:1:2:3"}) {
-        RobustSession r;
+        test::SessionFixture r;
         EXPECT_TRUE(r.load(planBytes({"GM", tag, "GM", "GS"}))) << tag;
         EXPECT_EQ(r.session().schedule().lines.size(), 4u) << tag;
     }
@@ -253,7 +253,7 @@ TEST_F(Hazard, TemperaturesAtAndBeyondTheirBounds) {
     for (const char* t : {"32767", "-32768", "32767,4", "1e5", "99999999999999999999", "-0", ",5"}) {
         test::PlanSettings s;
         s.tempMax = t;
-        RobustSession r;
+        test::SessionFixture r;
         r.load(planBytes({"GD", "GS", "GD", "WS"}, "4", {}, s));
         EXPECT_EQ(r.session().buildList().size(), 4u) << t;
     }

@@ -3,8 +3,8 @@
 // it with SIGKILL at a random moment, reads the file, and starts the next round.
 #include "persist/Ini.h"
 #include "persist/PlanFile.h"
+#include "support/TempDir.h"
 #include "util/AtomicFile.h"
-#include "util/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,6 +1,6 @@
 // Every run starts from the empty planet, the checks before a run, and repeatability.
 #include "Engine.h"
-#include "SessionHarness.h"
+#include "support/SessionFixture.h"
 #include <gtest/gtest.h>
 
 namespace pw::test {
@@ -58,16 +58,17 @@ TEST(Reset, TwoRunsOfOneSimulationGiveTheSameOutcome) {
 }
 
 TEST(Reset, NewClearsScheduleAndPointsButKeepsAValidTemperature) {
-    SessionHarness h;
+    SessionFixture h;
+    h.startOnMonday2230();
     h.drop({UnitId::MetallMine});
-    h.session.setTempMax("40");
-    ASSERT_TRUE(h.session.Simulate(false));
-    h.session.setTempMax("warm");
-    h.session.mnu_DateiNeu_Click();
-    EXPECT_TRUE(h.session.schedule().lines.empty());
-    EXPECT_EQ(h.session.results().Punkte, "0");
-    EXPECT_EQ(h.session.results().Timegone2, "Dauer: dd:hh:mm:ss");
-    EXPECT_EQ(h.session.state().MaxTemperatur, 40);
+    h.session().setTempMax("40");
+    ASSERT_TRUE(h.session().Simulate(false));
+    h.session().setTempMax("warm");
+    h.session().mnu_DateiNeu_Click();
+    EXPECT_TRUE(h.session().schedule().lines.empty());
+    EXPECT_EQ(h.session().results().Punkte, "0");
+    EXPECT_EQ(h.session().results().Timegone2, "Dauer: dd:hh:mm:ss");
+    EXPECT_EQ(h.session().state().MaxTemperatur, 40);
 }
 
 struct StopRow {
@@ -92,19 +93,20 @@ class StopBeforeRun : public ::testing::TestWithParam<StopRow> {};
 
 TEST_P(StopBeforeRun, LeavesScheduleAndLabels) {
     const StopRow& r = GetParam();
-    SessionHarness h;
+    SessionFixture h;
+    h.startOnMonday2230();
     h.drop({UnitId::MetallMine});
-    ASSERT_TRUE(h.session.Simulate(false));
-    const ResultLabels before = h.session.results();
-    const std::size_t messagesBefore = h.messages().size();
-    h.session.Cmd_Clear_Click();
+    ASSERT_TRUE(h.session().Simulate(false));
+    const ResultLabels before = h.session().results();
+    const std::size_t messagesBefore = h.messageCalls().size();
+    h.session().Cmd_Clear_Click();
     if (!r.emptyList) h.drop({UnitId::MetallMine, UnitId::MetallMine});
-    h.session.setTempMax(r.temp);
-    h.session.setDateBox(0, r.day);
-    h.session.setDateBox(1, r.month);
-    h.session.setSpeedfaktor(true);
-    EXPECT_FALSE(h.session.Simulate(r.silent));
-    const auto messages = h.messages();
+    h.session().setTempMax(r.temp);
+    h.session().setDateBox(0, r.day);
+    h.session().setDateBox(1, r.month);
+    h.session().setSpeedfaktor(true);
+    EXPECT_FALSE(h.session().Simulate(r.silent));
+    const auto messages = h.messageCalls();
     if (*r.message) {
         ASSERT_EQ(messages.size(), messagesBefore + 1);
         EXPECT_EQ(messages.back().text, r.message);
@@ -113,40 +115,42 @@ TEST_P(StopBeforeRun, LeavesScheduleAndLabels) {
     } else {
         EXPECT_EQ(messages.size(), messagesBefore);
     }
-    EXPECT_EQ(h.session.schedule().lines.size(), 1u);
-    EXPECT_EQ(h.session.results().Timegone2, before.Timegone2);
-    EXPECT_EQ(h.session.results().Punkte, before.Punkte);
-    EXPECT_EQ(h.session.runState().SecsGone, 113); // the state of the last run
+    EXPECT_EQ(h.session().schedule().lines.size(), 1u);
+    EXPECT_EQ(h.session().results().Timegone2, before.Timegone2);
+    EXPECT_EQ(h.session().results().Punkte, before.Punkte);
+    EXPECT_EQ(h.session().runState().SecsGone, 113); // the state of the last run
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, StopBeforeRun, ::testing::ValuesIn(kStops),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartDate, PadsDayAndMonthAndSetsWeekday) {
-    SessionHarness h;
+    SessionFixture h;
+    h.startOnMonday2230();
     h.drop({UnitId::MetallMine});
-    ASSERT_TRUE(h.session.Simulate(false));
-    EXPECT_EQ(h.session.settings().dateBoxes.Tag, "05");
-    EXPECT_EQ(h.session.settings().dateBoxes.Monat, "03");
-    EXPECT_EQ(h.session.settings().weekday.caption, "Mo.");
-    EXPECT_EQ(h.session.settings().weekday.tooltip, "Montag");
-    EXPECT_EQ(h.session.lastPlan()->start, makeDateTime(2007, 3, 5, 22, 30, 0).value());
+    ASSERT_TRUE(h.session().Simulate(false));
+    EXPECT_EQ(h.session().settings().dateBoxes.Tag, "05");
+    EXPECT_EQ(h.session().settings().dateBoxes.Monat, "03");
+    EXPECT_EQ(h.session().settings().weekday.caption, "Mo.");
+    EXPECT_EQ(h.session().settings().weekday.tooltip, "Montag");
+    EXPECT_EQ(h.session().lastPlan()->start, makeDateTime(2007, 3, 5, 22, 30, 0).value());
 }
 
 TEST(StartDate, InvalidDateIsPaddedButNotTaken) {
-    SessionHarness h;
+    SessionFixture h;
+    h.startOnMonday2230();
     h.drop({UnitId::MetallMine});
-    ASSERT_TRUE(h.session.Simulate(false));
-    h.session.setDateBox(3, "7"); // the hour box does not refresh the weekday
-    h.session.setDateBox(1, "2");
-    h.session.setDateBox(0, "30");
-    const std::string caption = h.session.settings().weekday.caption;
-    EXPECT_FALSE(h.session.Simulate(false));
-    EXPECT_EQ(h.session.settings().dateBoxes.Monat, "02");
-    EXPECT_EQ(h.session.settings().weekday.caption, caption);
-    EXPECT_EQ(h.session.lastPlan()->start, makeDateTime(2007, 3, 5, 22, 30, 0).value());
-    ASSERT_EQ(h.messages().size(), 1u);
-    EXPECT_EQ(h.messages()[0].text, "Kein gültiges Datum eingegeben...");
+    ASSERT_TRUE(h.session().Simulate(false));
+    h.session().setDateBox(3, "7"); // the hour box does not refresh the weekday
+    h.session().setDateBox(1, "2");
+    h.session().setDateBox(0, "30");
+    const std::string caption = h.session().settings().weekday.caption;
+    EXPECT_FALSE(h.session().Simulate(false));
+    EXPECT_EQ(h.session().settings().dateBoxes.Monat, "02");
+    EXPECT_EQ(h.session().settings().weekday.caption, caption);
+    EXPECT_EQ(h.session().lastPlan()->start, makeDateTime(2007, 3, 5, 22, 30, 0).value());
+    ASSERT_EQ(h.messageCalls().size(), 1u);
+    EXPECT_EQ(h.messageCalls()[0].text, "Kein gültiges Datum eingegeben...");
 }
 
 } // namespace

@@ -18,7 +18,7 @@ class FilesUiTest : public QObject {
 
     void saveAndLoadThroughTheMenu() {
         UiFixture f;
-        const std::string file = f.folder.filePath(QStringLiteral("plan.pwf")).toStdString();
+        const std::string file = f.folder.file("plan.pwf");
         f.drop(UnitId::MetallMine);
         f.drop(UnitId::SolarKraftWerk);
         QLineEdit* tempMax = f.find<QLineEdit>("txt_TempMax");

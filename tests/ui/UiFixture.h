@@ -3,13 +3,14 @@
 // the program starts it; the recording platform answers the dialogs.
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
+#include "support/TempDir.h"
+#include "ui/UnitLook.h"
 #include "ui/UnitTile.h"
 #include "ui/frmMain.h"
 #include <QAction>
 #include <QApplication>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
@@ -20,7 +21,7 @@ class UiFixture {
   public:
     UiFixture() {
         platform.clock = *makeDateTime(2007, 3, 5, 12, 0, 0); // a Monday
-        session = std::make_unique<Session>(ProgramFolder(folder.path().toStdString()), platform);
+        session = std::make_unique<Session>(ProgramFolder(folder.path().string()), platform);
         window = std::make_unique<ui::frmMain>(*session);
         session->startup();
     }
@@ -31,7 +32,7 @@ class UiFixture {
         return w;
     }
     QAction* action(const char* name) const { return find<QAction>(name); }
-    ui::UnitTile* tile(UnitId id) const { return find<ui::UnitTile>(unitKind(id).imageName.data()); }
+    ui::UnitTile* tile(UnitId id) const { return find<ui::UnitTile>(ui::unitLook(id).imageName.data()); }
     QTreeWidget* list(const char* name) const { return find<QTreeWidget>(name); }
     QString text(const char* label) const { return find<QWidget>(label)->property("text").toString(); }
 
@@ -66,7 +67,7 @@ class UiFixture {
         return cells;
     }
 
-    QTemporaryDir folder;
+    TempDir folder;
     RecordingPlatform platform;
     std::unique_ptr<Session> session;
     std::unique_ptr<ui::frmMain> window;

@@ -1,6 +1,6 @@
 #include "util/AtomicFile.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

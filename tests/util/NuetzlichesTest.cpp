@@ -1,6 +1,6 @@
 #include "util/Nuetzliches.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,12 +1,8 @@
 #pragma once
-// Plans written as bytes, loaded through a fresh session whose platform records everything.
-#include "app/RecordingPlatform.h"
-#include "app/Session.h"
-#include "util/TempDir.h"
-#include <filesystem>
-#include <fstream>
-#include <memory>
+// The one plan-text builder: a plan file's bytes as the program writes them, with every value
+// of the settings open to a test (a damaged or odd file is made by changing one of them).
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pw::test {
@@ -18,13 +14,15 @@ struct PlanSettings {
     std::string showDesc = "1";
 };
 
+// "Item_001", "SubItem_012", ...
 inline std::string numbered(const char* prefix, std::size_t n) {
     std::string digits = std::to_string(n);
     if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
     return prefix + digits;
 }
 
-// A plan file's bytes; count is written as given so that it can lie about the entries.
+// A plan file's bytes; count is written as given so that it can lie about the entries. Each
+// sleep row is its start and end text.
 inline std::string planBytes(const std::vector<std::string>& items, const std::string& count,
                              const std::vector<std::pair<std::string, std::string>>& sleeps = {},
                              const PlanSettings& s = {}) {
@@ -46,32 +44,5 @@ inline std::string planBytes(const std::vector<std::string>& items, const std::s
 inline std::string planBytes(const std::vector<std::string>& items) {
     return planBytes(items, std::to_string(items.size()));
 }
-
-class RobustSession {
-  public:
-    Session& session() {
-        if (!session_) session_ = std::make_unique<Session>(ProgramFolder(dir.path().string()), platform);
-        return *session_;
-    }
-    // Writes the bytes to a plan file and loads it as the menu's load command does.
-    bool load(const std::string& bytes, const std::string& name = "plan.pwf") {
-        std::ofstream(dir.file(name), std::ios::binary) << bytes;
-        return session().LoadBauliste(dir.file(name), false);
-    }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        for (const auto& c : platform.of("message"))
-            out.push_back(c.text);
-        return out;
-    }
-
-    TempDir dir;
-    RecordingPlatform platform;
-
-  private:
-    std::unique_ptr<Session> session_;
-};
-
-inline constexpr const char* kNotLoaded = "Die Bauliste konnte nicht geladen werden...";
 
 } // namespace pw::test

@@ -1,0 +1,206 @@
+#include "app/SkinChooser.h"
+#include "util/Nuetzliches.h"
+#include <algorithm>
+#include <filesystem>
+
+namespace pw {
+namespace {
+
+// The file number of each unit's picture in a skin's "gebaeude" folder, in the order the
+// pictures are loaded.
+struct UnitPicture {
+    int number;
+    UnitId unit;
+};
+constexpr UnitPicture kUnitPictures[] = {
+    {3, UnitId::DeuteriumMine},        {2, UnitId::KristallMine},
+    {1, UnitId::MetallMine},           {14, UnitId::RoboterFabrik},
+    {4, UnitId::SolarKraftWerk},       {21, UnitId::RaumschiffWerft},
+    {31, UnitId::Forschungslabor},     {401, UnitId::Raketenwerfer},
+    {402, UnitId::LeichterLaser},      {403, UnitId::SchwererLaser},
+    {212, UnitId::Solarsatellit},      {210, UnitId::Spionagesonde},
+    {204, UnitId::LeichterJaeger},     {113, UnitId::Energietechnik},
+    {110, UnitId::Schildtechnik},      {115, UnitId::Verbrennungstriebwerktechnik},
+    {120, UnitId::Lasertechnik},       {106, UnitId::SpionageTechnik},
+    {202, UnitId::KleinerTransporter}, {407, UnitId::KleineSchildkuppel},
+};
+// The order in which a web skin's unit pictures are fetched.
+constexpr int kWebSkinOrder[] = {1,   2,   3,   4,   14,  21,  31,  401, 402, 403,
+                                 212, 210, 204, 113, 110, 115, 120, 106, 202, 407};
+constexpr const char* kResourceFiles[] = {"metall", "kristall", "deuterium", "energie"};
+constexpr const char* kWebResourceOrder[] = {"kristall", "metall", "deuterium", "energie"};
+
+// A skin is named by one folder below the skin folder, never by a path.
+bool isPlainFolderName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
+void deleteFileQuietly(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+} // namespace
+
+unsigned SkinChooser::select(SkinOption option) {
+    in_.option = option;
+    switch (option) {
+    case SkinOption::Standard:
+        in_.LBL_Skin = " Standard-Skin benutzen. ";
+        in_.pfadEnabled = false;
+        in_.pfadVisible = false;
+        in_.skinsVisible = false;
+        break;
+    case SkinOption::Lokal:
+        in_.LBL_Skin = " Skin-Unterordner wählen: ";
+        in_.pfadEnabled = true;
+        in_.pfadVisible = false;
+        in_.skinsVisible = true;
+        break;
+    case SkinOption::Web:
+        in_.LBL_Skin = " Web-Verzeichnis: ";
+        in_.pfadEnabled = true;
+        in_.pfadVisible = true;
+        in_.skinsVisible = false;
+        break;
+    }
+    return ChangedSkinPanel;
+}
+
+unsigned SkinChooser::setChoice(const std::string& text) {
+    in_.combText = text;
+    return ChangedSkinPanel;
+}
+
+unsigned SkinChooser::setAddress(const std::string& text) {
+    in_.txt_Pfad = text;
+    return ChangedSkinPanel;
+}
+
+unsigned SkinChooser::apply() {
+    unsigned changes = ChangedSkinPanel;
+    switch (in_.option) {
+    case SkinOption::Standard:
+        changes |= load(SkinOption::Standard, "");
+        break;
+    case SkinOption::Lokal:
+        changes |= load(SkinOption::Lokal, in_.combText);
+        break;
+    case SkinOption::Web:
+        changes |= load(SkinOption::Web, in_.txt_Pfad);
+        if (!in_.txt_Pfad.empty() && in_.txt_Pfad.back() == '/') in_.txt_Pfad.pop_back();
+        break;
+    }
+    return changes;
+}
+
+unsigned SkinChooser::refreshList() {
+    in_.skins.clear();
+    std::vector<std::string> names = ListSubfolders(folder_.programPath("img/skins"));
+    if (!folder_.userDir().empty()) {
+        for (const std::string& n : ListSubfolders(folder_.userDir() + "/img/skins"))
+            if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    }
+    for (const std::string& n : names)
+        if (n != kWebCopy && n != "standard") in_.skins.push_back(n);
+    in_.combText = in_.skins.empty() ? std::string() : in_.skins.front();
+    return ChangedSkinPanel;
+}
+
+unsigned SkinChooser::load(SkinOption option, const std::string& path) {
+    if (option == SkinOption::Web) {
+        downloadWebSkin(path);
+        return ChangedSkinPanel | ChangedPictures;
+    }
+    loadPictures(option, path);
+    return ChangedPictures;
+}
+
+unsigned SkinChooser::start(std::optional<SkinOption> option, const std::string& path,
+                            const std::string& webAddress) {
+    in_.txt_Pfad = webAddress;
+    if (option) select(*option);
+    // The web option's local copy is a local skin.
+    loadPictures(option == SkinOption::Web ? SkinOption::Lokal : option, path);
+    return ChangedSkinPanel | ChangedPictures;
+}
+
+std::string SkinChooser::rememberedPath() const {
+    switch (in_.option) {
+    case SkinOption::Standard:
+        return "~";
+    case SkinOption::Lokal:
+        return in_.combText;
+    case SkinOption::Web:
+        break;
+    }
+    return kWebCopy;
+}
+
+// Without a known option only the points icon is loaded.
+void SkinChooser::loadPictures(std::optional<SkinOption> option, const std::string& path) {
+    pictures_.clear();
+    auto queue = [&](PictureSlot slot, const std::string& file) {
+        if (FileExists(file)) pictures_.push_back({slot, file});
+    };
+    queue(PictureSlot::points(), folder_.readPath("img/summe.gif"));
+    std::string base;
+    if (option == SkinOption::Standard) {
+        base = folder_.folder("img/skins/standard");
+    } else if (option == SkinOption::Lokal) {
+        if (isPlainFolderName(path)) base = folder_.folder("img/skins/" + path);
+    }
+    if (base.empty()) return;
+    for (std::uint8_t i = 0; i < 4; ++i)
+        queue(PictureSlot::ofResource(i), base + "/images/" + kResourceFiles[i] + ".gif");
+    for (const UnitPicture& p : kUnitPictures)
+        queue(PictureSlot::ofUnit(p.unit), base + "/gebaeude/" + std::to_string(p.number) + ".gif");
+}
+
+bool SkinChooser::downloadWebSkin(const std::string& address) {
+    platform_.message("Der folgende Vorgang kann einige Sekunden dauern, je nach Internet-Anbindung...",
+                      "Fortsetzen...", MsgIcon::Information);
+    in_.downloading = true;
+    if (downloadStarted_) downloadStarted_();
+    const std::string local = folder_.writePath(std::string("img/skins/") + kWebCopy + "/gebaeude/1.gif");
+    std::error_code ec;
+    const std::string localBase = std::filesystem::path(local).parent_path().parent_path().string();
+    std::filesystem::create_directories(localBase + "/gebaeude", ec);
+    std::filesystem::create_directories(localBase + "/images", ec);
+
+    auto fetch = [&](const std::string& remote, const std::string& localFile, const std::string& shown) {
+        platform_.processEvents();
+        deleteFileQuietly(localFile); // no old copy may survive a failed download
+        platform_.download(address + remote, localFile);
+        if (FileExists(localFile)) return true;
+        const std::string text =
+            "\"" + shown + "\" konnte nicht von der angegebenen URL geladen werden...\n\nVorgang abbrechen ?";
+        return !platform_.askYesNo(text, "Download-Fehler...", MsgIcon::Exclamation);
+    };
+    bool completed = true;
+    for (int number : kWebSkinOrder) {
+        const std::string name = "/gebaeude/" + std::to_string(number) + ".gif";
+        if (!fetch(name, localBase + name, name)) {
+            completed = false;
+            break;
+        }
+    }
+    if (completed) {
+        for (const char* res : kWebResourceOrder) {
+            const std::string name = std::string("/images/") + res + ".gif";
+            if (!fetch(name, localBase + name, name)) {
+                completed = false;
+                break;
+            }
+        }
+    }
+    in_.downloading = false;
+    if (completed)
+        loadPictures(SkinOption::Lokal, kWebCopy);
+    else
+        loadPictures(SkinOption::Standard, "");
+    return completed;
+}
+
+} // namespace pw

@@ -1,0 +1,24 @@
+#pragma once
+// The run's facts as the runner prints them with --facts: an E line per entry in list order and
+// an S line per event in the order the run processed them.
+#include "sim/Run.h"
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+class Session;
+
+// The names of the causes in the E lines: ressourcen, warteschlange, ausbau, voraussetzung,
+// schlafzeit, klickpuffer.
+const char* waitCauseName(WaitCause cause);
+// "123.4500", "-0.0001": four decimals and a point.
+std::string fixedPointText(Currency c);
+// The reason text a schedule tag carries after " | "; empty where it has none.
+std::string reasonOfTag(const std::string& tag);
+
+// Tab-separated records, one a line; the fields already escaped as --tsv escapes them.
+std::vector<std::vector<std::string>> factsRecords(const Session& session);
+
+} // namespace pw

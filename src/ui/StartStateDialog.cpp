@@ -1,0 +1,132 @@
+#include "ui/StartStateDialog.h"
+#include "app/Session.h"
+#include "ui/UiText.h"
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pw::ui {
+namespace {
+
+constexpr const char* kQueueCaptions[3] = {"Gebäude:", "Forschung:", "Raumschiffwerft:"};
+
+QLineEdit* makeNumberBox(const QString& name, int maxLength) {
+    auto* box = new QLineEdit;
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+} // namespace
+
+StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+    setObjectName(QStringLiteral("frmStartzustand"));
+    setWindowTitle(QStringLiteral("Startzustand"));
+
+    auto* columns = new QHBoxLayout;
+    const std::pair<char, const char*> groups[] = {
+        {'G', "Gebäude (Stufe)"}, {'F', "Forschung (Stufe)"}, {'W', "Schiffe und Verteidigung (Anzahl)"}};
+    for (const auto& [queue, caption] : groups) {
+        auto* group = new QGroupBox(qs(caption));
+        auto* rows = new QFormLayout(group);
+        for (const UnitKind& k : unitTable()) {
+            if (k.queue != queue) continue;
+            const bool isCount = k.group == UnitGroup::Satellite || k.group == UnitGroup::ShipOrDefence;
+            QLineEdit* box = makeNumberBox(QStringLiteral("txt_Start_") + qs(k.code), isCount ? 7 : 2);
+            levels_[static_cast<std::size_t>(k.id)] = box;
+            rows->addRow(qs(startUnitName(k.id)) + QLatin1Char(':'), box);
+        }
+        columns->addWidget(group, 0, Qt::AlignTop);
+    }
+
+    auto* right = new QVBoxLayout;
+    auto* stockGroup = new QGroupBox(QStringLiteral("Rohstoffe"));
+    auto* stockRows = new QFormLayout(stockGroup);
+    const char* stockNames[3] = {"Metall", "Kristall", "Deuterium"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        stocks_[i] = makeNumberBox(QStringLiteral("txt_Start_") + qs(stockNames[i]), 12);
+        stockRows->addRow(qs(stockNames[i]) + QLatin1Char(':'), stocks_[i]);
+    }
+    right->addWidget(stockGroup);
+
+    auto* jobGroup = new QGroupBox(QStringLiteral("Laufende Aufträge (bezahlt; Restzeit h:mm:ss)"));
+    auto* jobRows = new QFormLayout(jobGroup);
+    for (std::size_t q = 0; q < 3; ++q) {
+        auto* unit = new QComboBox;
+        unit->setObjectName(QStringLiteral("Comb_Auftrag_") + QLatin1Char(kStartQueues[q]));
+        unit->addItem(QStringLiteral("(keiner)"), QString());
+        for (const UnitKind& k : unitTable())
+            if (k.queue == kStartQueues[q]) unit->addItem(qs(startUnitName(k.id)), qs(k.code));
+        jobTimes_[q] = makeNumberBox(QStringLiteral("txt_Restzeit_") + QLatin1Char(kStartQueues[q]), 16);
+        jobTimes_[q]->setPlaceholderText(QStringLiteral("h:mm:ss"));
+        jobUnits_[q] = unit;
+        auto* row = new QHBoxLayout;
+        row->addWidget(unit, 1);
+        row->addWidget(jobTimes_[q]);
+        jobRows->addRow(qs(kQueueCaptions[q]), row);
+    }
+    right->addWidget(jobGroup);
+    right->addStretch(1);
+    columns->addLayout(right);
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("Cmd_Start_OK"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("Cmd_Start_Abbrechen"));
+    QPushButton* reset = buttons->addButton(QStringLiteral("Zurücksetzen"), QDialogButtonBox::ResetRole);
+    reset->setObjectName(QStringLiteral("Cmd_Start_Zuruecksetzen"));
+    reset->setToolTip(
+        QStringLiteral("Der leere Planet: alle Stufen 0, 500 Metall, 500 Kristall, 0 Deuterium"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &StartStateDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &StartStateDialog::reject);
+    connect(reset, &QPushButton::clicked, this, [this] { showForm(formOf(StartState{})); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addWidget(buttons);
+}
+
+void StartStateDialog::load() {
+    showForm(formOf(session_.startState()));
+}
+
+void StartStateDialog::showForm(const StartStateForm& form) {
+    for (std::size_t i = 0; i < kUnitCount; ++i)
+        levels_[i]->setText(qs(form.levels[i]));
+    stocks_[0]->setText(qs(form.metall));
+    stocks_[1]->setText(qs(form.kristall));
+    stocks_[2]->setText(qs(form.deuterium));
+    for (std::size_t q = 0; q < 3; ++q) {
+        const int at = jobUnits_[q]->findData(qs(form.jobs[q].code));
+        jobUnits_[q]->setCurrentIndex(at < 0 ? 0 : at);
+        jobTimes_[q]->setText(qs(form.jobs[q].remaining));
+    }
+}
+
+StartStateForm StartStateDialog::form() const {
+    StartStateForm f;
+    for (std::size_t i = 0; i < kUnitCount; ++i)
+        f.levels[i] = ss(levels_[i]->text());
+    f.metall = ss(stocks_[0]->text());
+    f.kristall = ss(stocks_[1]->text());
+    f.deuterium = ss(stocks_[2]->text());
+    for (std::size_t q = 0; q < 3; ++q)
+        f.jobs[q] = {ss(jobUnits_[q]->currentData().toString()), ss(jobTimes_[q]->text())};
+    return f;
+}
+
+void StartStateDialog::accept() {
+    // A wrong field keeps the dialog open; the session has named it.
+    if (session_.applyStartStateForm(form())) QDialog::accept();
+}
+
+} // namespace pw::ui

@@ -1,0 +1,203 @@
+#include "ui/TimelineWindow.h"
+#include "app/Platform.h"
+#include "sim/RunText.h"
+#include "ui/TimelineExport.h"
+#include "ui/TimelineView.h"
+#include "ui/UiText.h"
+#include "util/Numeric.h"
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+
+namespace pw::ui {
+namespace {
+
+constexpr const char* kTitle = "PlanWerk";
+constexpr const char* kPlanFilter = "(*.pwf) PlanWerk Save-Files|*.pwf";
+
+QString pointsDifferenceText(std::int64_t spent) {
+    const std::string text = roundedDecimalText(static_cast<double>(spent) / 1000.0, 3);
+    return (spent > 0 ? QStringLiteral("+") : QString()) + qs(text) + QStringLiteral(" P");
+}
+
+QColor differenceColour(std::int64_t d) {
+    // The current plan later than the other is a loss.
+    return d > 0 ? QColor(0xc0, 0x20, 0x20) : d < 0 ? QColor(0x18, 0x8a, 0x30) : QColor(Qt::black);
+}
+
+} // namespace
+
+TimelineWindow::TimelineWindow(Platform& platform, ProgramFolder folder, std::string savesFolder,
+                               std::function<LastRun()> lastRun, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), platform_(platform), folder_(std::move(folder)),
+      savesFolder_(std::move(savesFolder)), lastRun_(std::move(lastRun)) {
+    setObjectName(QStringLiteral("frmZeitleiste"));
+    setWindowTitle(QStringLiteral("PlanWerk – Zeitleiste"));
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(4, 4, 4, 4);
+    view_ = new TimelineView(client);
+    layout->addWidget(view_, 3);
+    totals_ = new QLabel(client);
+    totals_->setObjectName(QStringLiteral("LBL_Vergleich"));
+    totals_->setWordWrap(true);
+    layout->addWidget(totals_);
+    table_ = new QTableWidget(0, 4, client);
+    table_->setObjectName(QStringLiteral("LV_Vergleich"));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->verticalHeader()->setVisible(false);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(table_, 2);
+    setCentralWidget(client);
+    buildMenu();
+    connect(view_, &TimelineView::entryClicked, this, &TimelineWindow::entrySelected);
+    // A row of the comparison selects its entry of the current plan everywhere.
+    connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row < 0 || static_cast<std::size_t>(row) >= tableEntries_.size()) return;
+        view_->selectEntry(tableEntries_[static_cast<std::size_t>(row)]);
+        emit entrySelected(tableEntries_[static_cast<std::size_t>(row)]);
+    });
+    resize(1000, 720);
+    refresh();
+}
+
+TimelineWindow::~TimelineWindow() = default;
+
+void TimelineWindow::buildMenu() {
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("&Zeitleiste"));
+    menu->setObjectName(QStringLiteral("mnu_Zeitleiste"));
+    auto add = [&](const char* name, const QString& text, auto slot) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add("mnu_GanzerPlan", QStringLiteral("Ganzen Plan &zeigen"), [this] { view_->showWholePlan(); });
+    menu->addSeparator();
+    add("mnu_Vergleichen", QStringLiteral("&Vergleichen mit Plan..."), [this] { compareWithFile(); });
+    add("mnu_VergleichEntfernen", QStringLiteral("Vergleich &entfernen"), [this] { clearComparison(); });
+    menu->addSeparator();
+    add("mnu_ExportPng", QStringLiteral("Als &PNG exportieren..."), [this] { exportPicture(false); });
+    add("mnu_ExportSvg", QStringLiteral("Als S&VG exportieren..."), [this] { exportPicture(true); });
+    menu->addSeparator();
+    add("mnu_ZeitleisteSchliessen", QStringLiteral("&Schließen"), [this] { close(); });
+}
+
+void TimelineWindow::refresh() {
+    const LastRun run = lastRun_();
+    if (run.plan && run.outcome)
+        view_->setData(TimelineData::fromRun(*run.plan, *run.outcome));
+    else
+        view_->setData(TimelineData{});
+    renderComparison();
+}
+
+void TimelineWindow::selectEntry(int entry) {
+    view_->selectEntry(entry);
+}
+
+int TimelineWindow::scheduleRowOf(int entry) const {
+    return entry < 0 ? -1 : view_->data().scheduleRowOf(static_cast<std::uint32_t>(entry));
+}
+
+int TimelineWindow::entryOfScheduleRow(int row) const {
+    return view_->data().entryOfScheduleRow(row);
+}
+
+void TimelineWindow::compareWithFile() {
+    const std::string name = platform_.chooseOpenFile(savesFolder_, kPlanFilter);
+    if (!name.empty()) compareWith(name);
+}
+
+bool TimelineWindow::compareWith(const std::string& path) {
+    std::vector<std::string> messages;
+    std::optional<PlanRun> run = runPlanFile(folder_, path, messages);
+    if (!run) {
+        std::string text = "Der Vergleichsplan konnte nicht berechnet werden.";
+        for (const std::string& m : messages)
+            text += "\n" + m;
+        platform_.message(text, kTitle, MsgIcon::Exclamation);
+        return false;
+    }
+    compareWithRun(std::move(*run), std::filesystem::path(path).filename().string());
+    return true;
+}
+
+void TimelineWindow::compareWithRun(PlanRun run, std::string name) {
+    other_ = std::move(run);
+    otherName_ = std::move(name);
+    view_->setGhost(TimelineData::fromRun(other_->plan, other_->outcome));
+    view_->showWholePlan();
+    renderComparison();
+}
+
+void TimelineWindow::clearComparison() {
+    other_.reset();
+    otherName_.clear();
+    view_->setGhost(std::nullopt);
+    renderComparison();
+}
+
+void TimelineWindow::renderComparison() {
+    const QSignalBlocker block(table_);
+    table_->setRowCount(0);
+    tableEntries_.clear();
+    const LastRun run = lastRun_();
+    if (!other_) {
+        totals_->setVisible(false);
+        table_->setVisible(false);
+        return;
+    }
+    totals_->setVisible(true);
+    if (!run.plan || !run.outcome) {
+        totals_->setText(
+            QStringLiteral("Vergleich mit %1: der aktuelle Plan hat noch keinen vollständigen Lauf.")
+                .arg(qs(otherName_)));
+        table_->setVisible(false);
+        return;
+    }
+    const RunTotals& mine = run.outcome->totals;
+    const RunTotals& theirs = other_->outcome.totals;
+    const PlanComparison c =
+        comparePlans(comparedPlan(*run.plan, *run.outcome), comparedPlan(other_->plan, other_->outcome));
+    QString text = QStringLiteral("Vergleich mit %1 — Dauer: aktuell %2, Vergleich %3, Unterschied %4 — "
+                                  "Punkte: aktuell %5, Vergleich %6, Unterschied %7")
+                       .arg(qs(otherName_), spanText(mine.secsGone), spanText(theirs.secsGone),
+                            qs(differenceText(c.durationDifference)), qs(formatResults(mine).Punkte),
+                            qs(formatResults(theirs).Punkte), pointsDifferenceText(c.pointsDifference));
+    if (c.sharesNothing()) text += QStringLiteral("\nDie beiden Pläne haben keinen Eintrag gemeinsam.");
+    totals_->setText(text);
+    table_->setVisible(!c.sharesNothing());
+    table_->setHorizontalHeaderLabels({QStringLiteral("Eintrag"), QStringLiteral("Fertig (aktuell)"),
+                                       QStringLiteral("Fertig (%1)").arg(qs(otherName_)),
+                                       QStringLiteral("Unterschied")});
+    table_->setRowCount(static_cast<int>(c.shared.size()));
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const SharedEntry& e = c.shared[static_cast<std::size_t>(row)];
+        tableEntries_.push_back(static_cast<int>(e.current));
+        const QString cells[] = {qs(sharedEntryLabel(e)), spanText(e.finishCurrent), spanText(e.finishOther),
+                                 qs(differenceText(e.difference()))};
+        for (int col = 0; col < 4; ++col) {
+            auto* item = new QTableWidgetItem(cells[col]);
+            if (col > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (col == 3) item->setForeground(differenceColour(e.difference()));
+            table_->setItem(row, col, item);
+        }
+    }
+    table_->resizeColumnsToContents();
+}
+
+void TimelineWindow::exportPicture(bool svg) {
+    const std::string name =
+        platform_.chooseSaveFile(savesFolder_, svg ? "(*.svg) SVG-Grafik|*.svg" : "(*.png) PNG-Bild|*.png");
+    if (name.empty()) return;
+    if (!exportTimeline(*view_, qs(name), svg))
+        platform_.message("Das Bild konnte nicht gespeichert werden...", kTitle, MsgIcon::Critical);
+}
+
+} // namespace pw::ui

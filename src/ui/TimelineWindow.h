@@ -1,0 +1,69 @@
+#pragma once
+// The window "Zeitleiste": the timeline and curves of the last run, a plan laid over it for
+// comparison with the table of the entries both plans share, and the export as PNG or SVG.
+// It is made when first opened and follows every run from then on.
+#include "app/PlanRun.h"
+#include <QMainWindow>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QTableWidget;
+
+namespace pw {
+class Platform;
+}
+
+namespace pw::ui {
+
+class TimelineView;
+
+class TimelineWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    // The last completed run: its inputs and outcome, both null before one.
+    struct LastRun {
+        const RunPlan* plan = nullptr;
+        const RunOutcome* outcome = nullptr;
+    };
+    TimelineWindow(Platform& platform, ProgramFolder folder, std::string savesFolder,
+                   std::function<LastRun()> lastRun, QWidget* parent = nullptr);
+    ~TimelineWindow() override;
+
+    // Reads the last run again (after every run of the session).
+    void refresh();
+    // Selection from the build list or the schedule: no signal.
+    void selectEntry(int entry);
+    TimelineView* view() const { return view_; }
+    // The schedule row of an entry and back, for keeping the schedule's selection in step.
+    int scheduleRowOf(int entry) const;
+    int entryOfScheduleRow(int row) const;
+
+    // The menu commands; the file names come from the platform's dialogs.
+    void compareWithFile();
+    bool compareWith(const std::string& path); // false when that plan could not be run
+    // Any completed run laid over the current plan (another file, an earlier order), named so.
+    void compareWithRun(PlanRun run, std::string name);
+    void clearComparison();
+    void exportPicture(bool svg);
+
+  signals:
+    void entrySelected(int entry);
+
+  private:
+    void buildMenu();
+    void renderComparison();
+
+    Platform& platform_;
+    ProgramFolder folder_;
+    std::string savesFolder_;
+    std::function<LastRun()> lastRun_;
+    TimelineView* view_;
+    QLabel* totals_;
+    QTableWidget* table_;
+    std::optional<PlanRun> other_;
+    std::string otherName_;
+    std::vector<int> tableEntries_; // the current plan's entry of each table row
+};
+
+} // namespace pw::ui

@@ -1,0 +1,123 @@
+#include "ui/UnitLook.h"
+#include <array>
+
+namespace pw::ui {
+namespace {
+
+constexpr std::array<UnitLook, kUnitCount> kLooks = {{
+    {.unit = UnitId::DeuteriumMine,
+     .imageName = "ImgDeutMine",
+     .levelLabel = "LBL_Deutmine_Stufe",
+     .shortCaption = "Deutmine",
+     .descIndex = 3},
+    {.unit = UnitId::KristallMine,
+     .imageName = "ImgKrisMine",
+     .levelLabel = "LBL_Krismine_Stufe",
+     .shortCaption = "Kristallmine",
+     .descIndex = 5},
+    {.unit = UnitId::MetallMine,
+     .imageName = "ImgMetMine",
+     .levelLabel = "LBL_MetMine_Stufe",
+     .shortCaption = "Metallmine",
+     .descIndex = 0},
+    {.unit = UnitId::SolarKraftWerk,
+     .imageName = "ImgSKW",
+     .levelLabel = "LBL_SKW_Stufe",
+     .shortCaption = "Sol.kraftwerk",
+     .descIndex = 2},
+    {.unit = UnitId::RoboterFabrik,
+     .imageName = "ImgRobo",
+     .levelLabel = "LBL_Robo_Stufe",
+     .shortCaption = "Robo-Fabrik",
+     .descIndex = 6},
+    {.unit = UnitId::RaumschiffWerft,
+     .imageName = "ImgWerft",
+     .levelLabel = "LBL_Werft_Stufe",
+     .shortCaption = "Werft",
+     .descIndex = 4},
+    {.unit = UnitId::Forschungslabor,
+     .imageName = "imgFolab",
+     .levelLabel = "LBL_Folab_Stufe",
+     .shortCaption = "Forsch-Labor",
+     .descIndex = 7},
+    {.unit = UnitId::Solarsatellit,
+     .imageName = "imgSolsats",
+     .levelLabel = "LBL_SolSat_Stufe",
+     .shortCaption = "Solarsatellit",
+     .descIndex = 19},
+    {.unit = UnitId::Raketenwerfer,
+     .imageName = "imgRakws",
+     .levelLabel = "LBL_Rakws_Stufe",
+     .shortCaption = "Raketenw.",
+     .descIndex = 15},
+    {.unit = UnitId::LeichterLaser,
+     .imageName = "imglLasers",
+     .levelLabel = "LBL_lLasers_Stufe",
+     .shortCaption = "L. Laser",
+     .descIndex = 14},
+    {.unit = UnitId::SchwererLaser,
+     .imageName = "imgsLasers",
+     .levelLabel = "LBL_sLasers_Stufe",
+     .shortCaption = "S.Laser",
+     .descIndex = 13},
+    {.unit = UnitId::Energietechnik,
+     .imageName = "imgENTech",
+     .levelLabel = "LBL_ENTech_Stufe",
+     .shortCaption = "Energietech.",
+     .descIndex = 10},
+    {.unit = UnitId::Verbrennungstriebwerktechnik,
+     .imageName = "imgVerbTech",
+     .levelLabel = "LBL_VerbTech_Stufe",
+     .shortCaption = "Verb.Triebw.",
+     .descIndex = 9},
+    {.unit = UnitId::Lasertechnik,
+     .imageName = "imgLaserTech",
+     .levelLabel = "LBL_LaserTech_Stufe",
+     .shortCaption = "Lasertech.",
+     .descIndex = 8},
+    {.unit = UnitId::Spionagesonde,
+     .imageName = "imgSpios",
+     .levelLabel = "LBL_Spios_Stufe",
+     .shortCaption = "Spiosonde",
+     .descIndex = 18},
+    {.unit = UnitId::LeichterJaeger,
+     .imageName = "imgLJs",
+     .levelLabel = "LBL_LJs_Stufe",
+     .shortCaption = "L. Jäger",
+     .descIndex = 17},
+    {.unit = UnitId::SpionageTechnik,
+     .imageName = "imgSpioTech",
+     .levelLabel = "LBL_SpioTech_Stufe",
+     .shortCaption = "Spiotech.",
+     .descIndex = 11},
+    {.unit = UnitId::KleinerTransporter,
+     .imageName = "imgKTs",
+     .levelLabel = "LBL_KTs_Stufe",
+     .shortCaption = "Kl. Transport.",
+     .descIndex = 16},
+    {.unit = UnitId::Schildtechnik,
+     .imageName = "imgSchTech",
+     .levelLabel = "LBL_SchTech_Stufe",
+     .shortCaption = "Schildtech.",
+     .descIndex = 1},
+    {.unit = UnitId::KleineSchildkuppel,
+     .imageName = "imgklSchK",
+     .levelLabel = "LBL_klSchK_Stufe",
+     .shortCaption = "kl. Schildkup.",
+     .descIndex = 12},
+}};
+
+constexpr bool inIdOrder() {
+    for (std::size_t i = 0; i < kLooks.size(); ++i)
+        if (static_cast<std::size_t>(kLooks[i].unit) != i) return false;
+    return true;
+}
+static_assert(inIdOrder(), "one row per unit, in the order of UnitId");
+
+} // namespace
+
+const UnitLook& unitLook(UnitId id) {
+    return kLooks[static_cast<std::size_t>(id)];
+}
+
+} // namespace pw::ui

@@ -1,0 +1,3 @@
+#pragma once
+// Reaches sideways into the run.
+#include "sim/Run.h"

@@ -1,0 +1,3 @@
+// Everything below is allowed here.
+#include "app/Session.h"
+#include <QWidget>

@@ -1,0 +1,3 @@
+// Uses Qt below the window.
+#include <QString>
+#include <vector>
