@@ -1,7 +1,8 @@
 // The INI reader and writer on arbitrary file bytes. Any bytes must parse; writing the
 // document out and reading it again must give the same document; a value set must read back
 // as the reader shows values (trimmed, one pair of quotes removed, 255 characters, no NUL),
-// before and after a trip through the file bytes.
+// before and after a trip through the file bytes; what a save would write is within the
+// reader's budgets and keeps those values (fuzz_budget takes files at the budgets).
 #include "persist/Ini.h"
 #include "util/Text.h"
 
@@ -127,6 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(got.has_value(), "a value just set is missing");
         check(*got == expectedValue(value), "a value just set reads back differently");
         written.emplace_back(n, *got);
+    }
+
+    if (const std::optional<std::string> bounded = doc.boundedBytes()) {
+        check(pw::IniDocument::fitsBudget(*bounded), "a save writes a file over budget");
+        const pw::IniDocument back = pw::IniDocument::parse(*bounded);
+        for (const auto& [n, value] : written)
+            check(back.get(n.section, n.key) == doc.get(n.section, n.key),
+                  "a saved value reads back differently");
     }
 
     const std::string after = doc.serialize();

@@ -3,7 +3,9 @@
 // be refused without touching the plan; what the program saves must always load again with the same entries.
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
+#include "persist/Ini.h"
 #include "persist/PlanFile.h"
+#include "util/AtomicFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(m.text.find("gespeichert") == std::string::npos, "the save failed");
     const std::optional<pw::PlanData> saved = pw::readPlanFile(path);
     check(saved.has_value(), "a saved plan does not load");
+    check(pw::IniDocument::fitsBudget(pw::readWholeFile(path).value_or("")), "a saved plan is over budget");
     check(saved->items == session.buildList().tags(), "saved entries differ");
     check(saved->klickPuffer == session.settings().klickPuffer, "saved click buffer differs");
     check(saved->showDesc == session.settings().showDescTag, "saved names switch differs");

@@ -157,6 +157,7 @@ void sleepEditor(FuzzedDataProvider& fdp) {
             const auto start = pw::parseDateTime(editor.rows().back().start);
             const auto end = pw::parseDateTime(editor.rows().back().end);
             check(start && end, "an added period does not read back");
+            check(*start <= *end, "an added period ends before it starts");
         }
         editor.durationHours = fdp.ConsumeRandomLengthString(8);
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang-14 into build-fuzz/ and runs them.
 #
-#   scripts/fuzz.sh TARGET SECONDS     one target (fuzz_ini, fuzz_plan, fuzz_util)
+#   scripts/fuzz.sh TARGET SECONDS     one target (fuzz_ini, fuzz_plan, fuzz_util, fuzz_budget)
 #   scripts/fuzz.sh all SECONDS        every target at the same time, each for SECONDS
 #
 # Each target fuzzes a work copy of its seed corpus in fuzz/corpus-work/TARGET (not part of the
@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-targets_all=(fuzz_ini fuzz_plan fuzz_util)
+targets_all=(fuzz_ini fuzz_plan fuzz_util fuzz_budget)
 usage() {
   echo "Aufruf: scripts/fuzz.sh {${targets_all[*]// /|}|all} SEKUNDEN" >&2
   exit 2
@@ -44,6 +44,7 @@ cmake --build "$build" --parallel --target "${targets[@]}"
 max_len() {
   case "$1" in
     fuzz_util) echo 4096 ;;
+    fuzz_budget) echo 4096 ;; # a small input stands for a file of up to 4 MiB
     *) echo 1048576 ;;
   esac
 }
@@ -61,11 +62,13 @@ run_target() {
   [ -f "$root/fuzz/$t.dict" ] && dict=(-dict="$root/fuzz/$t.dict")
   local extra=()
   [ "$jobs" -gt 1 ] && extra=(-jobs="$jobs" -workers="$jobs")
+  # An input of fuzz_budget stands for a file at the readers' budgets (4 MiB, see fuzz/Expand.h)
+  # and takes up to about a second and a half under the sanitizers, hence three seconds an input.
   # The target is stopped after its time even when a worker hangs in a sanitizer report.
   # With several jobs every worker writes fuzz-N.log into the working directory.
   (cd "$(dirname "$log")" && timeout --signal=INT --kill-after=60 $((seconds + 120)) \
     "$build/fuzz/$t" "$work" "${dict[@]}" "${extra[@]}" \
-      -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -max_len="$(max_len "$t")" \
+      -max_total_time="$seconds" -timeout=3 -rss_limit_mb=2048 -max_len="$(max_len "$t")" \
       -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1) || true
   # Keeps the work corpus to the inputs that still add coverage.
   local merged=$work.merged

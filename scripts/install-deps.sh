@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libical-dev
   qt6-translations-l10n fonts-dejavu-core xvfb xauth
+  dpkg-dev lintian desktop-file-utils appstream
   clang-format-14
 )
 if [ "${PLANWERK_EXTRA_PACKAGES:-}" != "" ]; then

@@ -1,6 +1,6 @@
 // The desktop program's start-up to its shown window, and "Simulation starten" until the
 // window has painted the results. Runs the same composition as the program on a program folder
-// given on the command line and quits as soon as the window is on screen.
+// given on the command line and quits as soon as the window has been painted once.
 //   planwerk_ui_bench FOLDER            start-up only (timed from outside as a whole process)
 //   planwerk_ui_bench FOLDER PLAN.pwf   also loads the plan and times 50 simulate clicks
 #include "app/ProgramFolder.h"
@@ -13,7 +13,25 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
+
+namespace {
+
+// Calls back on every paint of the watched window.
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(std::function<void()> painted) : painted_(std::move(painted)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> painted_;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QElapsedTimer phase;
@@ -28,12 +46,11 @@ int main(int argc, char** argv) {
     session.startup();
     const qint64 tStartup = phase.nsecsElapsed();
     window.show();
-    window.repaint();
     const qint64 tShown = phase.nsecsElapsed();
     if (qEnvironmentVariableIsSet("PW_BENCH_PHASES"))
-        std::printf(
-            "application %.1f ms, window built %.1f ms, start-up %.1f ms, shown and painted %.1f ms\n",
-            tApp / 1e6, (tWindow - tApp) / 1e6, (tStartup - tWindow) / 1e6, (tShown - tStartup) / 1e6);
+        std::printf("application %.1f ms, window built %.1f ms, start-up %.1f ms, shown %.1f ms\n",
+                    tApp / 1e6, (tWindow - tApp) / 1e6, (tStartup - tWindow) / 1e6,
+                    (tShown - tStartup) / 1e6);
     if (argc >= 3) {
         session.LoadBauliste(argv[2], true);
         auto* button = window.findChild<QPushButton*>(QStringLiteral("Cmd_Simulate"));
@@ -49,11 +66,16 @@ int main(int argc, char** argv) {
         std::printf("simulate+paint: median %.2f ms, min %.2f ms, max %.2f ms (%zu schedule lines)\n",
                     ms[ms.size() / 2], ms.front(), ms.back(), session.schedule().lines.size());
     }
-    // exit() rather than quit(): quit() would close the window and time the shutdown too.
-    QTimer::singleShot(0, &app, [&] {
+    // Ends right after the window's first paint (the offscreen platform paints on its first
+    // expose). exit() rather than quit(): quit() would close the window and time the shutdown too.
+    bool painted = false;
+    PaintWatch watch([&] {
+        if (painted) return;
+        painted = true;
         if (qEnvironmentVariableIsSet("PW_BENCH_PHASES"))
-            std::printf("first events processed %.1f ms after main\n", phase.nsecsElapsed() / 1e6);
-        QCoreApplication::exit(0);
+            std::printf("painted %.1f ms after main\n", phase.nsecsElapsed() / 1e6);
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     });
+    window.installEventFilter(&watch);
     return QApplication::exec();
 }

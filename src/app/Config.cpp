@@ -1,17 +1,8 @@
 #include "app/Config.h"
 #include "app/SkinChooser.h"
 #include "util/Text.h"
-#include <filesystem>
 
 namespace pw {
-namespace {
-
-bool exists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(path), ec);
-}
-
-} // namespace
 
 void Config::load() {
     if (loaded_) return;
@@ -19,8 +10,10 @@ void Config::load() {
     const std::string readFile = folder_.readPath("config.cfg");
     writeFile_ = folder_.writePath("config.cfg");
     written_ = IniDocument::load(writeFile_);
-    writtenExists_ = exists(writeFile_);
-    replaceable_ = written_.exists() || !writtenExists_;
+    // Something that is no regular file (a FIFO, a dangling link) counts as missing, and a save
+    // replaces it; a file that is there but cannot be read, or is over budget, is kept.
+    writtenExists_ = written_.exists() || written_.unreadable();
+    replaceable_ = !written_.unreadable();
     if (readFile != writeFile_) programCopy_ = IniDocument::load(readFile);
 }
 

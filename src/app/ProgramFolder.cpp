@@ -10,11 +10,24 @@ ProgramFolder::ProgramFolder(std::string programDir, std::string userDir)
     : programDir_(std::move(programDir)), userDir_(std::move(userDir)) {}
 
 std::string ProgramFolder::defaultUserDir(const std::string& programDir) {
-    if (::access(programDir.c_str(), W_OK) == 0) return {};
+    std::error_code ec;
+    const bool installed = fs::exists(fs::path(programDir) / kInstalledMarker, ec);
+    if (!installed && ::access(programDir.c_str(), W_OK) == 0) return {};
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/PlanWerk";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/PlanWerk";
     return {};
+}
+
+std::string ProgramFolder::executableDir(const std::string& fallback) {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return fallback;
+    return exe.parent_path().string();
+}
+
+bool ProgramFolder::mayRemove(const std::string& path) const {
+    return userDir_.empty() || path.compare(0, userDir_.size() + 1, userDir_ + "/") == 0;
 }
 
 std::string ProgramFolder::readPath(const std::string& relative) const {

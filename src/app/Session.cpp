@@ -2,12 +2,14 @@
 #include "persist/Calendar.h"
 #include "persist/PlanFile.h"
 #include "util/AtomicFile.h"
+#include "util/Budgets.h"
 #include "util/Nuetzliches.h"
 #include "util/Numeric.h"
 #include "util/Text.h"
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 
 #ifndef PLANWERK_SERVER
 #define PLANWERK_SERVER "http://planwerk.invalid"
@@ -51,6 +53,15 @@ std::string twoDigits(int v) {
 std::string fileNamePart(const std::string& path) {
     const auto p = path.find_last_of('/');
     return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+// The temporary files of saves killed before their rename, in the folders the program saves to.
+void removeKilledSaves(const ProgramFolder& folder) {
+    for (const std::string& dir : {folder.programDir(), folder.userDir()}) {
+        if (dir.empty()) continue;
+        removeStaleTempFiles(dir, budget::kStaleTempFileSeconds);
+        removeStaleTempFiles(dir + "/saves", budget::kStaleTempFileSeconds);
+    }
 }
 
 void deleteFileQuietly(const std::string& path) {
@@ -523,9 +534,14 @@ PlanData Session::currentPlan() const {
 
 void Session::SaveBauliste(const std::string& fileName) {
     if (running_) return;
-    const PlanData plan = currentPlan();
+    bool saved = false;
+    try {
+        saved = writePlanFile(fileName, currentPlan());
+    } catch (const std::bad_alloc&) {
+        saved = false; // out of memory is a failed save, the plan stays as it is
+    }
     // A plan the user asked to save must not be lost without a word.
-    if (!writePlanFile(fileName, plan))
+    if (!saved)
         showCritical("Die Bauliste konnte nicht gespeichert werden...");
     else
         planFileName_ = fileNamePart(fileName);
@@ -533,8 +549,14 @@ void Session::SaveBauliste(const std::string& fileName) {
 
 bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     if (running_) return false;
-    // The whole file is checked first: a damaged one leaves the current plan as it is.
-    const std::optional<PlanData> plan = readPlanFile(fileName);
+    // The whole file is checked first: a damaged one leaves the current plan as it is, and so
+    // does running out of memory while reading it.
+    std::optional<PlanData> plan;
+    try {
+        plan = readPlanFile(fileName);
+    } catch (const std::bad_alloc&) {
+        plan.reset();
+    }
     if (!plan) {
         showCritical("Die Bauliste konnte nicht geladen werden...");
         return false;
@@ -623,6 +645,7 @@ void Session::readAlarmSwitches() {
 }
 
 void Session::startup() {
+    removeKilledSaves(folder_);
     alarms_.comb_Before = "10";
     sleep_.calendarDay = DateTime{platform_.now().secs / 86400 * 86400};
     sleep_.RefreshSchlafendzeit();
@@ -639,7 +662,7 @@ void Session::startup() {
         const std::string basic = folder_.readPath("saves/basic.pwf");
         if (FileExists(basic)) {
             LoadBauliste(basic, false);
-            deleteFileQuietly(basic);
+            if (folder_.mayRemove(basic)) deleteFileQuietly(basic);
         }
         config_.markFirstStartDone();
     }
@@ -667,11 +690,27 @@ void Session::startup() {
 }
 
 void Session::shutdown() {
-    config_.setSkin(skins_.inputs().option, skins_.rememberedPath(), skins_.inputs().txt_Pfad);
-    config_.setAlarms(alarms_.bauWeckfunktion, alarms_.schlafzeitenwecker);
-    config_.save();
-    // Silent, as at every exit; the plan is also written when the list is empty.
-    writePlanFile(folder_.writePath("saves/autosave.pwf"), currentPlan());
+    try {
+        config_.setSkin(skins_.inputs().option, skins_.rememberedPath(), skins_.inputs().txt_Pfad);
+        config_.setAlarms(alarms_.bauWeckfunktion, alarms_.schlafzeitenwecker);
+        config_.save();
+    } catch (const std::bad_alloc&) {
+        // the settings are lost, the plan must not be
+    }
+    try {
+        // Silent, as at every exit; the plan is also written when the list is empty.
+        writePlanFile(folder_.writePath("saves/autosave.pwf"), currentPlan());
+    } catch (const std::bad_alloc&) {
+        writeEmergencyAutosave();
+    }
+}
+
+void Session::writeEmergencyAutosave() noexcept {
+    try {
+        writeFreshPlanFile(folder_.writePath("saves/autosave.pwf"), currentPlan());
+    } catch (...) {
+        // nothing left to try
+    }
 }
 
 // ---- skins ----

@@ -193,6 +193,9 @@ class Session {
     // ---- start-up and shutdown ----
     void startup();
     void shutdown();
+    // Where the program cannot go on (memory ran out outside every command): the plan as a
+    // fresh autosave that does not read the old file.
+    void writeEmergencyAutosave() noexcept;
     // Settings the build gives (server address, payment accounts, names). A session starts with
     // the build's values; a test may point it at a server of its own.
     struct BuildSettings {

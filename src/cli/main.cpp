@@ -319,7 +319,8 @@ int main(int argc, char** argv) {
         platform.onMessage = [](const pw::RecordedCall& m) {
             std::cout << "[" << m.title << "] " << m.text << '\n';
         };
-    const std::string programDir = std::filesystem::absolute(argv[0], ec).parent_path().string();
+    const std::string programDir =
+        pw::ProgramFolder::executableDir(std::filesystem::absolute(argv[0], ec).parent_path().string());
     pw::Session session(pw::ProgramFolder(programDir), platform);
     session.setFoldRunMessages(false); // the report lists every message as it came
     const bool completed = session.LoadBauliste(file, false);

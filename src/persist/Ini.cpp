@@ -1,16 +1,16 @@
 #include "persist/Ini.h"
 
 #include "util/AtomicFile.h"
+#include "util/Budgets.h"
+#include "util/FileRead.h"
 #include "util/Text.h"
 
-#include <filesystem>
 #include <iterator>
 
 namespace pw {
 
 namespace {
 
-constexpr std::size_t kMaxIniBytes = 64u << 20;
 constexpr std::size_t kMaxValueChars = 255; // the reader's buffer holds 256 with the NUL
 
 std::string_view trimmed(std::string_view text) {
@@ -110,10 +110,31 @@ IniDocument IniDocument::parse(std::string_view bytes) {
     return doc;
 }
 
+bool IniDocument::fitsBudget(std::string_view bytes) {
+    if (bytes.size() > budget::kIniFileBytes) return false;
+    std::uint64_t lines = 0, keys = 0, sections = 0;
+    // Line ends as parse() finds them; the marks that matter are ASCII in both encodings.
+    std::size_t begin = 0;
+    while (begin < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", begin);
+        if (end == std::string_view::npos) end = bytes.size();
+        const Classified c = classify(bytes.substr(begin, end - begin));
+        sections += c.kind == LineKind::Section;
+        keys += c.kind == LineKind::Value;
+        if (++lines > budget::kIniLines || keys > budget::kIniKeys || sections > budget::kIniSections)
+            return false;
+        if (end == bytes.size()) break;
+        begin = end + ((bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1);
+    }
+    return true;
+}
+
 IniDocument IniDocument::load(const std::string& path) {
-    const auto bytes = readWholeFile(path, kMaxIniBytes);
-    if (!bytes) return IniDocument{};
-    return parse(*bytes);
+    const FileRead read = readRegularFile(path, budget::kIniFileBytes);
+    IniDocument doc;
+    if (read.ok() && fitsBudget(read.bytes)) return parse(read.bytes);
+    doc.unreadable_ = read.status != FileReadStatus::Missing;
+    return doc;
 }
 
 IniDocument::Block& IniDocument::preamble() {
@@ -196,8 +217,35 @@ std::string IniDocument::serialize() const {
     return out;
 }
 
+IniDocument IniDocument::valuesOnly() const {
+    IniDocument out;
+    out.exists_ = exists_;
+    for (std::size_t b = 1; b < blocks_.size(); ++b) {
+        const Block& block = blocks_[b];
+        const std::vector<Line>& lines = block.lines;
+        if (lines.empty() || sections_.at(folded(classify(lines.front().text).name)) != b) continue;
+        out.addLine(lines.front().text);
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const Classified c = classify(lines[i].text);
+            if (c.kind != LineKind::Value) continue;
+            const auto key = block.keys.find(folded(c.name));
+            if (key != block.keys.end() && key->second == i) out.addLine(lines[i].text);
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> IniDocument::boundedBytes() const {
+    std::string bytes = serialize();
+    if (fitsBudget(bytes)) return bytes;
+    bytes = valuesOnly().serialize();
+    if (fitsBudget(bytes)) return bytes;
+    return std::nullopt;
+}
+
 bool IniDocument::save(const std::string& path) const {
-    return writeFileAtomically(path, serialize());
+    const std::optional<std::string> bytes = boundedBytes();
+    return bytes && writeFileAtomically(path, *bytes);
 }
 
 std::string ReadINI(std::string_view section, std::string_view key, const std::string& file,
@@ -209,9 +257,9 @@ std::string ReadINI(std::string_view section, std::string_view key, const std::s
 void WriteINI(std::string_view section, std::string_view key, std::string_view value,
               const std::string& file) {
     IniDocument doc = IniDocument::load(file);
-    // A file that is there but cannot be read (or is too large) is not replaced by one value.
-    std::error_code ec;
-    if (!doc.exists() && std::filesystem::exists(std::filesystem::path(file), ec)) return;
+    // A file that is there but cannot be read (or is over budget) is not replaced by one value;
+    // a FIFO or a dangling link in its place is, without being opened.
+    if (doc.unreadable()) return;
     doc.set(section, key, value);
     doc.save(file);
 }

@@ -16,10 +16,17 @@ class IniDocument {
     // Parses the bytes of a file (Windows-1252). Never fails: anything that is no section
     // or value line is kept as it stands and ignored.
     static IniDocument parse(std::string_view bytes);
-    // Reads the file; a missing or unreadable file gives an empty document (exists() false).
+    // Reads the file; a missing, unreadable or over-budget file gives an empty document
+    // (exists() false). Something that is no regular file reads as missing.
     static IniDocument load(const std::string& path);
+    // Whether bytes stay within the reader's budgets (size, lines, keys, sections; see
+    // util/Budgets.h). Counted without building anything, so it is cheap on any input.
+    static bool fitsBudget(std::string_view bytes);
 
     bool exists() const { return exists_; }
+    // A file was there but could not be read or was over budget: a save must not replace it
+    // with a document that lost its content.
+    bool unreadable() const { return unreadable_; }
     // The value of key in [section]: blanks around it trimmed, one pair of surrounding single
     // or double quotes removed, cut at a NUL and to 255 characters. nullopt when missing.
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
@@ -29,7 +36,12 @@ class IniDocument {
     void set(std::string_view section, std::string_view key, std::string_view value);
     // The document as file bytes: Windows-1252, every line ending in CR LF.
     std::string serialize() const;
-    // Writes the document crash-safely (temporary file, flush, rename). False on failure.
+    // The bytes a save writes, within the reader's budget whatever the line ends of what was
+    // read: the whole document, or where that is over budget only what a reader sees in it
+    // (the first section of each name with the first key of each name). nullopt when even that
+    // is over budget.
+    std::optional<std::string> boundedBytes() const;
+    // Writes boundedBytes() crash-safely (temporary file, flush, rename). False on failure.
     bool save(const std::string& path) const;
 
   private:
@@ -47,6 +59,7 @@ class IniDocument {
     };
 
     void addLine(std::string text);
+    IniDocument valuesOnly() const;
     Block& preamble();
     Block* findSection(std::string_view section);
     const Block* findSection(std::string_view section) const;
@@ -54,6 +67,7 @@ class IniDocument {
     std::vector<Block> blocks_; // blocks_[0]: the lines before the first section line
     std::unordered_map<std::string, std::size_t> sections_; // folded name -> first block
     bool exists_ = false;
+    bool unreadable_ = false;
 };
 
 // The two single-value calls every caller uses. Neither reports an error: an unreadable file

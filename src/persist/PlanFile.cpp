@@ -2,6 +2,7 @@
 #include "buildlist/BuildList.h"
 #include "persist/Ini.h"
 #include "persist/StartStateSection.h"
+#include "util/AtomicFile.h"
 #include "util/DateTime.h"
 #include "util/Nuetzliches.h"
 #include "util/Text.h"
@@ -70,8 +71,9 @@ std::optional<PlanData> readPlanFile(const std::string& path) {
     return plan;
 }
 
-bool writePlanFile(const std::string& path, const PlanData& plan) {
-    IniDocument doc = IniDocument::load(path);
+namespace {
+
+void setPlan(IniDocument& doc, const PlanData& plan) {
     doc.set("Einstellungen", "KlickPuffer", std::to_string(plan.klickPuffer));
     doc.set("Einstellungen", "UniStartZeitTag", plan.uniStartZeitTag);
     doc.set("Einstellungen", "UniStartZeitMonat", plan.uniStartZeitMonat);
@@ -89,9 +91,33 @@ bool writePlanFile(const std::string& path, const PlanData& plan) {
         doc.set("Schlafzeiten", planItemKey("Item_", n), plan.sleepRows[n - 1].start);
         doc.set("Schlafzeiten", planItemKey("SubItem_", n), plan.sleepRows[n - 1].end);
     }
+    // Only when it is not the empty planet or the file has the section already, so that a plan
+    // that never used it keeps the bytes of a file without it.
     if (!plan.startState.isEmptyPlanet() || doc.hasSection(kStartStateSection))
         writeStartStateSection(doc, plan.startState);
-    return doc.save(path);
+}
+
+} // namespace
+
+bool writePlanFile(const std::string& path, const PlanData& plan) {
+    IniDocument doc = IniDocument::load(path);
+    setPlan(doc, plan);
+    std::optional<std::string> bytes = doc.boundedBytes();
+    // The old file's other lines and keys cannot stay within what the reader takes: the plan
+    // is written alone rather than into a file that could not be read back.
+    if (!bytes) {
+        IniDocument fresh;
+        setPlan(fresh, plan);
+        bytes = fresh.boundedBytes();
+    }
+    return bytes && writeFileAtomically(path, *bytes);
+}
+
+bool writeFreshPlanFile(const std::string& path, const PlanData& plan) {
+    IniDocument fresh;
+    setPlan(fresh, plan);
+    const std::optional<std::string> bytes = fresh.boundedBytes();
+    return bytes && writeFileAtomically(path, *bytes);
 }
 
 } // namespace pw

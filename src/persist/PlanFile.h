@@ -32,7 +32,10 @@ std::optional<PlanData> readPlanFile(const std::string& path);
 // Writes every key over the file's previous content, leaving other keys (a longer list's
 // surplus entries) as they were; the file is replaced crash-safely in one step. The start state
 // is written only when it is not the empty planet or the file has the section already, so a
-// plan that never used it keeps the bytes of a file without it.
+// plan that never used it keeps the bytes of a file without it. Where keeping the other keys
+// would make a file over the reader's budget, only the plan is written.
 bool writePlanFile(const std::string& path, const PlanData& plan);
+// The plan alone, without reading what stands at path: the last save when memory ran out.
+bool writeFreshPlanFile(const std::string& path, const PlanData& plan);
 
 } // namespace pw

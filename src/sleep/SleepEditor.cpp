@@ -45,11 +45,13 @@ void SleepEditor::RefreshSchlafendzeit() {
 
 std::optional<std::string> SleepEditor::addPeriod() {
     const auto duration = readDurationSeconds();
-    if (!duration) return std::string(kNoDuration);
+    // A negative duration would make a period that ends before it starts.
+    if (!duration || *duration < 0) return std::string(kNoDuration);
     const auto start = readStart();
     if (!start) return std::string(kNoDate);
     DateTime end = start->plusSeconds(roundHalfEven(*duration));
-    if (!isWritable(end)) return std::string(kNoDuration);
+    // The duration is fine; it is the end that is no date a row can hold (after 31.12.9999).
+    if (!isWritable(end)) return std::string(kNoDate);
     end.secs -= (end.secs % 60 + 60) % 60; // the row holds whole minutes
 
     // A damaged row is no period and cannot be compared.

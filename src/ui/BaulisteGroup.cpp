@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 namespace pw::ui {
 namespace {
@@ -29,6 +30,7 @@ BaulisteGroup::BaulisteGroup(QWidget* area, Session& session) : QObject(area), s
         QLabel* icon = makeLabel(g, QStringLiteral("Images(%1)").arg(i), QString(), QRect(left, 16, 42, 22));
         icon->setScaledContents(true);
         icon->setToolTip(tips[i]);
+        icon->setAccessibleName(tips[i].trimmed());
         // The energy balance ("-1234 / 5678") needs more room than the stocks.
         const int width = i == 3 ? 225 - left - 4 : kColumnStep - 2;
         values[i] = makeLabel(g, qs(valueNames[i]), qs(valueTexts[i]), QRect(left, 39, width, 14));
@@ -54,6 +56,10 @@ BaulisteGroup::BaulisteGroup(QWidget* area, Session& session) : QObject(area), s
     timegone_ =
         makeLabel(g, QStringLiteral("LBL_Timegone"), qs(ResultLabels::kNoDuration), QRect(8, 261, 211, 16));
 
+    list_->setAccessibleName(QStringLiteral("Bauliste"));
+    clear->setAccessibleName(QStringLiteral("Clear: Bauliste leeren"));
+    undo->setAccessibleName(QStringLiteral("Undo: letzten Eintrag entfernen"));
+
     connect(list_, &BuildListView::unitDropped, this,
             [this](UnitId id) { session_.LV_Bauliste_DragDrop(id); });
     connect(clear, &QPushButton::clicked, this, [this] { session_.Cmd_Clear_Click(); });
@@ -70,6 +76,12 @@ void BaulisteGroup::render(unsigned changes) {
         setTextIfChanged(deut_, qs(r.Deut));
         setTextIfChanged(energie_, qs(r.ENergie));
         setTextIfChanged(timegone_, qs(r.Timegone));
+        // A number alone does not say what it counts.
+        const std::pair<QLabel*, const char*> spoken[] = {
+            {met_, "Metall"}, {kris_, "Kristall"}, {deut_, "Deuterium"}, {energie_, "Energie"}};
+        for (const auto& [label, what] : spoken)
+            setAccessibleNameIfChanged(label, qs(what) + QStringLiteral(": ") + label->text());
+        setAccessibleNameIfChanged(timegone_, QStringLiteral("Bauliste, ") + timegone_->text());
     }
 }
 

@@ -1,14 +1,16 @@
 #include "ui/BauzeitenGroup.h"
 #include "app/Session.h"
 #include "ui/FormWidgets.h"
+#include "ui/InputRules.h"
 #include "ui/ScheduleView.h"
 #include "ui/UiText.h"
+#include "ui/WindowLook.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace pw::ui {
 
@@ -20,6 +22,7 @@ BauzeitenGroup::BauzeitenGroup(QWidget* area, Session& session, std::function<vo
     QLabel* sum = makeLabel(g, QStringLiteral("Images(4)"), QString(), QRect(8, 16, 42, 22));
     sum->setScaledContents(true);
     sum->setToolTip(QStringLiteral(" Punkte "));
+    sum->setAccessibleName(QStringLiteral("Punkte"));
     punkte_ = makeLabel(g, QStringLiteral("LBL_Punkte"), QStringLiteral("0"), QRect(56, 20, 76, 14));
     timegone2_ =
         makeLabel(g, QStringLiteral("LBL_Timegone2"), qs(ResultLabels::kNoDuration), QRect(8, 40, 130, 14));
@@ -45,37 +48,28 @@ BauzeitenGroup::BauzeitenGroup(QWidget* area, Session& session, std::function<vo
     leadTime_->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("10"),
                          QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("30"),
                          QStringLiteral("45"), QStringLiteral("60"), QStringLiteral("120")});
-    leadTime_->lineEdit()->installEventFilter(this);
+    // Only digits, Backspace and 127 may be typed, any number of them; other keys and the other
+    // characters of a paste are dropped.
+    leadTime_->lineEdit()->setValidator(new CharacterFilter(&Session::acceptLeadTimeKey, leadTime_));
+    // Wide enough for the longest choice ("120") beside the arrow, at the group's right edge.
+    const int leadWidth = std::max(38, leadTime_->sizeHint().width());
+    leadTime_->setGeometry(219 - leadWidth, 255, leadWidth, 21);
+    alarm_->resize(leadTime_->x() - alarm_->x(), alarm_->height());
+    // What is left for the caption beside the check mark; a smaller font where it is short.
+    const int mark = alarm_->sizeHint().width() - alarm_->fontMetrics().horizontalAdvance(alarm_->text());
+    alarm_->setFont(fittedFont(alarm_->font(), alarm_->text(), alarm_->width() - mark));
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Tmr_BauWeckfunktion"));
     timer_->setInterval(1000);
 
+    schedule_->setAccessibleName(QStringLiteral("Optimale Bauzeiten"));
+    leadTime_->setAccessibleName(QStringLiteral("Sekunden vor dem Baustart"));
+
     connect(alarm_, &QCheckBox::clicked, this, [this](bool on) { session_.setBauWeckfunktion(on); });
     connect(leadTime_, &QComboBox::editTextChanged, this,
             [this](const QString& t) { session_.setLeadTime(ss(t)); });
     connect(timer_, &QTimer::timeout, this, [this] { session_.tickBauWeckfunktion(); });
-}
-
-bool BauzeitenGroup::eventFilter(QObject* watched, QEvent* event) {
-    // Only digits and the two deleting characters may be typed; keys without a character
-    // (arrows, Home, End) and the keys that leave the box keep their usual meaning.
-    if (watched == leadTime_->lineEdit() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            return QObject::eventFilter(watched, event);
-        default:
-            break;
-        }
-        for (char32_t ch : key->text().toUcs4())
-            if (!Session::acceptLeadTimeKey(ch)) return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void BauzeitenGroup::render(unsigned changes) {
@@ -85,6 +79,8 @@ void BauzeitenGroup::render(unsigned changes) {
         setTextIfChanged(punkte_, qs(r.Punkte));
         setToolTipIfChanged(punkte_, qs(r.PunkteToolTip));
         setTextIfChanged(timegone2_, qs(r.Timegone2));
+        setAccessibleNameIfChanged(punkte_, QStringLiteral("Punkte: ") + punkte_->text());
+        setAccessibleNameIfChanged(timegone2_, QStringLiteral("Optimale Bauzeiten, ") + timegone2_->text());
     }
     if (changes & ChangedAlarms) {
         const AlarmInputs& a = session_.alarms();

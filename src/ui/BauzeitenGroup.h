@@ -24,9 +24,6 @@ class BauzeitenGroup : public QObject {
     BauzeitenGroup(QWidget* area, Session& session, std::function<void()> openDonateWindow);
     void render(unsigned changes);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     Session& session_;
     ScheduleView* schedule_;

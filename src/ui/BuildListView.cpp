@@ -61,6 +61,12 @@ void BuildListView::render(const BuildList& list) {
         setCell(item, 1, qs(e.Desc));
         setCell(item, 2, qs(e.Factor));
         item->setForeground(2, e.factorRed ? QColor(Qt::red) : QColor(Qt::black));
+        // Each cell reads as its whole row, so that moving through the list speaks the entries.
+        const QString spoken =
+            qs(e.Text) + QLatin1Char(' ') + qs(e.Desc) + QStringLiteral(", Prod ") + qs(e.Factor);
+        for (int c = 0; c < 3; ++c)
+            if (item->data(c, Qt::AccessibleTextRole).toString() != spoken)
+                item->setData(c, Qt::AccessibleTextRole, spoken);
     }
     if (grew) scrollToItem(topLevelItem(count - 1));
 }

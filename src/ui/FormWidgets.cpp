@@ -1,4 +1,6 @@
 #include "ui/FormWidgets.h"
+#include "ui/InputRules.h"
+#include "ui/PictureFile.h"
 #include "ui/WindowLook.h"
 #include <QComboBox>
 #include <QGroupBox>
@@ -52,7 +54,7 @@ QLineEdit* makeBox(QWidget* parent, const QString& name, const QString& text, QR
     auto* box = new QLineEdit(text, parent);
     box->setObjectName(name);
     box->setGeometry(geometry);
-    if (maxLength > 0) box->setMaxLength(maxLength);
+    if (maxLength > 0) new TypingLimit(box, maxLength);
     return box;
 }
 
@@ -79,7 +81,10 @@ void setTextIfChanged(QLabel* label, const QString& text) {
 }
 
 void setTextIfChanged(QLineEdit* box, const QString& text) {
-    if (box->text() != text) box->setText(text);
+    if (box->text() == text) return;
+    // What the program shows is never cut (see TypingLimit).
+    if (box->maxLength() < text.size()) box->setMaxLength(static_cast<int>(text.size()));
+    box->setText(text);
 }
 
 void setTextIfChanged(QComboBox* combo, const QString& text) {
@@ -94,8 +99,12 @@ void setToolTipIfChanged(QWidget* widget, const QString& text) {
     if (widget->toolTip() != text) widget->setToolTip(text);
 }
 
+void setAccessibleNameIfChanged(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+}
+
 QCursor fileCursor(const QString& path, Qt::CursorShape fallback) {
-    const QPixmap picture(path);
+    const QPixmap picture = readPixmap(path);
     if (picture.isNull()) return QCursor(fallback);
     return QCursor(picture);
 }

@@ -20,6 +20,7 @@ namespace pw::ui {
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry);
 QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& caption, QRect geometry);
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QRect geometry);
+// maxLength limits what can be typed, not what the program shows (see TypingLimit).
 QLineEdit* makeBox(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                    int maxLength = 0);
 // The small "HoverInfo" label in a group's top-right corner; its tooltip is the group's help.
@@ -34,6 +35,7 @@ void setTextIfChanged(QLineEdit* box, const QString& text);
 void setTextIfChanged(QComboBox* combo, const QString& text);
 void setTextIfChanged(QAbstractButton* button, const QString& text);
 void setToolTipIfChanged(QWidget* widget, const QString& text);
+void setAccessibleNameIfChanged(QWidget* widget, const QString& name);
 
 // A cursor from an icon file; the given system cursor when the file is missing or unreadable.
 QCursor fileCursor(const QString& path, Qt::CursorShape fallback);

@@ -1,13 +1,16 @@
 #include "ui/NetworkClient.h"
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 namespace pw::net {
 namespace {
@@ -24,20 +27,39 @@ bool succeeded(const QNetworkReply& reply) {
     return reply.error() == QNetworkReply::NoError && status >= 200 && status <= 299;
 }
 
+// One manager for the program's life. A manager that is destroyed waits up to five seconds for
+// its network thread, and a server that floods it with header lines or interim responses keeps
+// that thread busy: a manager per call would add those seconds to every limit.
+QNetworkAccessManager& sharedManager() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
+
 } // namespace
 
 std::optional<QByteArray> fetch(const QString& url, qint64 maxBytes, int timeoutMs) {
     const QUrl address(url, QUrl::StrictMode);
     if (!isWebAddress(address) || maxBytes < 0 || timeoutMs <= 0) return std::nullopt;
 
-    QNetworkAccessManager manager;
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
-    QNetworkReply* reply = manager.get(request); // owned by the manager
+    // The manager lives on; what one call hears must not reach the next.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Deleted when the call ends, whichever way it ends.
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(
+        sharedManager().get(request), [](QNetworkReply* r) { r->deleteLater(); });
+    QNetworkReply* reply = owned.get();
 
     QByteArray body;
     bool givenUp = false;
+    // The context of every connection below: they end with this call, while the reply may
+    // still live until the event loop deletes it.
+    QObject call;
     auto giveUp = [&] {
         givenUp = true;
         reply->abort(); // finishes the reply at once
@@ -45,18 +67,19 @@ std::optional<QByteArray> fetch(const QString& url, qint64 maxBytes, int timeout
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply, giveUp);
+    timer.setTimerType(Qt::PreciseTimer); // a coarse timer may be 5 % late
+    QObject::connect(&timer, &QTimer::timeout, &call, giveUp);
     // The redirect policy already refuses anything but http and https; this keeps it so
     // whatever the policy's details.
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& to) {
+    QObject::connect(reply, &QNetworkReply::redirected, &call, [&](const QUrl& to) {
         if (!isWebAddress(to)) giveUp();
     });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &call, [&] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > maxBytes) giveUp();
     });
     // The announced length may be missing or wrong: what actually arrives is counted too.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+    QObject::connect(reply, &QNetworkReply::readyRead, &call, [&] {
         body += reply->readAll();
         if (body.size() > maxBytes) giveUp();
     });

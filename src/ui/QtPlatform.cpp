@@ -1,23 +1,24 @@
 #include "ui/QtPlatform.h"
 #include "sim/Run.h"
-#include "ui/NetworkClient.h"
+#include "ui/OnlineServices.h"
 #include "ui/UiText.h"
+#include "util/Budgets.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QMessageBox>
-#include <QSoundEffect>
 #include <QUrl>
 
 namespace pw::ui {
 namespace {
 
-constexpr qint64 kPictureLimit = 1 << 20;
-constexpr qint64 kVersionFileLimit = 4096;
-constexpr int kTimeoutMs = 15000;
+constexpr qint64 kPictureLimit = budget::kDownloadPictureBytes;
+constexpr qint64 kVersionFileLimit = budget::kDownloadVersionBytes;
+constexpr int kTimeoutMs = budget::kDownloadMilliseconds;
 
 QMessageBox::Icon boxIcon(MsgIcon icon) {
     switch (icon) {
@@ -41,6 +42,18 @@ QString defaultSuffix(const std::string& filter) {
     return pattern.startsWith(QLatin1String("*.")) ? pattern.mid(2) : QString();
 }
 
+// Every box opens centred over the window it belongs to. Qt places a dialog by its parent only
+// once the parent has been mapped and placed, which the first question at start-up comes too
+// early for; the window's own geometry is known from the start.
+void centreOver(QMessageBox& box, QWidget* parent) {
+    if (!parent || !parent->isVisible()) return;
+    box.adjustSize();
+    const QRect frame = parent->window()->frameGeometry();
+    QRect r(QPoint(0, 0), box.size());
+    r.moveCenter(frame.center());
+    box.move(r.topLeft());
+}
+
 } // namespace
 
 QString qtFileFilter(const std::string& filter) {
@@ -56,10 +69,23 @@ QString qtFileFilter(const std::string& filter) {
     return description + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
-QtPlatform::QtPlatform() = default;
+QtPlatform::QtPlatform(QString moduleFolder) : moduleFolder_(std::move(moduleFolder)) {}
 
+// The services go before their module is unloaded.
 QtPlatform::~QtPlatform() {
-    delete sound_;
+    services_.reset();
+}
+
+OnlineServices* QtPlatform::services() {
+    if (moduleTried_) return services_.get();
+    moduleTried_ = true;
+    const QString folder = moduleFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder_;
+    module_ = std::make_unique<QLibrary>(folder + QLatin1Char('/') + QLatin1String(kServicesModule));
+    // Kept loaded to the end: the sound object's code lives there.
+    module_->setLoadHints(QLibrary::PreventUnloadHint);
+    if (auto create = reinterpret_cast<ServicesFactory>(module_->resolve(kServicesFactory)))
+        services_.reset(create());
+    return services_.get();
 }
 
 QWidget* QtPlatform::dialogParent() const {
@@ -69,6 +95,7 @@ QWidget* QtPlatform::dialogParent() const {
 void QtPlatform::message(const std::string& text, const std::string& title, MsgIcon icon) {
     QMessageBox box(boxIcon(icon), qs(title), qs(text), QMessageBox::Ok, dialogParent());
     box.setTextFormat(Qt::PlainText);
+    centreOver(box, dialogParent());
     box.exec();
 }
 
@@ -79,6 +106,7 @@ bool QtPlatform::askYesNo(const std::string& text, const std::string& title, Msg
     box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
     box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
     box.setDefaultButton(QMessageBox::Yes);
+    centreOver(box, dialogParent());
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -117,20 +145,10 @@ void QtPlatform::playSound(const std::string& wavPath) {
         beep();
         return;
     }
-    if (!sound_) {
-        sound_ = new QSoundEffect;
-        // A file that turns out unplayable gives the system sound instead, without a message.
-        QObject::connect(sound_, &QSoundEffect::statusChanged, sound_, [this] {
-            if (sound_->status() == QSoundEffect::Error) beep();
-        });
-    }
-    sound_->stop(); // a new alarm cuts off the one still playing
-    const QUrl source = QUrl::fromLocalFile(path);
-    if (sound_->source() != source) sound_->setSource(source);
-    if (sound_->status() == QSoundEffect::Error)
-        beep();
+    if (OnlineServices* s = services())
+        s->playSound(path, [this] { beep(); });
     else
-        sound_->play();
+        beep();
 }
 
 void QtPlatform::beep() {
@@ -138,11 +156,13 @@ void QtPlatform::beep() {
 }
 
 void QtPlatform::download(const std::string& url, const std::string& localPath) {
-    net::downloadToFile(qs(url), qs(localPath), kPictureLimit, kTimeoutMs);
+    if (OnlineServices* s = services()) s->downloadToFile(qs(url), qs(localPath), kPictureLimit, kTimeoutMs);
 }
 
 std::optional<std::string> QtPlatform::fetchText(const std::string& url) {
-    const std::optional<QByteArray> data = net::fetch(qs(url), kVersionFileLimit, kTimeoutMs);
+    OnlineServices* s = services();
+    if (!s) return std::nullopt;
+    const std::optional<QByteArray> data = s->fetch(qs(url), kVersionFileLimit, kTimeoutMs);
     if (!data) return std::nullopt;
     return data->toStdString();
 }

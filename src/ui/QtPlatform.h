@@ -1,18 +1,23 @@
 #pragma once
 // The platform seam on the desktop: Qt message boxes and file dialogs, the browser, sound,
-// the network client and the local wall clock.
+// the network client and the local wall clock. Sound and network come from the services
+// module, loaded on first use (OnlineServices.h).
 #include "app/Platform.h"
 #include <QPointer>
 #include <QString>
+#include <QWidget>
+#include <memory>
 
-class QSoundEffect;
-class QWidget;
+class QLibrary;
 
 namespace pw::ui {
 
+class OnlineServices;
+
 class QtPlatform : public Platform {
   public:
-    QtPlatform();
+    // moduleFolder holds modules/planwerk-services.so; by default the executable's folder.
+    explicit QtPlatform(QString moduleFolder = {});
     ~QtPlatform() override;
     QtPlatform(const QtPlatform&) = delete;
     QtPlatform& operator=(const QtPlatform&) = delete;
@@ -33,11 +38,18 @@ class QtPlatform : public Platform {
     DateTime nowUtc() override;
     void processEvents() override;
 
+    // The services module, loaded on the first call; nullptr when it cannot be loaded (then
+    // sounds are the system's beep and downloads fail).
+    OnlineServices* services();
+
   private:
     QWidget* dialogParent() const;
 
     QPointer<QWidget> parent_;
-    QSoundEffect* sound_ = nullptr;
+    QString moduleFolder_;
+    std::unique_ptr<QLibrary> module_;
+    std::unique_ptr<OnlineServices> services_;
+    bool moduleTried_ = false;
 };
 
 // "(*.pwf) PlanWerk Save-Files|*.pwf" as Qt writes a filter: "PlanWerk Save-Files (*.pwf)".

@@ -35,6 +35,13 @@ void ScheduleView::render(const Schedule& schedule) {
     for (const ScheduleLine& line : schedule.lines) {
         auto* item = new QTreeWidgetItem({qs(line.weekday), qs(line.time), qs(line.text)});
         item->setData(0, kTagRole, qs(line.tag));
+        // Each cell reads as its whole line; the line's hidden tag is its description.
+        const QString spoken =
+            qs(line.weekday) + QLatin1Char(' ') + qs(line.time) + QLatin1Char(' ') + qs(line.text);
+        for (int c = 0; c < 3; ++c) {
+            item->setData(c, Qt::AccessibleTextRole, spoken);
+            item->setData(c, Qt::AccessibleDescriptionRole, qs(line.tag));
+        }
         items.push_back(item);
     }
     addTopLevelItems(items);

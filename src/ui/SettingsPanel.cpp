@@ -1,6 +1,7 @@
 #include "ui/SettingsPanel.h"
 #include "app/Session.h"
 #include "ui/FormWidgets.h"
+#include "ui/InputRules.h"
 #include "ui/UiText.h"
 #include <QCheckBox>
 #include <QGroupBox>
@@ -34,6 +35,7 @@ SettingsPanel::SettingsPanel(QWidget* parent, Session& session) : QObject(parent
     frame_ = makePanel(parent, QStringLiteral("Fra_Einstellungen"), QStringLiteral("Einstellungen:"),
                        QRect(0, 0, 153, 265));
     QPushButton* hide = makeHideButton(frame_, QStringLiteral("Cmd_HideEinstellungen"));
+    hide->setAccessibleName(QStringLiteral("Einstellungen ausblenden"));
 
     QGroupBox* temp = settingsGroup(frame_, "Frame2", "Min/Max-Temp:", 16, 42, "Label7",
                                     "  Minimal und Maximal-Temperatur des Startplaneten  ");
@@ -61,7 +63,7 @@ SettingsPanel::SettingsPanel(QWidget* parent, Session& session) : QObject(parent
 
     QGroupBox* buffer = settingsGroup(frame_, "Frame7", "[Klick-]Puffer:", 128, 42, "Label6",
                                       "  Zeit, die du dir selbst gibst, bis du wirklich geklickt hast. ");
-    klickPuffer_ = new QScrollBar(Qt::Horizontal, buffer);
+    klickPuffer_ = new ArrowScrollBar(Qt::Horizontal, buffer);
     klickPuffer_->setObjectName(QStringLiteral("HSC_KlickPuffer"));
     klickPuffer_->setGeometry(6, 19, 86, 17);
     klickPuffer_->setRange(0, 600);
@@ -80,6 +82,16 @@ SettingsPanel::SettingsPanel(QWidget* parent, Session& session) : QObject(parent
     speed_ = new QCheckBox(QStringLiteral("Speedfaktor x2 !"), speed);
     speed_->setObjectName(QStringLiteral("Chk_Speedfaktor"));
     speed_->setGeometry(6, 17, 125, 20);
+
+    // Names that say what each box holds, for assistive technology.
+    tempMin_->setAccessibleName(QStringLiteral("Minimal-Temperatur"));
+    tempMax_->setAccessibleName(QStringLiteral("Maximal-Temperatur"));
+    const char* dateNames[] = {"Startzeit Tag", "Startzeit Monat", "Startzeit Jahr", "Startzeit Stunden",
+                               "Startzeit Minuten"};
+    for (std::size_t i = 0; i < date_.size(); ++i)
+        date_[i]->setAccessibleName(qs(dateNames[i]));
+    weekday_->setAccessibleDescription(QStringLiteral("Wochentag der Startzeit"));
+    klickPuffer_->setAccessibleName(QStringLiteral("Klick-Puffer in Sekunden"));
 
     connect(hide, &QPushButton::clicked, this, [this] { session_.hidePanel(Panel::Einstellungen); });
     connect(tempMin_, &QLineEdit::textEdited, this, [this](const QString& t) { session_.setTempMin(ss(t)); });
@@ -109,6 +121,8 @@ void SettingsPanel::render(unsigned changes) {
     }
     setTextIfChanged(klickPufferText_, qs(s.LBL_KlickPuffer));
     setTextIfChanged(showDesc_, qs(s.showDescCaption));
+    setAccessibleNameIfChanged(showDesc_, QStringLiteral("Beschreibungen ") + showDesc_->text());
+    setAccessibleNameIfChanged(klickPufferText_, QStringLiteral("Klick-Puffer ") + klickPufferText_->text());
     speed_->setChecked(s.speedfaktor);
 }
 

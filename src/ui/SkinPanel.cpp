@@ -26,6 +26,7 @@ SkinPanel::SkinPanel(QWidget* parent, Session& session) : QObject(parent), sessi
     frame_ =
         makePanel(parent, QStringLiteral("Fra_Skin"), QStringLiteral("Skinpfad:"), QRect(11, 0, 241, 65));
     QPushButton* hide = makeHideButton(frame_, QStringLiteral("Cmd_HideSchlafzeiten"));
+    hide->setAccessibleName(QStringLiteral("Skin ausblenden"));
 
     standard_ =
         option(frame_, QStringLiteral("Opt_Standard"), QStringLiteral("Standard"), QRect(6, 16, 72, 19));
@@ -45,6 +46,10 @@ SkinPanel::SkinPanel(QWidget* parent, Session& session) : QObject(parent), sessi
     address_ = makeBox(frame_, QStringLiteral("txt_Pfad"), QStringLiteral("http://"), QRect(140, 39, 95, 21));
     address_->hide();
     address_->setEnabled(false);
+
+    apply_->setAccessibleName(QStringLiteral("OK: Skin anwenden"));
+    skins_->setAccessibleName(QStringLiteral("Lokaler Skin"));
+    address_->setAccessibleName(QStringLiteral("Adresse des Web-Skins"));
 
     connect(hide, &QPushButton::clicked, this, [this] { session_.hidePanel(Panel::Skin); });
     connect(standard_, &QRadioButton::clicked, this,

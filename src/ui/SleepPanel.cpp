@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace pw::ui {
 namespace {
@@ -24,6 +25,7 @@ QDate toQDate(DateTime t) {
 QCalendarWidget* makeCalendar(QWidget* parent, QRect geometry) {
     auto* calendar = new QCalendarWidget(parent);
     calendar->setObjectName(QStringLiteral("SchlafKalender"));
+    calendar->setAccessibleName(QStringLiteral("Startdatum der Schlafzeit"));
     calendar->setGeometry(geometry);
     calendar->setLocale(QLocale(QLocale::German, QLocale::Germany));
     calendar->setFirstDayOfWeek(Qt::Monday);
@@ -44,6 +46,7 @@ SleepPanel::SleepPanel(QWidget* parent, Session& session) : QObject(parent), ses
     frame_ = makePanel(parent, QStringLiteral("Fra_Sleep"), QStringLiteral("Schlaf/Pausen-zeiten:"),
                        QRect(11, 0, 457, 241));
     QPushButton* hide = makeHideButton(frame_, QStringLiteral("Cmd_HideSleep"));
+    hide->setAccessibleName(QStringLiteral("Schlafzeiten ausblenden"));
 
     QGroupBox* input = makeGroup(frame_, QStringLiteral("Frame11"), QStringLiteral("Startdatum/zeit:"),
                                  QRect(6, 15, 214, 220));
@@ -69,8 +72,8 @@ SleepPanel::SleepPanel(QWidget* parent, Session& session) : QObject(parent), ses
     makeLabel(input, QStringLiteral("Label14"), QStringLiteral("Ende:"), QRect(10, 191, 30, 17));
     preview_ = makeLabel(input, QStringLiteral("LBL_Schlafendzeit"), QStringLiteral("Endzeit"),
                          QRect(40, 191, 118, 17));
-    QPushButton* add = makeButton(input, QStringLiteral("Cmd_AddSchlafzeit"), QStringLiteral("Add"),
-                                  QRect(160, 188, 45, 23));
+    add_ = makeButton(input, QStringLiteral("Cmd_AddSchlafzeit"), QStringLiteral("Add"),
+                      QRect(160, 188, 45, 23));
 
     QGroupBox* list = makeGroup(frame_, QStringLiteral("Frame12"), QStringLiteral("Start / Endzeiten:"),
                                 QRect(226, 15, 225, 220));
@@ -98,16 +101,31 @@ SleepPanel::SleepPanel(QWidget* parent, Session& session) : QObject(parent), ses
     timer_->setObjectName(QStringLiteral("Tmr_Schlafweckfunktion"));
     timer_->setInterval(1000);
 
+    const char* inputNames[] = {"Schlafbeginn Stunden", "Schlafbeginn Minuten", "Schlafdauer Stunden",
+                                "Schlafdauer Minuten"};
+    for (std::size_t i = 0; i < inputs_.size(); ++i)
+        inputs_[i]->setAccessibleName(qs(inputNames[i]));
+    add_->setAccessibleName(QStringLiteral("Add: Schlafzeit hinzufügen"));
+    remove->setAccessibleName(QStringLiteral("Delete: gewählte Schlafzeit löschen"));
+    clear->setAccessibleName(QStringLiteral("Clear: alle Schlafzeiten löschen"));
+    rows_->setAccessibleName(QStringLiteral("Schlafzeiten"));
+
     connect(hide, &QPushButton::clicked, this, [this] { session_.hidePanel(Panel::Sleep); });
     for (std::size_t i = 0; i < inputs_.size(); ++i)
         connect(inputs_[i], &QLineEdit::textEdited, this,
                 [this, i](const QString& t) { session_.setSleepInput(static_cast<int>(i), ss(t)); });
-    connect(add, &QPushButton::clicked, this, [this] { session_.Cmd_AddSchlafzeit_Click(); });
+    connect(add_, &QPushButton::clicked, this, [this] { session_.Cmd_AddSchlafzeit_Click(); });
     connect(rows_, &QTreeWidget::itemSelectionChanged, this, &SleepPanel::onSelectionChanged);
     connect(remove, &QPushButton::clicked, this, [this] { session_.Cmd_RemoveSchlafzeit_Click(); });
     connect(clear, &QPushButton::clicked, this, [this] { session_.Cmd_ClearSchlafzeiten_Click(); });
     connect(alarm_, &QCheckBox::clicked, this, [this](bool on) { session_.setSchlafzeitenwecker(on); });
     connect(timer_, &QTimer::timeout, this, [this] { session_.tickSchlafweckfunktion(); });
+}
+
+bool SleepPanel::pressEnter(QWidget* focused) {
+    if (std::find(inputs_.begin(), inputs_.end(), focused) == inputs_.end()) return false;
+    add_->click();
+    return true;
 }
 
 void SleepPanel::ensureCalendar() {
@@ -138,6 +156,9 @@ void SleepPanel::renderRows() {
             i < rows_->topLevelItemCount() ? rows_->topLevelItem(i) : new QTreeWidgetItem(rows_);
         if (item->text(0) != qs(row.start)) item->setText(0, qs(row.start));
         if (item->text(1) != qs(row.end)) item->setText(1, qs(row.end));
+        const QString spoken = qs(row.start) + QStringLiteral(" bis ") + qs(row.end);
+        for (int c = 0; c < 2; ++c)
+            item->setData(c, Qt::AccessibleTextRole, spoken);
     }
     if (editor.selected >= 0 && editor.selected < count) {
         QTreeWidgetItem* item = rows_->topLevelItem(editor.selected);

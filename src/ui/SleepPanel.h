@@ -9,6 +9,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTimer;
 class QTreeWidget;
 class QWidget;
@@ -25,6 +26,8 @@ class SleepPanel : public QObject {
     SleepPanel(QWidget* parent, Session& session);
     QGroupBox* frame() const { return frame_; }
     void render(unsigned changes);
+    // Enter in one of the editor's boxes adds the period, as "Add" does; true when it did.
+    bool pressEnter(QWidget* focused);
 
   private:
     void renderRows();
@@ -37,6 +40,7 @@ class SleepPanel : public QObject {
     QCalendarWidget* calendar_ = nullptr;
     std::array<QLineEdit*, 4> inputs_{}; // start hours, start minutes, duration hours, duration minutes
     QLabel* preview_;
+    QPushButton* add_;
     QTreeWidget* rows_;
     QCheckBox* alarm_;
     QTimer* timer_;

@@ -1,9 +1,11 @@
 #include "ui/UnitPalette.h"
 #include "app/Session.h"
 #include "ui/FormWidgets.h"
+#include "ui/PictureFile.h"
 #include "ui/UiText.h"
 #include "ui/UnitTile.h"
 #include <QGroupBox>
+#include <array>
 
 namespace pw::ui {
 namespace {
@@ -51,6 +53,10 @@ constexpr TilePlace kTiles[] = {
 };
 
 constexpr int kRowTop[] = {15, 82, 149, 218};
+constexpr int kRows = 4;
+// The groups' columns side by side: the arrow keys move over one grid of five columns.
+constexpr int kGroupColumn[] = {0, 2, 3, 4};
+constexpr int kGridColumns = 5;
 constexpr int kColumnLeft[] = {8, 76};
 constexpr int kGroupHeight = 287;
 
@@ -60,7 +66,7 @@ UnitPalette::UnitPalette(QWidget* area, const Session& session) {
     const ProgramFolder& folder = session.folder();
     TileLook look;
     look.openHand = fileCursor(qs(folder.readPath("img/handopen.ico")), Qt::OpenHandCursor);
-    look.dragPicture = QPixmap(qs(folder.readPath("img/hand.ico")));
+    look.dragPicture = readPixmap(qs(folder.readPath("img/hand.ico")));
 
     QGroupBox* groups[std::size(kGroups)];
     for (std::size_t i = 0; i < std::size(kGroups); ++i) {
@@ -68,10 +74,26 @@ UnitPalette::UnitPalette(QWidget* area, const Session& session) {
         groups[i] = makeGroup(area, qs(g.name), qs(g.caption), QRect(g.left, 0, g.width, kGroupHeight));
     }
     makeHoverInfo(groups[0], QStringLiteral("HoverInfo"), QStringLiteral(" Drag'n'Drop in die linke Liste "));
+    std::array<std::array<UnitTile*, kGridColumns>, kRows> grid{};
     for (const TilePlace& t : kTiles) {
         const QPoint at(kColumnLeft[t.column], kRowTop[t.row]);
-        tiles_.push_back(new UnitTile(groups[t.group], session, t.unit, at, look));
+        auto* tile = new UnitTile(groups[t.group], session, t.unit, at, look);
+        tiles_.push_back(tile);
+        grid[static_cast<std::size_t>(t.row)][static_cast<std::size_t>(kGroupColumn[t.group] + t.column)] =
+            tile;
     }
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kGridColumns; ++column) {
+            UnitTile* tile = grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            QObject::connect(tile, &UnitTile::arrowPressed, tile, [grid, row, column](int key) {
+                const int r = row + (key == Qt::Key_Down) - (key == Qt::Key_Up);
+                const int c = column + (key == Qt::Key_Right) - (key == Qt::Key_Left);
+                // The edges stop the focus; it does not wrap round.
+                if (r >= 0 && r < kRows && c >= 0 && c < kGridColumns)
+                    grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]->setFocus(
+                        Qt::OtherFocusReason);
+            });
+        }
 }
 
 void UnitPalette::render(unsigned changes) {

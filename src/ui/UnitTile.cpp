@@ -3,22 +3,56 @@
 #include "ui/FormWidgets.h"
 #include "ui/UiText.h"
 #include "ui/UnitLook.h"
+#include "ui/UnitNames.h"
 #include "ui/WindowLook.h"
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
 
 namespace pw::ui {
 namespace {
 
 constexpr int kTileSize = 61;
+constexpr int kCaptionInset = 5; // the pictures' border and a pixel of air
 
-// The unit's own name for assistive technology: the tooltip name without its separators.
-QString accessibleUnitName(const UnitKind& kind) {
-    QString name = qs(kind.tooltipName).trimmed();
-    if (name.endsWith(QLatin1Char('|'))) name.chop(1);
-    return name.trimmed();
+// The tile is a button to assistive technology, with a press action that adds the unit.
+class TileAccessible : public QAccessibleWidget {
+  public:
+    explicit TileAccessible(UnitTile* tile) : QAccessibleWidget(tile, QAccessible::Button) {}
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << QAccessibleActionInterface::pressAction();
+    }
+    void doAction(const QString& action) override {
+        if (action == QAccessibleActionInterface::pressAction())
+            static_cast<UnitTile*>(widget())->activate();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == QAccessibleActionInterface::pressAction())
+            return {QStringLiteral("Return"), QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+QAccessibleInterface* tileAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(UnitTile::staticMetaObject.className()) && object->isWidgetType())
+        return new TileAccessible(static_cast<UnitTile*>(object));
+    return nullptr;
+}
+
+bool addedByThisKey(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
 QLabel* overlayLabel(QWidget* tile, const QString& name, QRect geometry, Qt::Alignment alignment,
@@ -55,7 +89,9 @@ UnitTile::UnitTile(QWidget* parent, const Session& session, UnitId id, QPoint po
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x1b, 0x22, 0x33));
     setPalette(pal);
-    setAccessibleName(accessibleUnitName(unitKind(id)));
+    setFocusPolicy(Qt::StrongFocus);
+    static const bool factoryInstalled = (QAccessible::installFactory(tileAccessibleFactory), true);
+    (void)factoryInstalled;
 
     QFont levelFont = windowFont();
     levelFont.setBold(true);
@@ -65,6 +101,9 @@ UnitTile::UnitTile(QWidget* parent, const Session& session, UnitId id, QPoint po
                             QRect(0, kTileSize - 13, kTileSize, 13), Qt::AlignHCenter | Qt::AlignVCenter,
                             tileCaptionFont());
     caption_->setText(qs(shown.shortCaption));
+    // Some captions are wider than the tile in the window's font; they get a smaller one that
+    // stays inside the picture's coloured border.
+    caption_->setFont(fittedFont(caption_->font(), caption_->text(), kTileSize - 2 * kCaptionInset));
 
     // The mines and the solar plant have no requirements: they show the open hand from the start.
     if (!session_.iconHint(id_).setsCursor) setCursor(look_.openHand);
@@ -72,17 +111,94 @@ UnitTile::UnitTile(QWidget* parent, const Session& session, UnitId id, QPoint po
 }
 
 void UnitTile::render() {
-    setTextIfChanged(level_, qs(session_.levelText(id_)));
+    const QString level = qs(session_.levelText(id_));
+    setTextIfChanged(level_, level);
     caption_->setVisible(session_.settings().namesVisible);
+    const QString name = unitSpokenName(id_, level);
+    if (accessibleName() != name) setAccessibleName(name);
+    // The same check a drag makes, so that a refused tile is told apart before it is touched;
+    // the cursor and the drag mode still change only when the pointer moves.
+    const IconHint hint = session_.iconHint(id_);
+    showHint(hint);
+    const bool dim = hint.setsCursor && !hint.allowed;
+    if (dim != dimmed_) {
+        dimmed_ = dim;
+        for (QLabel* label : {level_, caption_}) {
+            QPalette pal = label->palette();
+            pal.setColor(QPalette::WindowText, dim ? QColor(0x9a, 0x9a, 0x9a) : QColor(Qt::white));
+            label->setPalette(pal);
+        }
+        update();
+    }
 }
 
-void UnitTile::refreshHint() {
-    const IconHint hint = session_.iconHint(id_);
+void UnitTile::showHint(const IconHint& hint) {
     const QString tip = qs(hint.tooltip);
     if (toolTip() != tip) {
         setToolTip(tip);
         setAccessibleDescription(tip);
     }
+}
+
+void UnitTile::activate() {
+    const IconHint hint = session_.iconHint(id_);
+    showHint(hint);
+    if (hint.setsCursor) draggable_ = hint.allowed;
+    if (draggable_) {
+        emit addRequested(id_);
+        return;
+    }
+    // Refused: nothing is added and no box opens; the hint is shown at the tile and announced.
+    QToolTip::showText(mapToGlobal(rect().center()), toolTip(), this, rect());
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+bool UnitTile::event(QEvent* event) {
+    // Enter is the window's shortcut for "Simulation starten"; on a tile it adds the unit.
+    if (event->type() == QEvent::ShortcutOverride && addedByThisKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+void UnitTile::keyPressEvent(QKeyEvent* event) {
+    if (addedByThisKey(event)) {
+        if (!event->isAutoRepeat()) activate();
+        event->accept();
+    } else if (isArrow(event->key()) && event->modifiers() == Qt::NoModifier) {
+        emit arrowPressed(event->key());
+        event->accept();
+    } else {
+        QLabel::keyPressEvent(event);
+    }
+}
+
+void UnitTile::focusInEvent(QFocusEvent* event) {
+    showHint(session_.iconHint(id_));
+    update();
+    QLabel::focusInEvent(event);
+}
+
+void UnitTile::focusOutEvent(QFocusEvent* event) {
+    update();
+    QLabel::focusOutEvent(event);
+}
+
+void UnitTile::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    QPainter p(this);
+    if (dimmed_) p.fillRect(rect(), QColor(0, 0, 0, 150));
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+}
+
+void UnitTile::refreshHint() {
+    const IconHint hint = session_.iconHint(id_);
+    showHint(hint);
     if (hint.setsCursor) {
         setCursor(hint.allowed ? look_.openHand : QCursor(Qt::ForbiddenCursor));
         draggable_ = hint.allowed;

@@ -1,7 +1,10 @@
 #pragma once
 // One tile of the unit palette: the unit's picture, which is the drag source, with the level
 // label in its top-left corner and the short caption across its bottom. Whether the tile may
-// be dragged is asked of the session on every mouse move, never cached beyond that.
+// be dragged is asked of the session on every mouse move, never cached beyond that. With the
+// focus, Enter or Space adds the unit as a drop would, checked afresh at that moment; to
+// assistive technology the tile is a button named after the unit.
+#include "buildlist/Hints.h"
 #include "model/UnitTable.h"
 #include <QCursor>
 #include <QLabel>
@@ -34,19 +37,33 @@ class UnitTile : public QLabel {
     UnitId unit() const { return id_; }
     // The drag mode the last hint check left: true while a press and move starts a drag.
     bool canDrag() const { return draggable_; }
-    // Level label and caption visibility from the session.
+    // Level label, caption visibility, accessible name and description and the dimmed look
+    // of a refused tile, from the session.
     void render();
+    // Enter, Space and the accessible press action: asks for the unit to be added when a drag
+    // would be allowed now; otherwise shows and announces what is missing.
+    void activate();
+    bool dimmed() const { return dimmed_; }
 
   signals:
     void dragStarting(pw::UnitId id);
+    void addRequested(pw::UnitId id);
+    // An arrow key, for the palette to move the focus to the neighbouring tile.
+    void arrowPressed(int key);
 
   protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     void refreshHint();
+    void showHint(const IconHint& hint);
     void startDrag();
 
     const Session& session_;
@@ -55,6 +72,7 @@ class UnitTile : public QLabel {
     QLabel* level_;
     QLabel* caption_;
     bool draggable_ = true;
+    bool dimmed_ = false;
     std::optional<QPoint> pressedAt_;
 };
 

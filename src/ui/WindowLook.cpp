@@ -1,5 +1,6 @@
 #include "ui/WindowLook.h"
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QStringList>
 
 namespace pw::ui {
@@ -36,6 +37,16 @@ QFont hideButtonFont() {
 // The longest short captions ("Kl. Transport.") must fit the 61-pixel tile.
 QFont tileCaptionFont() {
     return font(7.0, 6.5);
+}
+
+QFont fittedFont(QFont font, const QString& text, int width) {
+    // Closer letters first, which keep the text's height; a smaller size only past that.
+    for (double spacing = -0.25; spacing >= -1.0 && QFontMetrics(font).horizontalAdvance(text) > width;
+         spacing -= 0.25)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() > 5.0)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    return font;
 }
 
 QFont hoverInfoFont() {

@@ -1,6 +1,7 @@
 #include "ui/frmAbout.h"
 #include "app/Session.h"
 #include "ui/FormWidgets.h"
+#include "ui/PictureFile.h"
 #include "ui/WindowLook.h"
 #include <QEvent>
 #include <QFrame>
@@ -75,7 +76,7 @@ frmAbout::frmAbout(QString iconPath, QString programmer1, QString programmer2,
 
 void frmAbout::showEvent(QShowEvent* event) {
     // Filled each time the box opens, as the icon file may have changed in between.
-    Img_About->setPixmap(QIcon(iconPath_).pixmap(32, 32));
+    Img_About->setPixmap(readIcon(iconPath_).pixmap(32, 32));
     lblVersion->setText(QStringLiteral(" Version ") + QString::fromLatin1(Session::kVersion));
     const QString indent(15, u' ');
     lblDescription->setText(QStringLiteral(" Programming:") + u'\n' + indent + programmer1_ + u'\n' + indent +

@@ -4,6 +4,7 @@
 #include "ui/BauzeitenGroup.h"
 #include "ui/FormWidgets.h"
 #include "ui/OptimiseDialog.h"
+#include "ui/PictureFile.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SkinPanel.h"
 #include "ui/SleepPanel.h"
@@ -13,9 +14,11 @@
 #include "ui/UiText.h"
 #include "ui/UnitLook.h"
 #include "ui/UnitPalette.h"
+#include "ui/UnitTile.h"
 #include "ui/WindowLook.h"
 #include "ui/frmAbout.h"
 #include "ui/frmDonate.h"
+#include "util/Budgets.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -67,7 +71,7 @@ class frmMain::ViewLink : public SessionView {
 frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<ViewLink>(*this)) {
     setObjectName(QStringLiteral("frmMain"));
     setFont(windowFont());
-    setWindowIcon(QIcon(qs(session_.folder().readPath("img/icon.ico"))));
+    setWindowIcon(readIcon(qs(session_.folder().readPath("img/icon.ico"))));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFixedSize(kWidth, kHeight);
 
@@ -88,6 +92,10 @@ frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<V
 
     bauliste_ = new BaulisteGroup(rest, session_);
     palette_ = std::make_unique<UnitPalette>(rest, session_);
+    // A tile added by keyboard goes the way of a drop on the list.
+    for (UnitTile* tile : palette_->tiles())
+        connect(tile, &UnitTile::addRequested, this,
+                [this](UnitId id) { session_.LV_Bauliste_DragDrop(id); });
     bauzeiten_ = new BauzeitenGroup(rest, session_, [this] { openDonateWindow(); });
 
     // The option panels lie over the left part of the main area, in front of the groups.
@@ -102,7 +110,7 @@ frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<V
     buildMenus();
 
     // "Simulation starten" is the window's default button: Enter presses it unless another
-    // button has the focus.
+    // button has the focus, or a box of the sleep editor, where it adds the period.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, &frmMain::pressDefaultButton);
@@ -193,6 +201,15 @@ void frmMain::sessionChanged(unsigned changes) {
 }
 
 void frmMain::showWindow() {
+    // Placed by the program rather than later by the window manager, so that the boxes of the
+    // start-up can be centred over it at once.
+    if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
+        if (const QScreen* s = screen()) {
+            QRect r(QPoint(0, 0), frameGeometry().size());
+            r.moveCenter(s->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
     show();
 }
 
@@ -228,11 +245,12 @@ QString pictureLabel(const PictureSlot& slot) {
 } // namespace
 
 void frmMain::renderPictures() {
+    qint64 pixelsLeft = budget::kSkinPixels;
     for (const PictureLoad& picture : session_.pictures()) {
         auto* label = findChild<QLabel*>(pictureLabel(picture.slot));
-        QPixmap pixmap;
-        // A picture that cannot be read leaves the previous one in place.
-        if (label && pixmap.load(qs(picture.path))) label->setPixmap(pixmap);
+        // A picture that cannot be read, or is over budget, leaves the previous one in place.
+        const QImage image = readPicture(qs(picture.path), &pixelsLeft);
+        if (label && !image.isNull()) label->setPixmap(QPixmap::fromImage(image));
     }
 }
 
@@ -249,6 +267,7 @@ void frmMain::openOptimiseDialog() {
 }
 
 void frmMain::pressDefaultButton() {
+    if (sleep_->pressEnter(QApplication::focusWidget())) return;
     if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
         focused && isAncestorOf(focused))
         focused->click();

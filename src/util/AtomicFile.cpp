@@ -1,30 +1,23 @@
 #include "util/AtomicFile.h"
+#include "util/FileRead.h"
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace pw {
 
 namespace {
-
-// Closes the descriptor when the scope ends, whichever way it ends.
-class FileCloser {
-  public:
-    explicit FileCloser(std::FILE* f) : f_(f) {}
-    ~FileCloser() {
-        if (f_) std::fclose(f_);
-    }
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
-
-  private:
-    std::FILE* f_;
-};
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -60,10 +53,48 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// The new file keeps the permissions of the one it replaces.
+// The new file keeps the permissions of the regular file it replaces; anything else in its
+// place (a FIFO, a dangling link) lends it nothing, so it gets those of any new file.
 void copyMode(int fd, const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+}
+
+// The file a save replaces: a link to a regular file is followed to it (so that the link stays
+// and its target is replaced); any other link is itself replaced, like any non-regular file.
+std::string replacedFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || !isRegularFile(path)) return path;
+    const std::unique_ptr<char, decltype(&std::free)> target(::realpath(path.c_str(), nullptr), &std::free);
+    return target ? std::string(target.get()) : path;
+}
+
+// ".NAME.tmpPID-COUNTER-TICK" as createTempFile makes them; the process id, or -1.
+long tempFileWriter(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return -1;
+    const std::size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string::npos || tmp == 0) return -1;
+    long pid = -1;
+    int fields = 0;
+    std::size_t i = tmp + 4;
+    while (fields < 3) {
+        const std::size_t begin = i;
+        unsigned long long value = 0;
+        while (i < name.size() && name[i] >= '0' && name[i] <= '9' && i - begin < 20)
+            value = value * 10 + static_cast<unsigned>(name[i++] - '0');
+        if (i == begin) return -1;
+        if (fields == 0) pid = value > LONG_MAX ? -1 : static_cast<long>(value);
+        if (++fields < 3) {
+            if (i >= name.size() || name[i] != '-') return -1;
+            ++i;
+        }
+    }
+    return i == name.size() ? pid : -1;
+}
+
+bool processAlive(long pid) {
+    if (pid <= 0 || pid > INT_MAX) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 void syncFolder(const std::string& path) {
@@ -76,26 +107,16 @@ void syncFolder(const std::string& path) {
 } // namespace
 
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    FileCloser closer(f);
-    // Read in chunks rather than trusting the size: devices and growing files have none.
-    std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        if (n > maxBytes - bytes.size()) return std::nullopt;
-        bytes.append(chunk, n);
-        if (n < sizeof chunk) break;
-    }
-    if (std::ferror(f)) return std::nullopt; // a folder, or a read error
-    return bytes;
+    FileRead read = readRegularFile(path, maxBytes);
+    if (!read.ok()) return std::nullopt;
+    return std::move(read.bytes);
 }
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    if (path.empty() || path.back() == '/') return false;
+bool writeFileAtomically(const std::string& linkOrPath, const std::string& bytes) {
+    if (linkOrPath.empty() || linkOrPath.back() == '/') return false;
+    const std::string path = replacedFile(linkOrPath);
     // A file the user made read-only is not replaced behind his back.
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
+    if (isRegularFile(path) && ::access(path.c_str(), W_OK) != 0) return false;
     std::string tempPath;
     const int fd = createTempFile(path, tempPath);
     if (fd < 0) return false;
@@ -109,6 +130,28 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
     }
     syncFolder(path);
     return true;
+}
+
+int removeStaleTempFiles(const std::string& folder, std::int64_t maxAgeSeconds) {
+    struct DirCloser {
+        void operator()(DIR* d) const { ::closedir(d); }
+    };
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+    if (!dir) return 0;
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        const long writer = tempFileWriter(name);
+        if (writer < 0) continue;
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A save still being written is recent, and its process is alive.
+        if (now - st.st_mtime < maxAgeSeconds || processAlive(writer)) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 } // namespace pw

@@ -2,6 +2,7 @@
 // questions and their remembered answers, the skin choice, and what the shutdown writes.
 #include "persist/Ini.h"
 #include "support/SessionFixture.h"
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace pw {
@@ -200,6 +201,36 @@ TEST(PerUserFolder, WritesGoToTheUserFolderAndAreReadFromThere) {
     Session again(ProgramFolder(program.path().string(), user.path().string()), platform);
     again.startup();
     EXPECT_EQ(platform.of("question").size(), 2u);
+}
+
+// An installed copy keeps its shipped files even for a user who may write there (root): its
+// settings and plans go to the per-user folder, and the starter plan stays for the next user.
+TEST(PerUserFolder, InstalledCopyAlwaysWritesToTheUserFolder) {
+    test::TempDir program, data;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    EXPECT_EQ(ProgramFolder::defaultUserDir(program.path().string()), ""); // a writable copied folder
+    std::ofstream(program.file(ProgramFolder::kInstalledMarker)) << "";
+    const std::string user = ProgramFolder::defaultUserDir(program.path().string());
+    EXPECT_EQ(user, data.file("PlanWerk"));
+
+    std::filesystem::create_directories(program.path() / "saves");
+    std::ofstream(program.file("saves/basic.pwf"), std::ios::binary) << test::planBytes({"GM"});
+    RecordingPlatform platform;
+    {
+        Session s(ProgramFolder(program.path().string(), user), platform);
+        s.startup();
+        EXPECT_EQ(s.buildList().size(), 1u);
+        s.shutdown();
+    }
+    EXPECT_TRUE(std::filesystem::exists(program.file("saves/basic.pwf")));
+    EXPECT_FALSE(std::filesystem::exists(program.file("config.cfg")));
+    EXPECT_EQ(ReadINI("Settings", "Firststart", data.file("PlanWerk/config.cfg")), "0");
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "ui/NetworkClient.h"
 #include "LocalHttpServer.h"
 #include "TestFolders.h"
+#include "ui/QtPlatform.h"
+#include "ui/UiText.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -32,6 +34,14 @@ TEST_F(NetworkClientTest, FetchReturnsTheBodyExactly) {
     ASSERT_TRUE(body);
     EXPECT_EQ(*body, QByteArray("1.0.1\r\n"));
     EXPECT_EQ(server.requests, QStringList{QStringLiteral("/planwerkversion.txt")});
+}
+
+// The desktop platform reaches the same client through the services module it loads.
+TEST_F(NetworkClientTest, DesktopPlatformFetchesThroughTheServicesModule) {
+    web.write("planwerkversion.txt", "1.0.1\r\n");
+    ui::QtPlatform platform(QStringLiteral(PW_BUILD_PROGRAM_DIR));
+    EXPECT_EQ(platform.fetchText(ui::ss(server.url(QStringLiteral("/planwerkversion.txt")))), "1.0.1\r\n");
+    EXPECT_NE(platform.services(), nullptr);
 }
 
 TEST_F(NetworkClientTest, FetchOfAnEmptyFileIsAnEmptyText) {

@@ -2,12 +2,14 @@
 
 #include "support/TempDir.h"
 #include "util/AtomicFile.h"
+#include "util/Budgets.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 
 namespace pw {
 namespace {
@@ -206,9 +208,9 @@ TEST_F(Ini, FailedWritesAreSilentAndHarmless) {
     WriteINI("S", "k", "v", file("folder"));
     EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "folder"));
     // A file too large to read is left alone instead of being replaced by one value.
-    writeBytes("huge.pwf", std::string((64u << 20) + 1, 'x'));
+    writeBytes("huge.pwf", std::string(budget::kIniFileBytes + 1, 'x'));
     WriteINI("S", "k", "v", file("huge.pwf"));
-    EXPECT_EQ(std::filesystem::file_size(file("huge.pwf")), (64u << 20) + 1);
+    EXPECT_EQ(std::filesystem::file_size(file("huge.pwf")), budget::kIniFileBytes + 1);
     EXPECT_EQ(ReadINI("S", "k", file("huge.pwf"), "-"), "-");
 }
 
@@ -218,6 +220,100 @@ TEST_F(Ini, SaveReportsFailure) {
     EXPECT_TRUE(doc.save(file("ok.pwf")));
     EXPECT_TRUE(IniDocument::load(file("ok.pwf")).exists());
     EXPECT_FALSE(doc.save(file("missing/ok.pwf")));
+}
+
+// Files just within and just beyond each budget, made here: lines of every kind count, with
+// either line end.
+TEST_F(Ini, BudgetsOfSizeLinesKeysAndSections) {
+    using namespace budget;
+    auto repeat = [](const std::string& line, std::uint64_t n) {
+        std::string out;
+        out.reserve(line.size() * n);
+        for (std::uint64_t i = 0; i < n; ++i)
+            out += line;
+        return out;
+    };
+    auto keys = [](std::uint64_t n, const char* end) {
+        std::string out = std::string("[S]") + end;
+        for (std::uint64_t i = 1; i < n; ++i)
+            out += "k" + std::to_string(i) + "=1" + end;
+        return out;
+    };
+    auto sections = [](std::uint64_t n) {
+        std::string out;
+        for (std::uint64_t i = 0; i < n; ++i)
+            out += "[s" + std::to_string(i) + "]\r\nk=1\r\n";
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string under, over;
+    } cases[] = {
+        {"bytes", "[S]\r\nk=1\r\n;" + std::string(kIniFileBytes - 11, 'x'),
+         "[S]\r\nk=1\r\n;" + std::string(kIniFileBytes - 10, 'x')},
+        {"blank lines CR LF", "[S]\r\nk=1\r\n" + repeat("\r\n", kIniLines - 2),
+         "[S]\r\nk=1\r\n" + repeat("\r\n", kIniLines - 1)},
+        {"blank lines LF", "[S]\nk=1\n" + repeat("\n", kIniLines - 2),
+         "[S]\nk=1\n" + repeat("\n", kIniLines - 1)},
+        {"empty sections", "[S]\r\nk=1\r\n" + repeat("[]\r\n", kIniSections - 1),
+         "[S]\r\nk=1\r\n" + repeat("[]\r\n", kIniSections)},
+        {"distinct keys", keys(kIniKeys + 1, "\r\n"), keys(kIniKeys + 2, "\n")},
+        {"sections with keys", sections(kIniSections), sections(kIniSections + 1)},
+    };
+    for (const auto& c : cases) {
+        writeBytes("under.pwf", c.under);
+        writeBytes("over.pwf", c.over);
+        const IniDocument under = IniDocument::load(file("under.pwf"));
+        EXPECT_TRUE(under.exists()) << c.what;
+        EXPECT_TRUE(under.get(c.what[0] == 's' ? "s0" : "S", c.what[0] == 'd' ? "k1" : "k")) << c.what;
+        const IniDocument over = IniDocument::load(file("over.pwf"));
+        EXPECT_FALSE(over.exists()) << c.what;
+        EXPECT_TRUE(over.unreadable()) << c.what;
+        EXPECT_EQ(ReadINI("S", "k", file("over.pwf"), "-"), "-") << c.what;
+        // Something it cannot read is not replaced by a file holding one value.
+        WriteINI("S", "k", "2", file("over.pwf"));
+        EXPECT_EQ(readBytes("over.pwf"), c.over) << c.what;
+    }
+}
+
+TEST_F(Ini, WhatIsWrittenCanBeReadWhateverTheLineEndsOfWhatWasRead) {
+    using namespace budget;
+    // LF lines just within the budget: written back with CR LF they would be beyond it.
+    std::string lf = "[S]\nfirst=1\nk=1\n;note\n[S]\nk=hidden\n\n";
+    const std::string filler = ";" + std::string(78, 'x') + "\n"; // 52 000 lines: the line budget holds
+    while (lf.size() + filler.size() <= kIniFileBytes)
+        lf += filler;
+    ASSERT_LE(lf.size(), kIniFileBytes);
+    writeBytes("lf.pwf", lf);
+    WriteINI("S", "k", "2", file("lf.pwf"));
+    WriteINI("T", "new", "3", file("lf.pwf"));
+    const std::string written = readBytes("lf.pwf");
+    EXPECT_LE(written.size(), kIniFileBytes);
+    // Only what a reader sees is kept: the first section and the first keys.
+    EXPECT_TRUE(written == "[S]\r\nfirst=1\r\nk=2\r\n[T]\r\nnew=3\r\n") << written.substr(0, 80);
+
+    // Within the budget, the file is kept line for line.
+    writeBytes("small.pwf", "[S]\n;note\nk=1\n\n");
+    WriteINI("S", "k", "2", file("small.pwf"));
+    EXPECT_EQ(readBytes("small.pwf"), "[S]\r\n;note\r\nk=2\r\n\r\n");
+
+    // A document that is over budget even without its other lines is not written at all.
+    IniDocument doc;
+    for (std::uint64_t i = 0; i <= kIniKeys; ++i)
+        doc.set("S", "k" + std::to_string(i), "1");
+    EXPECT_FALSE(doc.boundedBytes());
+    EXPECT_FALSE(doc.save(file("toomany.pwf")));
+    EXPECT_FALSE(std::filesystem::exists(file("toomany.pwf")));
+}
+
+TEST_F(Ini, FifoInAFilesPlaceReadsAsMissingAndIsReplaced) {
+    ASSERT_EQ(::mkfifo(file("config.cfg").c_str(), 0600), 0);
+    const IniDocument doc = IniDocument::load(file("config.cfg")); // must not wait for a writer
+    EXPECT_FALSE(doc.exists());
+    EXPECT_FALSE(doc.unreadable());
+    EXPECT_EQ(ReadINI("Settings", "Firststart", file("config.cfg"), "1"), "1");
+    WriteINI("Settings", "Firststart", "0", file("config.cfg"));
+    EXPECT_EQ(readBytes("config.cfg"), "[Settings]\r\nFirststart=0\r\n");
 }
 
 } // namespace

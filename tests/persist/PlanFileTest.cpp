@@ -5,6 +5,7 @@
 #include "persist/StartStateSection.h"
 #include "support/TempDir.h"
 #include "util/AtomicFile.h"
+#include "util/Budgets.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -187,6 +188,56 @@ TEST(PlanFile, MissingFileAndGarbageAreRefusedPromptly) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
+TEST(PlanFile, AFullPlanIsWellWithinTheBudgets) {
+    test::TempDir dir;
+    PlanData full = samplePlan();
+    full.items.assign(9999, "WKSK");
+    full.sleepRows.assign(9999, {"31.12.9999 22:30", "31.12.9999 23:30"});
+    const std::string path = dir.file("full.pwf");
+    ASSERT_TRUE(writePlanFile(path, full));
+    const std::string bytes = *readWholeFile(path);
+    EXPECT_LT(bytes.size(), budget::kIniFileBytes / 4);
+    EXPECT_TRUE(IniDocument::fitsBudget(bytes));
+    const auto back = readPlanFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->items, full.items);
+    EXPECT_EQ(back->sleepRows.size(), 9999u);
+}
+
+TEST(PlanFile, OtherKeysThatWouldPassTheBudgetAreLeftOut) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    // Distinct keys of another section, within the budget alone but not with a long plan.
+    std::string bytes = "[Fremd]\r\n";
+    for (std::uint64_t i = 0; i + 50 < budget::kIniKeys; ++i)
+        bytes += "k" + std::to_string(i) + "=1\r\n";
+    writeBytes(path, bytes);
+    ASSERT_TRUE(IniDocument::load(path).exists());
+    PlanData plan = samplePlan();
+    plan.items.assign(100, "GM");
+    ASSERT_TRUE(writePlanFile(path, plan));
+    const IniDocument doc = IniDocument::load(path);
+    ASSERT_TRUE(doc.exists());
+    EXPECT_FALSE(doc.get("Fremd", "k0"));
+    const auto back = readPlanFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->items, plan.items);
+    // A short plan still keeps them.
+    writeBytes(path, bytes);
+    ASSERT_TRUE(writePlanFile(path, samplePlan()));
+    EXPECT_EQ(IniDocument::load(path).get("Fremd", "k0"), "1");
+}
+
+TEST(PlanFile, FreshWriteDoesNotReadTheOldFile) {
+    test::TempDir dir;
+    const std::string path = dir.file("autosave.pwf");
+    writeBytes(path, "[Fremd]\r\nk=1\r\n[Bauliste]\r\nItem_999=GM\r\n");
+    ASSERT_TRUE(writeFreshPlanFile(path, samplePlan()));
+    EXPECT_FALSE(IniDocument::load(path).get("Fremd", "k"));
+    EXPECT_FALSE(IniDocument::load(path).get("Bauliste", "Item_999"));
+    EXPECT_EQ(readPlanFile(path)->items, samplePlan().items);
+}
+
 // ---- the start state ----
 
 StartState sampleStart() {
@@ -265,7 +316,9 @@ TEST(PlanFileStart, PlansWithoutTheSectionSaveUnchanged) {
         std::filesystem::copy_file(plan, copy, std::filesystem::copy_options::overwrite_existing);
         const auto data = readPlanFile(copy);
         ASSERT_TRUE(data) << plan;
-        if (plan.filename() != "start_state.pwf") EXPECT_TRUE(data->startState.isEmptyPlanet()) << plan;
+        if (plan.filename() != "start_state.pwf") {
+            EXPECT_TRUE(data->startState.isEmptyPlanet()) << plan;
+        }
         ASSERT_TRUE(writePlanFile(copy, *data));
         EXPECT_EQ(*readWholeFile(copy), *readWholeFile(plan.string())) << plan;
     }

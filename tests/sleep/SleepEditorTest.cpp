@@ -115,6 +115,33 @@ TEST(SleepEditor, AddedRowsAndMessages) {
     EXPECT_EQ(e.rows().size(), count);
 }
 
+TEST(SleepEditor, NegativeDurationsAndEndsAfterTheLastDay) {
+    const struct {
+        int year;
+        const char *hours, *minutes;
+        const char* message; // nullptr: added
+    } cases[] = {
+        {2007, "-1", "0", SleepEditor::kNoDuration},
+        {2007, "0", "-1", SleepEditor::kNoDuration},
+        {2007, "1", "-61", SleepEditor::kNoDuration},
+        {2007, "-0,01", "0", SleepEditor::kNoDuration},
+        {2007, "0", "0", nullptr},
+        {2007, "1", "-60", nullptr},
+        {9999, "1", "29", nullptr},
+        {9999, "1", "30", SleepEditor::kNoDate},
+        {2007, "99999999", "0", SleepEditor::kNoDate},
+        {9999, "-1", "0", SleepEditor::kNoDuration},
+    };
+    for (const auto& c : cases) {
+        SleepEditor e;
+        e.calendarDay = *makeDateTime(c.year, 12, 31);
+        const auto error = add(e, "22", "30", c.hours, c.minutes);
+        EXPECT_EQ(error, c.message ? std::optional<std::string>(c.message) : std::nullopt)
+            << c.year << " " << c.hours << ":" << c.minutes;
+        EXPECT_EQ(e.rows().size(), c.message ? 0u : 1u);
+    }
+}
+
 TEST(SleepEditor, DamagedRowsAreSkippedInTheOverlapTest) {
     SleepEditor e = editorOn5March();
     e.setRows({{"kein Datum", "05.03.2007 23:30"}});

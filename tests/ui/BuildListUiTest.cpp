@@ -62,7 +62,7 @@ class BuildListUiTest : public QObject {
     void tooltipsFollowCounters() {
         UiFixture f;
         ui::UnitTile* mine = f.tile(UnitId::MetallMine);
-        QCOMPARE(mine->accessibleName(), QStringLiteral("Metallmine"));
+        QCOMPARE(mine->accessibleName(), QStringLiteral("Metallmine, Stufe 0"));
         UiFixture::hover(mine, {5, 5});
         QCOMPARE(mine->toolTip(),
                  QStringLiteral(" Metallmine  |  Kosten:  Met: 60  Kris: 15  Deut: 0  |  Energie: -11"));

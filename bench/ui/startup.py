@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Start-up of the desktop program against bare Qt windows, as whole processes, offscreen.
+
+    bench/ui/startup.py BUILD_DIR [ROUNDS]
+
+Runs planwerk_ui_bench on a fresh copy of BUILD_DIR/planwerk and bare_qt_window (empty and with
+--label) in interleaved rounds, and prints the median wall time and the median peak resident
+memory of each, with the ratios to the bare window and the one-label window.
+"""
+import os, shutil, statistics, subprocess, sys, tempfile, time
+
+build = sys.argv[1]
+rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 40
+programs = os.path.join(build, "planwerk")
+folder = tempfile.mkdtemp(prefix="pw-startup-")
+shutil.copytree(programs, os.path.join(folder, "planwerk"), ignore=shutil.ignore_patterns("*bench*", "bare_qt*"))
+for name in ("config.cfg", "saves/autosave.pwf"):
+    try:
+        os.remove(os.path.join(folder, "planwerk", name))
+    except FileNotFoundError:
+        pass
+# A start as every later one: the first start's starter plan is done.
+with open(os.path.join(folder, "planwerk", "config.cfg"), "wb") as f:
+    f.write(b"[Settings]\r\nFirststart=0\r\n")
+
+runs = {
+    "planwerk_ui_bench": [os.path.join(programs, "planwerk_ui_bench"), os.path.join(folder, "planwerk")],
+    "bare_qt_window": [os.path.join(programs, "bare_qt_window")],
+    "bare_qt_window --label": [os.path.join(programs, "bare_qt_window"), "--label"],
+}
+env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+times = {k: [] for k in runs}
+rss = {k: [] for k in runs}
+for i in range(rounds + 3):
+    for name, argv in runs.items():
+        start = time.perf_counter()
+        p = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(p.pid, 0)
+        elapsed = time.perf_counter() - start
+        if status != 0:
+            sys.exit(f"{name} failed with status {status}")
+        if i >= 3:  # warm-up rounds
+            times[name].append(elapsed * 1000)
+            rss[name].append(usage.ru_maxrss / 1024)
+shutil.rmtree(folder)
+
+bare = statistics.median(times["bare_qt_window"])
+label = statistics.median(times["bare_qt_window --label"])
+bare_rss = statistics.median(rss["bare_qt_window"])
+for name in runs:
+    t = statistics.median(times[name])
+    m = statistics.median(rss[name])
+    print(f"{name:24s} {t:6.1f} ms ({t / bare:4.2f}x bare, {t / label:4.2f}x label)  "
+          f"{m:5.1f} MiB ({m / bare_rss:4.2f}x bare)")

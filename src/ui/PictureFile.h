@@ -1,0 +1,22 @@
+#pragma once
+// Pictures from files (skins, cursors, icons) within their budgets: the file is read as any
+// file is (regular files only, without blocking, at most a picture's file budget), the size it
+// declares is read before anything is decoded, and a picture over budget or of unknown size
+// reads as an unreadable one. The decoder's allocation limit is the second wall.
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <optional>
+
+namespace pw::ui {
+
+// A null image when the file is missing, unreadable or over budget. pixelsLeft, when given, is
+// a budget shared by several pictures (one skin): a picture that does not fit is refused and a
+// decoded one is taken off it.
+QImage readPicture(const QString& path, qint64* pixelsLeft = nullptr);
+QPixmap readPixmap(const QString& path);
+// Every picture of an icon file that is within budget (an .ico holds several sizes).
+QIcon readIcon(const QString& path);
+
+} // namespace pw::ui

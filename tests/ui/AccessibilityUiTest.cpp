@@ -1,0 +1,240 @@
+// The window through Qt's accessibility interfaces, as a screen reader sees it over the
+// desktop's accessibility bus, and driven by the keyboard alone.
+#include "UiFixture.h"
+#include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QToolTip>
+
+using namespace pw;
+using pw::test::UiFixture;
+
+namespace {
+
+QAccessibleInterface* accessible(QObject* o) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(o);
+    if (!iface) qFatal("no accessible interface");
+    return iface;
+}
+
+QString nameOf(QObject* o) {
+    return accessible(o)->text(QAccessible::Name);
+}
+
+void press(QObject* o) {
+    QAccessibleActionInterface* actions = accessible(o)->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// Events the window sends to the accessibility bus while a test listens.
+struct Heard {
+    QObject* object;
+    QAccessible::Event type;
+};
+std::vector<Heard> heard;
+void listen(QAccessibleEvent* event) {
+    heard.push_back({event->object(), event->type()});
+}
+
+// The hint is shown at the tile and, where an assistive technology listens on the bus (none
+// does offscreen), sent to it as an alert.
+bool announced(QObject* o, const QString& hint) {
+    if (!QToolTip::isVisible() || QToolTip::text() != hint) return false;
+    if (!QAccessible::isActive()) return true;
+    return std::any_of(heard.begin(), heard.end(),
+                       [o](const Heard& h) { return h.object == o && h.type == QAccessible::Alert; });
+}
+
+void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k), mods);
+}
+
+// Tab (or Shift+Tab) until the focus reaches target; false when it never does.
+bool tabTo(QWidget* target, bool backwards = false) {
+    for (int i = 0; i < 200 && QApplication::focusWidget() != target; ++i)
+        key(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    return QApplication::focusWidget() == target;
+}
+
+} // namespace
+
+class AccessibilityUiTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        QAccessible::setActive(true);
+        QAccessible::installUpdateHandler(listen);
+    }
+    void init() { heard.clear(); }
+
+    void tilesAreButtonsNamedAfterTheirUnit_data() {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("mine") << int(UnitId::MetallMine) << QStringLiteral("Metallmine, Stufe 0");
+        QTest::newRow("plant") << int(UnitId::SolarKraftWerk) << QStringLiteral("Solarkraftwerk, Stufe 0");
+        QTest::newRow("factory") << int(UnitId::RoboterFabrik) << QStringLiteral("Roboterfabrik, Stufe 0");
+        QTest::newRow("drive") << int(UnitId::Verbrennungstriebwerktechnik)
+                               << QStringLiteral("Verbrennungstriebwerk, Stufe 0");
+        QTest::newRow("ship") << int(UnitId::KleinerTransporter)
+                              << QStringLiteral("Kleiner Transporter, Anzahl 0");
+    }
+    void tilesAreButtonsNamedAfterTheirUnit() {
+        QFETCH(int, unit);
+        QFETCH(QString, name);
+        UiFixture f;
+        ui::UnitTile* tile = f.tile(static_cast<UnitId>(unit));
+        QAccessibleInterface* iface = accessible(tile);
+        QCOMPARE(iface->role(), QAccessible::Button);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->text(QAccessible::Description), tile->toolTip()); // costs or what is missing
+        QVERIFY(!tile->toolTip().isEmpty());
+        QVERIFY(iface->state().focusable);
+    }
+
+    void pressActionAddsLikeADrop() {
+        UiFixture f;
+        ui::UnitTile* mine = f.tile(UnitId::MetallMine);
+        press(mine);
+        QCOMPARE(f.list("LV_Bauliste")->topLevelItemCount(), 1);
+        QCOMPARE(UiFixture::row(f.list("LV_Bauliste"), 0).at(1), QStringLiteral("MetallMine Stufe: 1"));
+        QCOMPARE(nameOf(mine), QStringLiteral("Metallmine, Stufe 1"));
+        QVERIFY(accessible(mine)->text(QAccessible::Description).contains(QStringLiteral("Met: 90")));
+    }
+
+    // The check is made at the moment of the key, not taken from an earlier hover; a refused
+    // tile adds nothing, opens no box, and shows and announces its hint.
+    void refusedTileAddsNothingAndAnnouncesItsHint() {
+        UiFixture f;
+        ui::UnitTile* robo = f.tile(UnitId::RoboterFabrik);
+        const QString refusal = QStringLiteral(
+            " Noch keine Deuteriummine oder kein Solarkraftwerk in der Bauliste, bauen wäre unmöglich! ");
+        QVERIFY(robo->dimmed());
+        QVERIFY(!f.tile(UnitId::MetallMine)->dimmed());
+        press(robo);
+        QCOMPARE(f.list("LV_Bauliste")->topLevelItemCount(), 0);
+        QVERIFY(f.platform.of("message").empty());
+        QVERIFY(announced(robo, refusal));
+        QCOMPARE(accessible(robo)->text(QAccessible::Description), refusal);
+
+        f.drop(UnitId::DeuteriumMine);
+        f.drop(UnitId::SolarKraftWerk);
+        QVERIFY(!robo->dimmed());
+        UiFixture::hover(robo, {5, 5}); // the pointer found it allowed
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Undo"), Qt::LeftButton);
+        QVERIFY(robo->dimmed());
+        f.window->activateWindow();
+        robo->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QCOMPARE(QApplication::focusWidget(), robo);
+        QToolTip::hideText();
+        heard.clear();
+        key(Qt::Key_Return);
+        QCOMPARE(f.list("LV_Bauliste")->topLevelItemCount(), 1);
+        QVERIFY(announced(robo, refusal));
+        QCOMPARE(f.list("LV_Bauzeiten")->topLevelItemCount(), 0); // Enter on a tile runs nothing
+    }
+
+    void everyControlHasANameOfItsOwn() {
+        UiFixture f;
+        for (const char* panel : {"mnu_SpecialEvents", "mnuSleep", "mnuSkin"})
+            f.action(panel)->trigger(); // the calendar is made when its panel is first shown
+        QSet<QString> names;
+        for (QWidget* w : f.window->findChildren<QWidget*>()) {
+            // Parts of composite controls (a combo box's line edit, the calendar's inner views)
+            // speak through their control.
+            if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
+            if (w->parentWidget() && w->parentWidget()->objectName() != QString() &&
+                w->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+            const QString name = nameOf(w);
+            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(w->objectName()));
+            QVERIFY2(!names.contains(name), qPrintable(w->objectName() + QStringLiteral(": ") + name));
+            names.insert(name);
+        }
+        QVERIFY(names.size() > 40);
+
+        f.drop(UnitId::MetallMine);
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Simulate"), Qt::LeftButton);
+        const std::pair<const char*, const char*> pictures[] = {{"Images(0)", "Metall"},
+                                                                {"Images(1)", "Kristall"},
+                                                                {"Images(2)", "Deuterium"},
+                                                                {"Images(3)", "Energie"},
+                                                                {"Images(4)", "Punkte"}};
+        for (const auto& [control, name] : pictures)
+            QCOMPARE(nameOf(f.find(control)), QString::fromUtf8(name));
+        const std::pair<const char*, const char*> results[] = {{"LBL_Met", "Metall: "},
+                                                               {"LBL_Kris", "Kristall: "},
+                                                               {"LBL_Deut", "Deuterium: "},
+                                                               {"LBL_ENergie", "Energie: "},
+                                                               {"LBL_Punkte", "Punkte: "}};
+        for (const auto& [control, prefix] : results)
+            QCOMPARE(nameOf(f.find(control)), QString::fromUtf8(prefix) + f.text(control));
+        QCOMPARE(nameOf(f.find("LBL_Timegone2")),
+                 QStringLiteral("Optimale Bauzeiten, ") + f.text("LBL_Timegone2"));
+    }
+
+    void listRowsReadAsTheirTexts() {
+        UiFixture f;
+        f.drop(UnitId::SolarKraftWerk);
+        f.drop(UnitId::MetallMine);
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Simulate"), Qt::LeftButton);
+
+        QAccessibleTableInterface* list = accessible(f.list("LV_Bauliste"))->tableInterface();
+        QVERIFY(list);
+        QCOMPARE(list->rowCount(), 2);
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(list->cellAt(1, c)->text(QAccessible::Name),
+                     QStringLiteral("2 MetallMine Stufe: 1, Prod 1,00"));
+
+        QTreeWidget* tree = f.list("LV_Bauzeiten");
+        QCoreApplication::processEvents(); // the view lays out its new lines, as before it paints
+        QAccessibleTableInterface* schedule = accessible(tree)->tableInterface();
+        QVERIFY(schedule);
+        const QStringList cells = UiFixture::row(tree, 1);
+        QAccessibleInterface* cell = schedule->cellAt(1, 2);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), cells.join(QLatin1Char(' ')));
+        QVERIFY(cell->text(QAccessible::Description).startsWith(QStringLiteral("Montag 05.03.2007 ")));
+    }
+
+    // A small plan built and run with the keyboard alone: Tab into the palette, arrows between
+    // the tiles, Enter and Space to add, Shift+Tab back to "Simulation starten".
+    void keyboardAloneBuildsAndRunsAPlan() {
+        UiFixture f;
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        ui::UnitTile* mine = f.tile(UnitId::MetallMine);
+        QVERIFY(tabTo(mine));
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), f.tile(UnitId::SolarKraftWerk));
+        key(Qt::Key_Return);
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Up);
+        key(Qt::Key_Space);
+        key(Qt::Key_Right); // Roboterfabrik: refused
+        key(Qt::Key_Space);
+        key(Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), mine);
+        key(Qt::Key_Left); // the edge stops the focus
+        QCOMPARE(QApplication::focusWidget(), mine);
+        key(Qt::Key_Space);
+        QCOMPARE(f.list("LV_Bauliste")->topLevelItemCount(), 3);
+
+        QVERIFY(tabTo(f.find("Cmd_Simulate"), true));
+        key(Qt::Key_Space);
+        QTreeWidget* schedule = f.list("LV_Bauzeiten");
+        QCOMPARE(schedule->topLevelItemCount(), 3);
+        QCOMPARE(UiFixture::row(schedule, 0).at(2), QStringLiteral("Solarkraftwerk: 1"));
+        QCOMPARE(UiFixture::row(schedule, 2).at(2), QStringLiteral("Metallmine: 2"));
+        QVERIFY(f.platform.of("message").empty());
+    }
+};
+
+QTEST_MAIN(AccessibilityUiTest)
+#include "AccessibilityUiTest.moc"

@@ -1,0 +1,156 @@
+// Pictures within their budgets: the size a picture declares is read before it is decoded, and
+// one over budget, of unknown size, or no regular file reads as unreadable. The pictures are
+// made here; a huge one is a few bytes that declare thousands of pixels on each side.
+#include "UiFixture.h"
+#include "ui/PictureFile.h"
+#include "ui/UnitLook.h"
+#include "util/Budgets.h"
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QLabel>
+#include <QtEndian>
+#include <sys/stat.h>
+
+using namespace pw;
+using pw::test::UiFixture;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return bytes;
+}
+
+QImage filled(int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    return image;
+}
+
+// A GIF of one colour that declares w × h pixels but holds the data of one.
+QByteArray gifDeclaring(quint16 w, quint16 h) {
+    QByteArray g("GIF89a");
+    auto le16 = [&](quint16 v) {
+        g += char(v & 0xFF);
+        g += char(v >> 8);
+    };
+    le16(w);
+    le16(h);
+    g += QByteArray("\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 9); // two colours
+    g += ',';
+    le16(0);
+    le16(0);
+    le16(w);
+    le16(h);
+    g += QByteArray("\x00\x02\x02\x44\x01\x00\x3B", 7);
+    return g;
+}
+
+quint32 crc32(const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : data) {
+        crc ^= static_cast<quint8>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A small PNG whose header is rewritten to declare w × h pixels (with a valid checksum).
+QByteArray pngDeclaring(quint32 w, quint32 h) {
+    QByteArray png = encoded(filled(1, 1), "png");
+    qToBigEndian(w, png.data() + 16);
+    qToBigEndian(h, png.data() + 20);
+    qToBigEndian(crc32(png.mid(12, 17)), png.data() + 29);
+    return png;
+}
+
+} // namespace
+
+class PicturesUiTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void picturesAreCheckedBeforeTheyAreDecoded() {
+        QTemporaryDir dir;
+        const struct {
+            const char* name;
+            QByteArray bytes;
+            QSize size; // empty: refused
+        } cases[] = {
+            {"unit.gif", gifDeclaring(61, 61), {61, 61}},
+            {"largest.png", encoded(filled(256, 256), "png"), {256, 256}},
+            {"wide.png", encoded(filled(257, 1), "png"), {}},
+            {"huge.gif", gifDeclaring(8000, 8000), {}},
+            {"huge.png", pngDeclaring(8000, 8000), {}},
+            {"endless.png", pngDeclaring(0x7FFFFFFF, 0x7FFFFFFF), {}},
+            {"png-named.gif", encoded(filled(30, 20), "png"), {30, 20}},
+            {"garbage.gif", QByteArray(3000, 'x'), {}},
+            {"empty.gif", QByteArray(), {}},
+            {"cursor.ico", encoded(filled(32, 32), "ico"), {32, 32}},
+            {"big.bmp", QByteArray(budget::kPictureFileBytes + 1, 'B'), {}},
+        };
+        for (const auto& c : cases) {
+            const QString path = dir.filePath(QString::fromLatin1(c.name));
+            writeFile(path, c.bytes);
+            const QImage image = ui::readPicture(path);
+            QVERIFY2(image.size() == (c.size.isEmpty() ? QSize(0, 0) : c.size), c.name);
+        }
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.gif"))).constData(), 0600) == 0);
+        QVERIFY(ui::readPicture(dir.filePath(QStringLiteral("fifo.gif"))).isNull()); // and does not wait
+        QVERIFY(ui::readIcon(dir.filePath(QStringLiteral("fifo.gif"))).isNull());
+        QCOMPARE(ui::readIcon(dir.filePath(QStringLiteral("cursor.ico"))).availableSizes(), {QSize(32, 32)});
+        QVERIFY(ui::readIcon(dir.filePath(QStringLiteral("huge.png"))).isNull());
+    }
+
+    // The program's own pictures are well within the budgets: every size of the window icon.
+    void theProgramsOwnPicturesPass() {
+        const QString img = QStringLiteral(PW_ASSETS_DIR "/img/");
+        QCOMPARE(ui::readIcon(img + QStringLiteral("icon.ico")).availableSizes().size(), 4);
+        for (const char* name : {"hand.ico", "handopen.ico", "summe.gif", "skins/standard/gebaeude/1.gif"})
+            QVERIFY2(!ui::readPicture(img + QString::fromLatin1(name)).isNull(), name);
+    }
+
+    void pixelsOfOneSkinAreBudgetedTogether() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("unit.gif"));
+        writeFile(path, gifDeclaring(61, 61));
+        qint64 left = 2 * 61 * 61 + 60;
+        QVERIFY(!ui::readPicture(path, &left).isNull());
+        QVERIFY(!ui::readPicture(path, &left).isNull());
+        QCOMPARE(left, qint64(60));
+        QVERIFY(ui::readPicture(path, &left).isNull());
+        QCOMPARE(left, qint64(60));
+    }
+
+    // A local skin with a picture that declares a huge size: it is skipped like an unreadable
+    // one, the others are shown.
+    void skinPictureOverBudgetIsSkipped() {
+        UiFixture f;
+        const QString skin = QString::fromStdString(f.folder.file("img/skins/riesig/gebaeude/"));
+        // 1.gif is the metal mine's picture, 2.gif the crystal mine's.
+        for (int number :
+             {1, 2, 3, 4, 14, 21, 31, 401, 402, 403, 212, 210, 204, 113, 110, 115, 120, 106, 202, 407})
+            writeFile(skin + QString::number(number) + QStringLiteral(".gif"),
+                      number == 1 ? gifDeclaring(8000, 8000) : gifDeclaring(61, 61));
+        f.session->LoadSkin(SkinOption::Lokal, "riesig");
+        QVERIFY(f.find<QLabel>(ui::unitLook(UnitId::MetallMine).imageName.data())->pixmap().isNull());
+        QCOMPARE(f.find<QLabel>(ui::unitLook(UnitId::KristallMine).imageName.data())->pixmap().size(),
+                 QSize(61, 61));
+    }
+};
+
+QTEST_MAIN(PicturesUiTest)
+#include "PicturesUiTest.moc"
