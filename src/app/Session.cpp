@@ -190,12 +190,14 @@ bool Session::LV_Bauliste_DragDrop(UnitId id) {
         showCritical("Die Bauliste ist voll...");
         return false;
     }
+    optimiseUndo_.clear();
     notify(ChangedBuildList);
     return true;
 }
 
 void Session::Cmd_Undo_Click() {
     if (running_) return;
+    optimiseUndo_.clear();
     list_.undo();
     notify(ChangedBuildList);
 }
@@ -204,6 +206,7 @@ void Session::Cmd_Clear_Click() {
     if (running_) return;
     forgetRun();
     labels_.Timegone = ResultLabels::kNoDuration;
+    optimiseUndo_.clear();
     list_.clear();
     labels_.Deut = "0";
     labels_.Kris = "500";
@@ -315,6 +318,45 @@ void Session::playRunMessages(const std::vector<RunMessage>& messages) {
     }
 }
 
+// ---- optimiser ----
+
+bool Session::replayOrder(const std::vector<std::string>& tags) {
+    Cmd_Clear_Click();
+    for (const std::string& tag : tags) {
+        if (const auto id = unitByCode(tag))
+            list_.append(*id, units_);
+        else
+            list_.appendEvent(tag, units_);
+    }
+    notify(ChangedBuildList);
+    return Simulate(false);
+}
+
+bool Session::acceptOptimisedOrder(const std::vector<PlanEntry>& entries) {
+    if (running_) return false;
+    std::vector<std::string> tags;
+    tags.reserve(entries.size());
+    for (const PlanEntry& e : entries)
+        tags.push_back(tagOf(e));
+    std::vector<std::string> before = list_.tags();
+    // Only a new order of the same entries is accepted.
+    std::vector<std::string> a = tags, b = before;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    if (a != b) return false;
+    const bool ok = replayOrder(tags);
+    optimiseUndo_ = std::move(before);
+    notify(ChangedBuildList);
+    return ok;
+}
+
+bool Session::undoOptimisation() {
+    if (running_ || optimiseUndo_.empty()) return false;
+    const std::vector<std::string> tags = std::move(optimiseUndo_);
+    optimiseUndo_.clear();
+    return replayOrder(tags);
+}
+
 // ---- start state ----
 
 void Session::setStartState(const StartState& start) {
@@ -355,6 +397,7 @@ void Session::Cmd_AddProdaenderungsevent_Click() {
         showCritical("Die Bauliste ist voll...");
         return;
     }
+    optimiseUndo_.clear();
     notify(ChangedBuildList);
 }
 

@@ -136,6 +136,14 @@ class Session {
     void Cmd_Simulate_Click();
     bool Simulate(bool silent);
 
+    // ---- optimiser ----
+    // Replaces the list by this order as loading a file in that order would (the appends
+    // replayed: counters, descriptions, factor column) and runs it. "Optimierung rückgängig"
+    // brings the order before back until the list is changed in any other way.
+    bool acceptOptimisedOrder(const std::vector<PlanEntry>& entries);
+    bool canUndoOptimisation() const { return !optimiseUndo_.empty(); }
+    bool undoOptimisation();
+
     // ---- start state ----
     // The planet the plan starts from. Clear keeps it (it is the planet, not the list); "&Neu"
     // returns to the empty planet. Setting it numbers the list's entries again.
@@ -230,6 +238,7 @@ class Session {
     void forgetRun();
     void showCritical(const std::string& text);
     PlanData currentPlan() const;
+    bool replayOrder(const std::vector<std::string>& tags);
     void onTempMaxChanged();
     void onTempMinChanged();
     void readAlarmSwitches();
@@ -261,6 +270,7 @@ class Session {
     AlarmInputs alarms_;
     std::string title_ = kBaseTitle;
     bool running_ = false;
+    std::vector<std::string> optimiseUndo_; // the order before the last accepted optimisation
     int zCounter_ = 1;
     BuildSettings build_ = defaultBuildSettings();
 };

@@ -157,15 +157,21 @@ void BuildList::clear() {
     counters_ = base_;
 }
 
-void BuildList::setStartState(const StartState& start, const Units& units) {
+UnitCounters startCounters(const StartState& start) {
+    UnitCounters base{};
     for (std::size_t i = 0; i < kUnitCount; ++i)
-        base_[i] = start.levels[i];
+        base[i] = start.levels[i];
     // A job in a queue is paid for: its level is there before any entry of the list.
     for (const auto* job : {&start.gebaeude, &start.forschung, &start.werft})
         if (*job) {
-            std::int64_t& b = base_[static_cast<std::size_t>((*job)->unit)];
+            std::int64_t& b = base[static_cast<std::size_t>((*job)->unit)];
             b = satAdd(b, 1);
         }
+    return base;
+}
+
+void BuildList::setStartState(const StartState& start, const Units& units) {
+    base_ = startCounters(start);
     const std::vector<std::string> again = tags();
     clear();
     for (const std::string& tag : again) {

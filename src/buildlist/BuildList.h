@@ -14,6 +14,9 @@
 
 namespace pw {
 
+// The list's unit counters by UnitId: the level or number all entries together reach.
+using UnitCounters = std::array<std::int64_t, kUnitCount>;
+
 struct BuildEntry {
     std::string Text;   // position, "1", "2", ...
     std::string Tag;    // unit code or "GX:m:k:d"
@@ -37,6 +40,7 @@ class BuildList {
 
     // Start level (with a running job) plus the entries of the unit so far.
     std::int64_t counter(UnitId id) const { return counters_[static_cast<std::size_t>(id)]; }
+    const UnitCounters& counters() const { return counters_; }
     std::int64_t startCounter(UnitId id) const { return base_[static_cast<std::size_t>(id)]; }
     std::int64_t counter(std::string_view code) const;
     // Metal, crystal and deuterium factor steps in force after the last entry, as text ("10").
@@ -58,10 +62,14 @@ class BuildList {
   private:
     std::vector<BuildEntry> entries_;
     std::vector<PlanEntry> planEntries_;
-    std::array<std::int64_t, kUnitCount> counters_{};
-    std::array<std::int64_t, kUnitCount> base_{}; // the start state's counters
+    UnitCounters counters_{};
+    UnitCounters base_{}; // the start state's counters
     std::array<std::string, 3> eventFactors_{"10", "10", "10"};
 };
+
+// The counters a list starts from on this planet: its levels, and one more for a unit whose job
+// is running in a queue.
+UnitCounters startCounters(const StartState& start);
 
 // "GM", "GX:5:10:0"
 std::string tagOf(const PlanEntry& entry);

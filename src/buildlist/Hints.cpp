@@ -1,20 +1,14 @@
 #include "buildlist/Hints.h"
 #include "util/Currency.h"
+#include <limits>
 
 namespace pw {
 namespace {
 
-std::string refusal(const HintRule& rule, const BuildList& list) {
-    bool missing[3] = {false, false, false};
-    bool any = false;
-    for (std::uint8_t i = 0; i < rule.reqCount; ++i) {
-        missing[i] = list.counter(rule.reqs[i].unit) < rule.reqs[i].level;
-        any = any || missing[i];
-    }
-    if (!any) return {};
-    if (!rule.pairMessages) return std::string(rule.single);
-    if (missing[0] && missing[1]) return std::string(rule.both);
-    return std::string(missing[0] ? rule.onlyA : rule.onlyB);
+constexpr std::string_view kDomeThere = " Bereits eine kleine Schildkuppel in der Bauliste vorhanden! ";
+
+std::int64_t count(const UnitCounters& counters, UnitId id) {
+    return counters[static_cast<std::size_t>(id)];
 }
 
 std::string energyPart(const Unit& u, std::int64_t n, const Units& units) {
@@ -41,18 +35,42 @@ IconHint CheckIcon(UnitId id, const BuildList& list, const Units& units) {
     const std::int64_t n = list.counter(id);
     IconHint hint;
     hint.setsCursor = kind.hint.reqCount > 0;
-    std::string refused;
-    if (id == UnitId::KleineSchildkuppel && n == 1)
-        refused = " Bereits eine kleine Schildkuppel in der Bauliste vorhanden! ";
-    else
-        refused = refusal(kind.hint, list);
+    const std::string_view refused = dragRefusal(id, list.counters());
     if (!refused.empty()) {
-        hint.tooltip = refused;
+        hint.tooltip = std::string(refused);
         hint.allowed = false;
         return hint;
     }
     hint.tooltip = std::string(kind.tooltipName) + u.GetUpgradecostString(n) + energyPart(u, n, units);
     return hint;
+}
+
+std::string_view dragRefusal(UnitId id, const UnitCounters& counters) {
+    // A second dome is refused; a counter of 2 or more (only a loaded file brings one) is not.
+    if (id == UnitId::KleineSchildkuppel && count(counters, id) == 1) return kDomeThere;
+    const HintRule& rule = unitKind(id).hint;
+    bool missing[3] = {false, false, false};
+    bool any = false;
+    for (std::uint8_t i = 0; i < rule.reqCount; ++i) {
+        missing[i] = count(counters, rule.reqs[i].unit) < rule.reqs[i].level;
+        any = any || missing[i];
+    }
+    if (!any) return {};
+    if (!rule.pairMessages) return rule.single;
+    if (missing[0] && missing[1]) return rule.both;
+    return missing[0] ? rule.onlyA : rule.onlyB;
+}
+
+std::optional<RuleBreak> firstRuleBreak(std::span<const PlanEntry> entries, UnitCounters counters) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const PlanEntry& e = entries[i];
+        if (!e.isUnit()) continue;
+        const std::string_view refused = dragRefusal(e.unit, counters);
+        if (!refused.empty()) return RuleBreak{i, e.unit, refused};
+        std::int64_t& c = counters[static_cast<std::size_t>(e.unit)];
+        if (c < std::numeric_limits<std::int64_t>::max()) ++c;
+    }
+    return std::nullopt;
 }
 
 } // namespace pw

@@ -1,15 +1,24 @@
-// planwerk-sim: loads a plan as the menu's load command does, runs it, prints the schedule.
+// planwerk-sim: loads a plan as the menu's load command does, runs it, prints the schedule; with
+// --optimise it searches a better order and writes it as a new plan file.
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
 #include "cli/FactsReport.h"
+#include "optimise/Optimiser.h"
+#include "persist/PlanFile.h"
+#include "util/AtomicFile.h"
+#include "util/Nuetzliches.h"
 #include "util/Text.h"
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -94,7 +103,9 @@ void printFacts(const pw::Session& s, const pw::RecordingPlatform& platform, boo
 int usage() {
     std::cerr
         << "Aufruf: planwerk-sim [--tsv | --facts] [--ics KALENDER.ics [--alarm SEKUNDEN] [--sleep-events]] "
-           "DATEI.pwf\n";
+           "DATEI.pwf\n"
+           "       planwerk-sim --optimise SEKUNDEN [--goal dauer|entry:CODE:K] [--seed S]\n"
+           "                    [--threads N] [--evaluations N] --out AUS.pwf DATEI.pwf\n";
     return 2;
 }
 
@@ -118,35 +129,190 @@ bool readAlarm(const std::string& text, std::optional<std::int64_t>& lead) {
     return true;
 }
 
+template <typename T> std::optional<T> wholeNumber(const std::string& text) {
+    T v{};
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end || text.empty()) return std::nullopt;
+    return v;
+}
+
+std::optional<double> seconds(const std::string& text) {
+    // Whole or with a decimal point; at most a year.
+    const auto dot = text.find('.');
+    const auto whole = wholeNumber<std::uint32_t>(text.substr(0, dot));
+    if (!whole || *whole > 366u * 86400u) return std::nullopt;
+    double v = *whole;
+    if (dot != std::string::npos) {
+        const std::string frac = text.substr(dot + 1);
+        if (frac.empty() || frac.size() > 6 || !wholeNumber<std::uint32_t>(frac)) return std::nullopt;
+        v += *wholeNumber<std::uint32_t>(frac) / std::pow(10.0, static_cast<double>(frac.size()));
+    }
+    return v;
+}
+
+// "dauer" or "entry:CODE:K"
+std::optional<pw::OptimiseGoal> goalOf(const std::string& text) {
+    if (text == "dauer") return pw::OptimiseGoal::duration();
+    if (text.rfind("entry:", 0) != 0) return std::nullopt;
+    const std::string rest = text.substr(6);
+    const auto colon = rest.rfind(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto id = pw::unitByCode(rest.substr(0, colon));
+    const auto k = wholeNumber<std::int64_t>(rest.substr(colon + 1));
+    if (!id || !k || *k < 1) return std::nullopt;
+    return pw::OptimiseGoal::entryFinish(*id, *k);
+}
+
+struct OptimiseArgs {
+    bool on = false;
+    double seconds = 0;
+    pw::OptimiseGoal goal;
+    std::uint64_t seed = 1;
+    int threads = 0; // 0: every core
+    std::optional<std::uint64_t> evaluations;
+    std::string out;
+};
+
+std::string tagOfEntry(const pw::PlanEntry& e) {
+    if (e.isUnit()) return std::string(pw::unitKind(e.unit).code);
+    return "GX:" + std::to_string(e.steps[0]) + ":" + std::to_string(e.steps[1]) + ":" +
+           std::to_string(e.steps[2]);
+}
+
+std::string dauer(std::int64_t secs) {
+    return pw::FormatDauer(static_cast<std::int32_t>(std::clamp<std::int64_t>(secs, INT32_MIN, INT32_MAX)),
+                           "s", "dd(0)hh:mm:ss", "d");
+}
+
+// The plan as loaded, the search, the new file: a copy of the input (every setting, sleep
+// period and section it holds) with the build list's items in the new order.
+int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv0) {
+    pw::RecordingPlatform platform;
+    platform.onMessage = [](const pw::RecordedCall& m) {
+        std::cout << "[" << m.title << "] " << m.text << '\n';
+    };
+    std::error_code ec;
+    const std::string programDir = std::filesystem::absolute(argv0, ec).parent_path().string();
+    pw::Session session(pw::ProgramFolder(programDir), platform);
+    if (!session.LoadBauliste(file, false)) return 1;
+    const std::optional<pw::RunPlan> plan = session.runPlan();
+    if (!plan) {
+        std::cout << "Die Bauliste konnte nicht geladen werden...\n";
+        return 1;
+    }
+    pw::OptimiseOptions o;
+    o.seed = a.seed;
+    o.threads =
+        a.threads > 0 ? a.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    o.seconds = a.seconds;
+    o.maxEvaluations = a.evaluations ? *a.evaluations : (a.seconds > 0 ? UINT64_MAX : 0);
+    const pw::OptimiseResult r = pw::optimise(*plan, a.goal, o);
+    if (!r.ok) {
+        std::cout << r.message << '\n';
+        return 1;
+    }
+    const bool entryGoal = a.goal.kind == pw::OptimiseGoal::Kind::EntryFinish;
+    std::cout << "Dauer vorher:  " << dauer(r.original.totals.secsGone) << '\n'
+              << "Dauer nachher: " << dauer(r.best.totals.secsGone) << "  ("
+              << pw::durationChangeText(r.best.totals.secsGone - r.original.totals.secsGone) << ")\n";
+    if (entryGoal)
+        std::cout << pw::entryDisplayName(
+                         a.goal.unit,
+                         std::max<std::int64_t>(
+                             0, pw::startCounters(plan->startState)[static_cast<std::size_t>(a.goal.unit)]) +
+                             a.goal.occurrence)
+                  << " fertig nach " << dauer(r.bestScore.primary) << " statt "
+                  << dauer(r.originalScore.primary) << '\n';
+    if (r.bound)
+        std::cout << "Untere Schranke: " << dauer(*r.bound) << "  (Abstand höchstens "
+                  << dauer(std::max<std::int64_t>(0, r.bestScore.primary - *r.bound)) << ")\n";
+    std::cout << "Bewertungen: " << r.evaluations << (r.exhaustive ? "  (alle gültigen Reihenfolgen)" : "")
+              << '\n';
+    for (const pw::MovedEntry& m : r.moved)
+        std::cout << "  " << m.text << '\n';
+
+    std::optional<pw::PlanData> data = pw::readPlanFile(file);
+    const std::optional<std::string> bytes = pw::readWholeFile(file);
+    if (!data || !bytes) {
+        std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
+        return 2;
+    }
+    data->items.clear();
+    for (const pw::PlanEntry& e : r.entries)
+        data->items.push_back(tagOfEntry(e));
+    if (!pw::writeFileAtomically(a.out, *bytes) || !pw::writePlanFile(a.out, *data)) {
+        std::cerr << "planwerk-sim: Datei nicht schreibbar: " << a.out << '\n';
+        return 2;
+    }
+    std::cout << "Geschrieben: " << a.out << '\n';
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     bool tsv = false, facts = false, alarmGiven = false, sleepEvents = false;
     std::string file, ics;
     std::optional<std::int64_t> alarm = 10;
+    OptimiseArgs opt;
+    bool goalSeen = false, seedSeen = false, threadsSeen = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--tsv" && !tsv && !facts)
+        const bool hasValue = i + 1 < argc;
+        if (a == "--tsv" && !tsv && !facts) {
             tsv = true;
-        else if (a == "--facts" && !tsv && !facts)
+        } else if (a == "--facts" && !tsv && !facts) {
             facts = true;
-        else if (a == "--ics" && ics.empty() && i + 1 < argc && argv[i + 1][0] != '\0')
+        } else if (a == "--ics" && ics.empty() && hasValue && argv[i + 1][0] != '\0') {
             ics = argv[++i];
-        else if (a == "--alarm" && !alarmGiven && i + 1 < argc && readAlarm(argv[i + 1], alarm))
+        } else if (a == "--alarm" && !alarmGiven && hasValue && readAlarm(argv[i + 1], alarm)) {
             alarmGiven = true, ++i;
-        else if (a == "--sleep-events" && !sleepEvents)
+        } else if (a == "--sleep-events" && !sleepEvents) {
             sleepEvents = true;
-        else if (file.empty() && !a.empty() && a[0] != '-')
+        } else if (a == "--optimise" && !opt.on && hasValue) {
+            const auto s = seconds(argv[++i]);
+            if (!s) return usage();
+            opt.on = true;
+            opt.seconds = *s;
+        } else if (a == "--goal" && !goalSeen && hasValue) {
+            const auto g = goalOf(argv[++i]);
+            if (!g) return usage();
+            goalSeen = true;
+            opt.goal = *g;
+        } else if (a == "--seed" && !seedSeen && hasValue) {
+            const auto v = wholeNumber<std::uint64_t>(argv[++i]);
+            if (!v) return usage();
+            seedSeen = true;
+            opt.seed = *v;
+        } else if (a == "--threads" && !threadsSeen && hasValue) {
+            const auto v = wholeNumber<int>(argv[++i]);
+            if (!v || *v < 1 || *v > 64) return usage();
+            threadsSeen = true;
+            opt.threads = *v;
+        } else if (a == "--evaluations" && !opt.evaluations && hasValue) {
+            const auto v = wholeNumber<std::uint64_t>(argv[++i]);
+            if (!v) return usage();
+            opt.evaluations = *v;
+        } else if (a == "--out" && opt.out.empty() && hasValue) {
+            opt.out = argv[++i];
+            if (opt.out.empty()) return usage();
+        } else if (file.empty() && !a.empty() && a[0] != '-') {
             file = a;
-        else
+        } else {
             return usage();
+        }
     }
     if (file.empty() || ((alarmGiven || sleepEvents) && ics.empty())) return usage();
+    // The search's options belong to --optimise, which needs --out and prints no report.
+    const bool searchOptions = goalSeen || seedSeen || threadsSeen || opt.evaluations || !opt.out.empty();
+    if (opt.on ? (tsv || facts || !ics.empty() || opt.out.empty()) : searchOptions) return usage();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec) || !std::ifstream(file, std::ios::binary)) {
         std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
         return 2;
     }
+    if (opt.on) return runOptimise(opt, file, argv[0]);
 
     pw::RecordingPlatform platform; // questions are answered No
     if (!tsv && !facts)

@@ -3,6 +3,7 @@
 #include "ui/BaulisteGroup.h"
 #include "ui/BauzeitenGroup.h"
 #include "ui/FormWidgets.h"
+#include "ui/OptimiseDialog.h"
 #include "ui/PictureFile.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SkinPanel.h"
@@ -143,6 +144,13 @@ void frmMain::buildMenus() {
     connect(addItem(datei, QStringLiteral("mnu_KalenderExport"),
                     QStringLiteral("Zeitplan als Kalender exportieren…")),
             &QAction::triggered, this, [this] { session_.mnu_KalenderExport_Click(); });
+    addSeparator(datei, QStringLiteral("mnu_Datei_Strich02"));
+    connect(addItem(datei, QStringLiteral("mnu_BaulisteOptimieren"), QStringLiteral("Bauliste &optimieren…")),
+            &QAction::triggered, this, &frmMain::openOptimiseDialog);
+    undoOptimise_ = addItem(datei, QStringLiteral("mnu_OptimierungRueckgaengig"),
+                            QStringLiteral("Optimierung &rückgängig"));
+    undoOptimise_->setEnabled(false);
+    connect(undoOptimise_, &QAction::triggered, this, [this] { session_.undoOptimisation(); });
     addSeparator(datei, QStringLiteral("mnu_Datei_Strich01"));
     connect(addItem(datei, QStringLiteral("mnu_Datei_Beenden"), QStringLiteral("&Beenden")),
             &QAction::triggered, this, &frmMain::close);
@@ -178,6 +186,8 @@ void frmMain::buildMenus() {
 
 void frmMain::sessionChanged(unsigned changes) {
     if (changes & ChangedTitle) setWindowTitle(qs(session_.title()));
+    if ((changes & ChangedBuildList) && undoOptimise_)
+        undoOptimise_->setEnabled(session_.canUndoOptimisation());
     if (changes & ChangedPictures) renderPictures();
     if (changes & ChangedPanels) renderPanels();
     palette_->render(changes);
@@ -242,6 +252,18 @@ void frmMain::renderPictures() {
         const QImage image = readPicture(qs(picture.path), &pixelsLeft);
         if (label && !image.isNull()) label->setPixmap(QPixmap::fromImage(image));
     }
+}
+
+void frmMain::openOptimiseDialog() {
+    if (session_.running()) return;
+    // The selected row of the build list is offered as the entry whose finish counts.
+    int row = -1;
+    if (auto* list = findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste")); list && list->currentItem())
+        row = list->indexOfTopLevelItem(list->currentItem());
+    auto* dialog = new OptimiseDialog(this, session_, row);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    dialog->show();
 }
 
 void frmMain::pressDefaultButton() {

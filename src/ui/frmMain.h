@@ -2,6 +2,7 @@
 // The main window: a thin view over the session. It lays out the palette, the build-list and
 // schedule groups and the four option panels, forwards every user action as one session call
 // and re-renders from the session's state when the session reports a change.
+#include <QAction>
 #include <QMainWindow>
 #include <memory>
 
@@ -44,6 +45,7 @@ class frmMain : public QMainWindow {
     void pressDefaultButton();
     void openAboutWindow();
     void openDonateWindow();
+    void openOptimiseDialog();
     void openStartStateDialog();
     void openTimelineWindow();
     // Keeps the timeline, the build list and the schedule on the same entry.
@@ -61,6 +63,7 @@ class frmMain : public QMainWindow {
     SkinPanel* skin_ = nullptr;
     frmAbout* about_ = nullptr;
     frmDonate* donate_ = nullptr;
+    QAction* undoOptimise_ = nullptr;
     StartStateDialog* startState_ = nullptr;
     TimelineWindow* timeline_ = nullptr; // made when first opened
     bool shutDown_ = false;

@@ -1,0 +1,388 @@
+#include "optimise/Optimiser.h"
+#include "buildlist/BuildList.h"
+#include "buildlist/Hints.h"
+#include "model/GlobaleVariablen.h"
+#include "model/Unit.h"
+#include "optimise/Search.h"
+#include "util/Numeric.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace pw {
+
+// ---- live figures ----
+
+OptimiseProgress::Snapshot OptimiseProgress::snapshot() const {
+    Snapshot s;
+    {
+        std::lock_guard lock(mutex_);
+        s.haveBest = haveBest_;
+        s.best = best_;
+        s.bestDuration = bestDuration_;
+    }
+    s.evaluations = evaluations_.load(std::memory_order_relaxed);
+    return s;
+}
+
+void OptimiseProgress::reset() {
+    std::lock_guard lock(mutex_);
+    haveBest_ = false;
+    best_ = {};
+    bestDuration_ = 0;
+    evaluations_.store(0, std::memory_order_relaxed);
+}
+
+void OptimiseProgress::offer(const Score& s, std::int64_t duration) {
+    std::lock_guard lock(mutex_);
+    if (haveBest_ && !(s < best_)) return;
+    haveBest_ = true;
+    best_ = s;
+    bestDuration_ = duration;
+}
+
+// ---- texts ----
+
+std::string unitDisplayName(UnitId id) {
+    static constexpr const char* kNames[kUnitCount] = {
+        "Deuteriummine",         "Kristallmine",        "Metallmine",      "Solarkraftwerk",
+        "Roboterfabrik",         "Raumschiffwerft",     "Forschungslabor", "Solarsatellit",
+        "Raketenwerfer",         "Leichter Laser",      "Schwerer Laser",  "Energietechnik",
+        "Verbrennungstriebwerk", "Lasertechnik",        "Spionagesonde",   "Leichter Jäger",
+        "Spionagetechnik",       "Kleiner Transporter", "Schildtechnik",   "Kleine Schildkuppel"};
+    return kNames[static_cast<std::size_t>(id)];
+}
+
+std::string entryDisplayName(UnitId id, std::int64_t level) {
+    const std::string name = unitDisplayName(id);
+    if (id == UnitId::KleineSchildkuppel) return name;
+    switch (unitKind(id).group) {
+    case UnitGroup::Satellite:
+    case UnitGroup::ShipOrDefence:
+        return name + " Nr. " + std::to_string(level);
+    default:
+        return name + " Stufe " + std::to_string(level);
+    }
+}
+
+std::string durationChangeText(std::int64_t seconds) {
+    if (seconds == 0) return "±0 s";
+    const std::string sign = seconds < 0 ? "\u2212" : "+";
+    const std::uint64_t a = seconds < 0 ? 0 - static_cast<std::uint64_t>(seconds) : seconds;
+    if (a < 60) return sign + std::to_string(a) + " s";
+    const std::uint64_t minutes = (a + 30) / 60;
+    if (minutes < 60) return sign + std::to_string(minutes) + " min";
+    const std::uint64_t m = minutes % 60;
+    return sign + std::to_string(minutes / 60) + " h " + (m < 10 ? "0" : "") + std::to_string(m) + " min";
+}
+
+namespace {
+
+std::string ordinalText(std::int64_t k) {
+    return std::to_string(k) + ".";
+}
+
+// The level a unit stands at before the list's first entry of it (with a job of it finished).
+std::int64_t startLevel(const RunPlan& plan, UnitId id) {
+    return std::max<std::int64_t>(0, startCounters(plan.startState)[static_cast<std::size_t>(id)]);
+}
+
+} // namespace
+
+std::string planRefusal(const RunPlan& plan, const OptimiseGoal& goal) {
+    if (plan.entries.empty()) return "Die Bauliste ist leer...";
+    if (const auto broken = firstRuleBreak(plan.entries, startCounters(plan.startState))) {
+        std::string_view rule = broken->refusal;
+        while (!rule.empty() && rule.front() == ' ')
+            rule.remove_prefix(1);
+        while (!rule.empty() && rule.back() == ' ')
+            rule.remove_suffix(1);
+        return "Die Bauliste kann nicht optimiert werden: Eintrag " + std::to_string(broken->index + 1) +
+               " (" + unitDisplayName(broken->unit) + ") verletzt eine Bauregel: " + std::string(rule);
+    }
+    if (goal.kind == OptimiseGoal::Kind::EntryFinish) {
+        const std::int64_t n =
+            std::count(plan.entries.begin(), plan.entries.end(), PlanEntry::ofUnit(goal.unit));
+        if (goal.occurrence < 1 || goal.occurrence > n)
+            return "Die Bauliste enthält keine " + ordinalText(goal.occurrence) + " " +
+                   unitDisplayName(goal.unit) + " (" + std::to_string(n) + " vorhanden).";
+    }
+    return {};
+}
+
+// ---- the goal and the rules of a result ----
+
+Score scoreOf(const RunOutcome& out, std::span<const PlanEntry> entries, const OptimiseGoal& goal) {
+    Score s;
+    if (goal.kind == OptimiseGoal::Kind::Duration) {
+        s.primary = out.totals.secsGone;
+        return s;
+    }
+    std::int64_t seen = 0;
+    const PlanEntry wanted = PlanEntry::ofUnit(goal.unit);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] == wanted && ++seen == goal.occurrence) {
+            s.primary = i < out.finishSecond.size() ? out.finishSecond[i] : out.totals.secsGone;
+            break;
+        }
+    }
+    s.secondary = out.totals.secsGone;
+    return s;
+}
+
+namespace {
+
+unsigned noteKinds(const RunOutcome& out) {
+    unsigned kinds = 0;
+    for (const RunNote& n : out.notes)
+        kinds |= 1u << static_cast<unsigned>(n.kind);
+    return kinds;
+}
+
+} // namespace
+
+bool keepsOutcomeRules(const RunOutcome& original, const RunOutcome& candidate) {
+    if (candidate.negativeStocks && !original.negativeStocks) return false;
+    return (noteKinds(candidate) & ~noteKinds(original)) == 0;
+}
+
+// ---- the lower bound ----
+
+namespace {
+
+// The shortest time each level of a unit can take in this plan: at the highest robotics
+// factory, shipyard and research lab levels the start state and the list together reach.
+class BuildTimes {
+  public:
+    explicit BuildTimes(const RunPlan& plan) : units_(g_) {
+        g_.Speedfaktor = plan.speedX2 ? 2 : 1;
+        std::array<std::int64_t, kUnitCount> top{};
+        for (std::size_t i = 0; i < kUnitCount; ++i)
+            top[i] = startLevel(plan, static_cast<UnitId>(i));
+        for (const PlanEntry& e : plan.entries)
+            if (e.isUnit()) ++top[static_cast<std::size_t>(e.unit)];
+        auto byte = [](std::int64_t v) {
+            return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
+        };
+        g_.RoboterfabrikStufe = byte(top[static_cast<std::size_t>(UnitId::RoboterFabrik)]);
+        g_.WerftStufe = byte(top[static_cast<std::size_t>(UnitId::RaumschiffWerft)]);
+        g_.ForschungslaborStufe = byte(top[static_cast<std::size_t>(UnitId::Forschungslabor)]);
+        g_.MaxTemperatur = plan.temperature;
+        top_ = top;
+    }
+
+    // The price of the level a unit reaches from `level` - 1, in whole units of each resource.
+    std::array<std::int64_t, 3> price(UnitId id, std::int64_t level) const {
+        const Unit& u = units_[id];
+        const std::int64_t from = std::max<std::int64_t>(0, level - 1);
+        return {u.KostenMetall(from), u.KostenKristall(from), u.KostenDeuterium(from)};
+    }
+
+    // The most a mine can yield per hour anywhere in the plan: its output grows with its level
+    // and is linear in the energy and production factors (both between 0 and 1), so the most
+    // lies at one of the corners. Nothing when the output could be negative (a deuterium mine
+    // on a planet hotter than 640 degrees).
+    std::optional<double> topRate(UnitId mine, std::int64_t startLevel) {
+        if (mine == UnitId::DeuteriumMine && g_.MaxTemperatur > 640) return std::nullopt;
+        double most = 0;
+        for (std::int64_t level : {startLevel, top_[static_cast<std::size_t>(mine)]})
+            for (std::int64_t pf : {0, 1}) {
+                g_.Produktionsfaktor = Currency::fromWhole(pf);
+                most = std::max(most, units_[mine].GetProduktion(level, 1.0f).toDouble());
+            }
+        return most;
+    }
+
+    // Whole seconds the run's clock advances at least while `id` is built up to `level`.
+    std::int64_t atLeast(UnitId id, std::int64_t level) {
+        Unit& u = units_[id];
+        // The run prices a level while the unit still stands one below it, and rounds its clock
+        // to whole seconds, never below the floor of the time.
+        u.Stufe = std::max<std::int64_t>(0, level - 1);
+        const double t = u.GetUpgradeTime();
+        if (!(t > 0)) return 0;
+        if (t > 1e15) return static_cast<std::int64_t>(1e15);
+        return static_cast<std::int64_t>(std::floor(t));
+    }
+
+  private:
+    GlobaleVariablen g_;
+    Units units_;
+    std::array<std::int64_t, kUnitCount> top_{};
+};
+
+} // namespace
+
+std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed) {
+    if (plan.entries.empty()) return std::nullopt;
+    BuildTimes times(plan);
+    std::array<std::int64_t, kUnitCount> count{};
+    for (const PlanEntry& e : plan.entries)
+        if (e.isUnit()) ++count[static_cast<std::size_t>(e.unit)];
+    // need[u]: how many entries of u (the first ones) the goal's figure must wait for.
+    std::array<std::int64_t, kUnitCount> need{};
+    std::optional<char> onlyQueue;
+    if (goal.kind == OptimiseGoal::Kind::Duration) {
+        need = count;
+    } else {
+        const auto t = static_cast<std::size_t>(goal.unit);
+        if (goal.occurrence < 1 || goal.occurrence > count[t]) return std::nullopt;
+        need[t] = goal.occurrence;
+        onlyQueue = unitKind(goal.unit).queue;
+        // Entries the dragging rules put before the goal's entry; repeated until nothing grows
+        // (requirement chains are a few steps deep).
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t u = 0; u < kUnitCount; ++u) {
+                if (need[u] == 0) continue;
+                const HintRule& rule = unitKind(static_cast<UnitId>(u)).hint;
+                for (std::uint8_t r = 0; r < rule.reqCount; ++r) {
+                    const auto q = static_cast<std::size_t>(rule.reqs[r].unit);
+                    // The planet already has some of the levels.
+                    const std::int64_t want = std::clamp<std::int64_t>(
+                        rule.reqs[r].level - startLevel(plan, static_cast<UnitId>(q)), 0, count[q]);
+                    if (want > need[q]) {
+                        need[q] = want;
+                        grew = true;
+                    }
+                }
+            }
+        }
+    }
+    // Every start comes a click buffer after its moment; an entry of a queue is due no earlier
+    // than one second and a click buffer after the one before it in that queue finishes, and
+    // starts a click buffer later still.
+    const std::int64_t k = std::max<std::int64_t>(0, plan.klickPuffer);
+    const std::int64_t gap = 1 + 2 * k;
+    std::int64_t best = 0;
+    for (char queue : {'G', 'F', 'W'}) {
+        if (onlyQueue && *onlyQueue != queue) continue;
+        std::int64_t sum = 0, n = 0;
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            const auto id = static_cast<UnitId>(u);
+            if (unitKind(id).queue != queue) continue;
+            for (std::int64_t l = 1; l <= need[u]; ++l)
+                sum = satAdd(sum, times.atLeast(id, startLevel(plan, id) + l));
+            n += need[u];
+        }
+        if (n > 0) best = std::max(best, satAdd(satAdd(sum, k), satMul(n - 1, gap)));
+    }
+    // The clock goes back a second for each start whose deuterium has no source yet (a waiting
+    // time of -1), and by up to a click buffer when a finish falls inside the click buffer of a
+    // start before it.
+    std::int64_t dips = 0;
+    for (std::size_t u = 0; u < kUnitCount; ++u) {
+        const UnitKind& kind = unitKind(static_cast<UnitId>(u));
+        if (kind.aDeuterium > 0 && kind.deut == DeutCheck::PlantAndMine) dips += count[u];
+    }
+    const auto steps = static_cast<std::int64_t>(2 * plan.entries.size() + 3);
+    const std::int64_t backwards = satMul(steps, satAdd(satAdd(k, 1), dips));
+
+    // Resources: when no stock may go below 0, the entries the figure waits for cannot all be
+    // paid before the mines, at their best, have made what the start stocks lack. The clock
+    // ran forward by at least that time, less what it went back on the way.
+    std::int64_t byResources = 0;
+    if (!debtAllowed) {
+        std::array<double, 3> cost{};
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            const auto id = static_cast<UnitId>(u);
+            for (std::int64_t l = 1; l <= need[u]; ++l) {
+                const auto p = times.price(id, startLevel(plan, id) + l);
+                for (int r = 0; r < 3; ++r)
+                    cost[r] += static_cast<double>(p[r]);
+            }
+        }
+        const UnitId mines[3] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine};
+        const double stock[3] = {static_cast<double>(plan.startState.metall),
+                                 static_cast<double>(plan.startState.kristall),
+                                 static_cast<double>(plan.startState.deuterium)};
+        double seconds = 0;
+        for (int r = 0; r < 3; ++r) {
+            const double lack = cost[r] - stock[r];
+            if (lack <= 0) continue;
+            const std::optional<double> rate = times.topRate(mines[r], startLevel(plan, mines[r]));
+            if (!rate || *rate <= 0) continue; // no claim: the plan cannot pay at all
+            seconds = std::max(seconds, lack * 3600.0 / *rate);
+        }
+        if (seconds > 0 && seconds < 4e18) {
+            // Two seconds for the rounding of the stocks' increments.
+            byResources = static_cast<std::int64_t>(std::floor(seconds)) - backwards - 2;
+            if (goal.kind == OptimiseGoal::Kind::Duration)
+                byResources -= k; // the total may end a click buffer before the last start
+            else
+                byResources += times.atLeast(goal.unit, startLevel(plan, goal.unit) + goal.occurrence);
+        }
+    }
+    if (goal.kind == OptimiseGoal::Kind::Duration) best -= dips; // the total is the clock at the end
+    best = std::max<std::int64_t>({0, best, byResources});
+    return best;
+}
+
+std::uint64_t orderCount(std::span<const PlanEntry> entries, std::uint64_t cap) {
+    cap = std::min<std::uint64_t>(cap, 1'000'000'000'000ull);
+    std::uint64_t total = 1;
+    std::size_t i = 0;
+    while (i < entries.size()) {
+        if (!entries[i].isUnit()) {
+            ++i;
+            continue;
+        }
+        std::array<std::uint64_t, kUnitCount> c{};
+        for (; i < entries.size() && entries[i].isUnit(); ++i)
+            ++c[static_cast<std::size_t>(entries[i].unit)];
+        std::uint64_t m = 0;
+        for (std::uint64_t k : c) {
+            for (std::uint64_t j = 1; j <= k; ++j) {
+                // Stays whole: a binomial coefficient at every step. A product beyond 64 bits
+                // means a count far beyond any cap.
+                if (total > std::numeric_limits<std::uint64_t>::max() / (m + j)) return cap + 1;
+                total = total * (m + j) / j;
+                if (total > cap) return cap + 1;
+            }
+            m += k;
+        }
+    }
+    return total;
+}
+
+// ---- the whole ----
+
+OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const OptimiseOptions& options) {
+    OptimiseResult r;
+    r.message = planRefusal(plan, goal);
+    if (!r.message.empty()) return r;
+    r.ok = true;
+    if (options.progress) options.progress->reset();
+
+    const RunInput base = plan.input();
+    {
+        Simulation sim;
+        sim.run(base, r.original);
+    }
+    r.originalScore = scoreOf(r.original, plan.entries, goal);
+    r.bound = lowerBound(plan, goal, r.original.negativeStocks);
+    if (options.progress) options.progress->offer(r.originalScore, r.original.totals.secsGone);
+
+    SearchSetup setup{plan, goal, options, r.original, r.originalScore};
+    SearchOutcome found = search(setup);
+    r.evaluations = found.evaluations;
+    r.cancelled = found.stopped;
+    r.exhaustive = found.exhaustive;
+    if (found.improved) {
+        r.entries = std::move(found.entries);
+        Simulation sim;
+        RunInput in = base;
+        in.entries = r.entries;
+        sim.run(in, r.best);
+        r.bestScore = scoreOf(r.best, r.entries, goal);
+    } else {
+        r.entries = plan.entries;
+        r.best = r.original;
+        r.bestScore = r.originalScore;
+    }
+    r.moved = explainMoves(plan, r.entries, r.best, options.explanationCount);
+    return r;
+}
+
+} // namespace pw

@@ -1,0 +1,136 @@
+#pragma once
+// The order optimiser: finds an order of the plan's units that reaches the goal sooner, using
+// the one run of sim/Run.h for every candidate. Production-factor events stay where the player
+// put them; the units between two events (a segment) are reordered among themselves. A result
+// keeps the dragging rules, goes into debt only where the original did and raises no kind of
+// message the original did not.
+//
+// Small plans (few enough distinct orders) are searched exhaustively, so the answer is the
+// optimum; larger ones by a local search of swap and insert moves on several threads, which
+// only ever improves its best-so-far. For a given seed, thread count and evaluation budget the
+// result is the same on every run; a time budget or a cancellation only stops the search early.
+#include "model/PlanEntry.h"
+#include "sim/Run.h"
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+struct OptimiseGoal {
+    enum class Kind : std::uint8_t { Duration, EntryFinish };
+    Kind kind = Kind::Duration;
+    // Kind::EntryFinish: the occurrence-th entry of this unit (1 = the first), in whatever
+    // order; among orders that finish it equally early the shorter duration wins.
+    UnitId unit = UnitId::MetallMine;
+    std::int64_t occurrence = 1;
+
+    static OptimiseGoal duration() { return {}; }
+    static OptimiseGoal entryFinish(UnitId id, std::int64_t k) { return {Kind::EntryFinish, id, k}; }
+};
+
+// What a plan scores: smaller is better, compared first by `primary`.
+struct Score {
+    std::int64_t primary = 0;   // the duration, or the chosen entry's finish
+    std::int64_t secondary = 0; // the duration for the entry goal, else 0
+    friend auto operator<=>(const Score&, const Score&) = default;
+};
+
+// Live figures of a running search, read by another thread (the window's timer).
+class OptimiseProgress {
+  public:
+    struct Snapshot {
+        bool haveBest = false;
+        Score best{};
+        std::int64_t bestDuration = 0;
+        std::uint64_t evaluations = 0;
+    };
+    Snapshot snapshot() const;
+
+    // Used by the search.
+    void reset();
+    void offer(const Score& s, std::int64_t duration);
+    void addEvaluations(std::uint64_t n) { evaluations_.fetch_add(n, std::memory_order_relaxed); }
+
+  private:
+    mutable std::mutex mutex_;
+    bool haveBest_ = false;
+    Score best_{};
+    std::int64_t bestDuration_ = 0;
+    std::atomic<std::uint64_t> evaluations_{0};
+};
+
+struct OptimiseOptions {
+    std::uint64_t seed = 1;
+    int threads = 1; // 1..64
+    // Candidate runs the search may make (the original's run and the explanation's runs are not
+    // counted); 0 keeps the original order.
+    std::uint64_t maxEvaluations = UINT64_MAX;
+    double seconds = 0;                        // wall-clock budget; 0 or less: none
+    const std::atomic<bool>* cancel = nullptr; // set to stop as soon as possible
+    OptimiseProgress* progress = nullptr;      // optional live figures
+    std::size_t explanationCount = 5;          // how many moved entries to explain
+    std::uint64_t exactLimit = 200000;         // exhaustive search up to this many orders
+};
+
+// One entry that moved, with what it bought.
+struct MovedEntry {
+    PlanEntry entry;
+    std::int64_t level = 0;        // the level or number it reaches (as the schedule line names it)
+    std::size_t oldIndex = 0;      // in the original list
+    std::size_t newIndex = 0;      // in the optimised list
+    bool backAllowed = true;       // the dragging rules allow it at its old place
+    std::int64_t deltaSeconds = 0; // «Dauer» optimised minus «Dauer» with it back at its old place
+    std::string text;              // «Kristallmine Stufe 5: 14 Plätze früher, −41 min»
+};
+
+struct OptimiseResult {
+    bool ok = false;
+    std::string message;            // German; why the plan was not optimised (ok false)
+    std::vector<PlanEntry> entries; // the best order found (the original when nothing better)
+    RunOutcome original, best;
+    Score originalScore{}, bestScore{};
+    std::optional<std::int64_t> bound; // a sound lower bound on the goal's primary figure
+    bool exhaustive = false;           // every valid order was evaluated: the result is optimal
+    bool cancelled = false;            // stopped by the flag or the time budget
+    std::uint64_t evaluations = 0;
+    std::vector<MovedEntry> moved;
+};
+
+OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const OptimiseOptions& options = {});
+
+// ---- parts the search is built from, open for tests and the runner ----
+
+// "Metallmine", "Leichter Jäger", ...
+std::string unitDisplayName(UnitId id);
+// «Kristallmine Stufe 5», «Solarsatellit Nr. 3», «Kleine Schildkuppel»
+std::string entryDisplayName(UnitId id, std::int64_t level);
+// «−41 min», «+12 s», «±0 s», «−2 h 05 min»
+std::string durationChangeText(std::int64_t seconds);
+
+// Why the plan cannot be optimised (a dragging rule broken, an empty list, a goal entry that
+// does not exist), or empty when it can.
+std::string planRefusal(const RunPlan& plan, const OptimiseGoal& goal);
+
+// The goal's figures of one run.
+Score scoreOf(const RunOutcome& out, std::span<const PlanEntry> entries, const OptimiseGoal& goal);
+// The stocks and message rules: `candidate` goes into debt only if `original` did and raises
+// only kinds of notes that `original` raised.
+bool keepsOutcomeRules(const RunOutcome& original, const RunOutcome& candidate);
+
+// A lower bound on the goal's primary figure over every valid order of the plan: the building,
+// research or shipyard queue works its entries one after another, each at least as long as at
+// the best factory levels the list reaches; and, when no stock may go below 0 (`debtAllowed`
+// false), the mines at their best output must first make what the entries cost beyond the start
+// stocks. Empty when the goal's entry does not exist.
+std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed);
+
+// The number of distinct orders of the segments' multisets (before the rules), saturated at
+// `cap` + 1.
+std::uint64_t orderCount(std::span<const PlanEntry> entries, std::uint64_t cap);
+
+} // namespace pw

@@ -1,0 +1,272 @@
+#include "ui/OptimiseDialog.h"
+#include "app/Session.h"
+#include "sim/RunText.h"
+#include "ui/UiText.h"
+#include "util/Nuetzliches.h"
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace pw::ui {
+namespace {
+
+QString dauerText(std::int64_t secs) {
+    return qs(FormatDauer(static_cast<std::int32_t>(std::clamp<std::int64_t>(secs, 0, INT32_MAX)), "s",
+                          "dd(0)hh:mm:ss", "d"));
+}
+
+QString groupedNumber(double v) {
+    std::string digits = std::to_string(static_cast<std::int64_t>(v + 0.5));
+    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ".");
+    return qs(digits);
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRow)
+    : QDialog(parent), session_(session) {
+    setObjectName(QStringLiteral("frmOptimieren"));
+    setWindowTitle(QStringLiteral("Bauliste optimieren"));
+    auto* root = new QVBoxLayout(this);
+
+    auto* goalBox = new QGroupBox(QStringLiteral("Ziel"), this);
+    auto* goalLayout = new QGridLayout(goalBox);
+    goalDauer_ = new QRadioButton(QStringLiteral("Kürzeste &Dauer"), goalBox);
+    goalDauer_->setObjectName(QStringLiteral("optZielDauer"));
+    goalEntry_ = new QRadioButton(QStringLiteral("Frühestes &Ende von:"), goalBox);
+    goalEntry_->setObjectName(QStringLiteral("optZielEintrag"));
+    entries_ = new QComboBox(goalBox);
+    entries_->setObjectName(QStringLiteral("cmbZielEintrag"));
+    goalLayout->addWidget(goalDauer_, 0, 0, 1, 2);
+    goalLayout->addWidget(goalEntry_, 1, 0);
+    goalLayout->addWidget(entries_, 1, 1);
+    root->addWidget(goalBox);
+
+    auto* budget = new QHBoxLayout;
+    budget->addWidget(label(this, "lblZeitbudget", QStringLiteral("Zeitbudget:")));
+    seconds_ = new QSpinBox(this);
+    seconds_->setObjectName(QStringLiteral("spnZeitbudget"));
+    seconds_->setRange(1, 3600);
+    seconds_->setValue(10);
+    seconds_->setSuffix(QStringLiteral(" s"));
+    budget->addWidget(seconds_);
+    budget->addStretch();
+    start_ = button(this, "cmdStart", QStringLiteral("&Start"));
+    cancel_ = button(this, "cmdAbbrechen", QStringLiteral("&Abbrechen"));
+    budget->addWidget(start_);
+    budget->addWidget(cancel_);
+    root->addLayout(budget);
+
+    auto* live = new QGroupBox(QStringLiteral("Suche"), this);
+    auto* liveLayout = new QFormLayout(live);
+    best_ = label(live, "lblBesteDauer", QStringLiteral("–"));
+    improvement_ = label(live, "lblVerbesserung", QStringLiteral("–"));
+    rate_ = label(live, "lblBewertungen", QStringLiteral("–"));
+    elapsed_ = label(live, "lblLaufzeit", QStringLiteral("–"));
+    liveLayout->addRow(QStringLiteral("Beste Dauer:"), best_);
+    liveLayout->addRow(QStringLiteral("Verbesserung:"), improvement_);
+    liveLayout->addRow(QStringLiteral("Bewertungen je Sekunde:"), rate_);
+    liveLayout->addRow(QStringLiteral("Laufzeit:"), elapsed_);
+    root->addWidget(live);
+
+    auto* compare = new QGroupBox(QStringLiteral("Ergebnis"), this);
+    auto* compareLayout = new QGridLayout(compare);
+    compareLayout->addWidget(label(compare, "lblOriginalTitel", QStringLiteral("<b>Original</b>")), 0, 0);
+    compareLayout->addWidget(label(compare, "lblOptimiertTitel", QStringLiteral("<b>Optimiert</b>")), 0, 1);
+    original_ = label(compare, "lblOriginal");
+    optimised_ = label(compare, "lblOptimiert");
+    compareLayout->addWidget(original_, 1, 0);
+    compareLayout->addWidget(optimised_, 1, 1);
+    bound_ = label(compare, "lblSchranke");
+    compareLayout->addWidget(bound_, 2, 0, 1, 2);
+    moved_ = new QListWidget(compare);
+    moved_->setObjectName(QStringLiteral("lstErklaerung"));
+    compareLayout->addWidget(moved_, 3, 0, 1, 2);
+    root->addWidget(compare);
+
+    auto* end = new QHBoxLayout;
+    end->addStretch();
+    accept_ = button(this, "cmdUebernehmen", QStringLiteral("Übernehmen"));
+    discard_ = button(this, "cmdVerwerfen", QStringLiteral("Verwerfen"));
+    end->addWidget(accept_);
+    end->addWidget(discard_);
+    root->addLayout(end);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(100);
+
+    // The entries the second goal can name: every unit entry, as «Nr. 7: Metallmine Stufe 3».
+    if (std::optional<RunPlan> plan = session_.runPlan()) {
+        plan_ = std::make_unique<RunPlan>(std::move(*plan));
+        std::array<std::int64_t, kUnitCount> seen{};
+        const UnitCounters base = startCounters(plan_->startState);
+        for (std::size_t i = 0; i < plan_->entries.size(); ++i) {
+            const PlanEntry& e = plan_->entries[i];
+            if (!e.isUnit()) continue;
+            const std::int64_t k = ++seen[static_cast<std::size_t>(e.unit)];
+            goalEntries_.emplace_back(e.unit, k);
+            const std::int64_t level = std::max<std::int64_t>(0, base[static_cast<std::size_t>(e.unit)]) + k;
+            entries_->addItem(qs("Nr. " + std::to_string(i + 1) + ": " + entryDisplayName(e.unit, level)));
+            if (static_cast<int>(i) == selectedRow) entries_->setCurrentIndex(entries_->count() - 1);
+        }
+    } else {
+        best_->setText(QStringLiteral("Die Bauliste ist leer oder die Einstellungen sind ungültig."));
+    }
+    const bool entrySelected = selectedRow >= 0 && plan_ &&
+                               static_cast<std::size_t>(selectedRow) < plan_->entries.size() &&
+                               plan_->entries[static_cast<std::size_t>(selectedRow)].isUnit();
+    (entrySelected ? goalEntry_ : goalDauer_)->setChecked(true);
+    goalEntry_->setEnabled(!goalEntries_.empty());
+    entries_->setEnabled(!goalEntries_.empty());
+    start_->setEnabled(plan_ != nullptr);
+    cancel_->setEnabled(false);
+    accept_->setEnabled(false);
+
+    connect(start_, &QPushButton::clicked, this, &OptimiseDialog::start);
+    connect(cancel_, &QPushButton::clicked, this, &OptimiseDialog::cancel);
+    connect(accept_, &QPushButton::clicked, this, &OptimiseDialog::acceptResult);
+    connect(discard_, &QPushButton::clicked, this, &OptimiseDialog::reject);
+    connect(timer_, &QTimer::timeout, this, &OptimiseDialog::poll);
+}
+
+OptimiseDialog::~OptimiseDialog() {
+    cancelFlag_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+void OptimiseDialog::setSearchLimits(std::uint64_t evaluations, int threads) {
+    evaluations_ = evaluations;
+    threads_ = threads;
+}
+
+OptimiseGoal OptimiseDialog::goal() const {
+    const int row = entries_->currentIndex();
+    if (goalEntry_->isChecked() && row >= 0 && static_cast<std::size_t>(row) < goalEntries_.size())
+        return OptimiseGoal::entryFinish(goalEntries_[static_cast<std::size_t>(row)].first,
+                                         goalEntries_[static_cast<std::size_t>(row)].second);
+    return OptimiseGoal::duration();
+}
+
+void OptimiseDialog::start() {
+    if (!plan_ || worker_.joinable()) return;
+    result_.reset();
+    moved_->clear();
+    original_->clear();
+    optimised_->clear();
+    bound_->clear();
+    accept_->setEnabled(false);
+    start_->setEnabled(false);
+    cancel_->setEnabled(true);
+    cancelFlag_ = false;
+    done_ = false;
+    progress_.reset();
+    OptimiseOptions o;
+    o.seconds = seconds_->value();
+    o.maxEvaluations = evaluations_;
+    o.threads = threads_ > 0 ? threads_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    o.cancel = &cancelFlag_;
+    o.progress = &progress_;
+    originalDuration_ = simulate(plan_->input()).totals.secsGone;
+    started_ = std::chrono::steady_clock::now();
+    worker_ = std::thread([this, o, g = goal()] {
+        pending_ = optimise(*plan_, g, o);
+        done_ = true;
+    });
+    timer_->start();
+}
+
+void OptimiseDialog::cancel() {
+    cancelFlag_ = true;
+}
+
+void OptimiseDialog::reject() {
+    cancelFlag_ = true;
+    if (worker_.joinable()) worker_.join();
+    timer_->stop();
+    QDialog::reject();
+}
+
+void OptimiseDialog::poll() {
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    showFigures(progress_.snapshot(), elapsed);
+    if (done_) finish();
+}
+
+void OptimiseDialog::showFigures(const OptimiseProgress::Snapshot& s, double elapsed) {
+    if (s.haveBest) best_->setText(dauerText(s.bestDuration));
+    rate_->setText(elapsed > 0 ? groupedNumber(static_cast<double>(s.evaluations) / elapsed)
+                               : QStringLiteral("–"));
+    elapsed_->setText(QString::number(elapsed, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
+                      QStringLiteral(" s"));
+    if (originalDuration_ && s.haveBest)
+        improvement_->setText(qs(durationChangeText(s.bestDuration - *originalDuration_)));
+}
+
+void OptimiseDialog::finish() {
+    timer_->stop();
+    worker_.join();
+    finalElapsed_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    result_ = std::move(pending_);
+    pending_ = {};
+    start_->setEnabled(true);
+    cancel_->setEnabled(false);
+    const OptimiseResult& r = *result_;
+    if (!r.ok) {
+        best_->setText(qs(r.message));
+        return;
+    }
+    showFigures(progress_.snapshot(), finalElapsed_);
+    best_->setText(dauerText(r.best.totals.secsGone));
+    improvement_->setText(qs(durationChangeText(r.best.totals.secsGone - r.original.totals.secsGone)));
+    auto side = [](const RunOutcome& out) {
+        const ResultLabels l = formatResults(out.totals);
+        return qs(l.Timegone) + QStringLiteral("\n") + qs(l.PunkteToolTip);
+    };
+    original_->setText(side(r.original));
+    optimised_->setText(side(r.best));
+    QString boundText;
+    if (r.exhaustive)
+        boundText = QStringLiteral("Alle gültigen Reihenfolgen geprüft: das Ergebnis ist optimal.");
+    else if (r.bound)
+        boundText = QStringLiteral("Untere Schranke: ") + dauerText(*r.bound) +
+                    QStringLiteral(" (Abstand höchstens ") +
+                    dauerText(std::max<std::int64_t>(0, r.bestScore.primary - *r.bound)) +
+                    QStringLiteral(")");
+    bound_->setText(boundText);
+    for (const MovedEntry& m : r.moved)
+        moved_->addItem(qs(m.text));
+    if (r.moved.empty()) moved_->addItem(QStringLiteral("Keine bessere Reihenfolge gefunden."));
+    accept_->setEnabled(r.entries != plan_->entries);
+}
+
+void OptimiseDialog::acceptResult() {
+    if (!result_ || !result_->ok) return;
+    session_.acceptOptimisedOrder(result_->entries);
+    accept();
+}
+
+} // namespace pw::ui

@@ -1,0 +1,84 @@
+#pragma once
+// "Bauliste optimieren": the goal, a time budget, Start and Abbrechen, live figures while the
+// search runs on a worker thread, and at the end the original against the optimised plan with
+// "Übernehmen" and "Verwerfen". Accepting hands the new order to the session.
+#include "optimise/Optimiser.h"
+#include <QDialog>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTimer;
+
+namespace pw {
+class Session;
+}
+
+namespace pw::ui {
+
+class OptimiseDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // selectedRow: the build list's selected row (list index), preselected as the entry goal.
+    OptimiseDialog(QWidget* parent, Session& session, int selectedRow = -1);
+    ~OptimiseDialog() override;
+
+    // Tests and the runner-like uses: a fixed evaluation budget and thread count instead of
+    // the time budget alone.
+    void setSearchLimits(std::uint64_t evaluations, int threads);
+    bool running() const { return worker_.joinable(); }
+    const std::optional<OptimiseResult>& result() const { return result_; }
+    void reject() override; // "Verwerfen", Escape and the close button: stop the search first
+
+  private:
+    void start();
+    void cancel();
+    void poll();
+    void finish();
+    void acceptResult();
+    void showFigures(const OptimiseProgress::Snapshot& s, double elapsed);
+    OptimiseGoal goal() const;
+
+    Session& session_;
+    QRadioButton* goalDauer_;
+    QRadioButton* goalEntry_;
+    QComboBox* entries_;
+    QSpinBox* seconds_;
+    QPushButton* start_;
+    QPushButton* cancel_;
+    QPushButton* accept_;
+    QPushButton* discard_;
+    QLabel* best_;
+    QLabel* improvement_;
+    QLabel* rate_;
+    QLabel* elapsed_;
+    QLabel* original_;
+    QLabel* optimised_;
+    QLabel* bound_;
+    QListWidget* moved_;
+    QTimer* timer_;
+
+    std::vector<std::pair<UnitId, std::int64_t>> goalEntries_; // per combo row: unit, occurrence
+    std::uint64_t evaluations_ = UINT64_MAX;
+    int threads_ = 0;
+    std::atomic<bool> cancelFlag_{false};
+    std::atomic<bool> done_{false};
+    OptimiseProgress progress_;
+    std::unique_ptr<RunPlan> plan_;
+    std::optional<OptimiseResult> result_;
+    OptimiseResult pending_;
+    std::thread worker_;
+    std::chrono::steady_clock::time_point started_{};
+    double finalElapsed_ = 0;
+    std::optional<std::int64_t> originalDuration_;
+};
+
+} // namespace pw::ui

@@ -1,0 +1,373 @@
+// The order optimiser against a brute force over every order, and the rules every result keeps,
+// checked here without the engine: the list is built through the palette's check as the user
+// would build it, and the run is made again.
+#include "optimise/Optimiser.h"
+#include "PlanGen.h"
+#include "buildlist/BuildList.h"
+#include "buildlist/Hints.h"
+#include "model/GlobaleVariablen.h"
+#include "model/Unit.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <thread>
+
+namespace pw::test {
+namespace {
+
+// ---- the independent checker ----
+
+// True when every unit entry could have been dragged onto the list built so far.
+bool buildsByHand(const std::vector<PlanEntry>& entries, const StartState& start) {
+    GlobaleVariablen g;
+    Units units(g);
+    BuildList list;
+    list.setStartState(start, units);
+    for (const PlanEntry& e : entries) {
+        if (!e.isUnit()) {
+            list.appendEvent("GX:" + std::to_string(e.steps[0]) + ":" + std::to_string(e.steps[1]) + ":" +
+                                 std::to_string(e.steps[2]),
+                             units);
+            continue;
+        }
+        if (!CheckIcon(e.unit, list, units).allowed) return false;
+        list.append(e.unit, units);
+    }
+    return true;
+}
+
+bool sameNotes(const RunOutcome& original, const RunOutcome& candidate) {
+    if (candidate.negativeStocks && !original.negativeStocks) return false;
+    for (const RunNote& n : candidate.notes)
+        if (std::none_of(original.notes.begin(), original.notes.end(),
+                         [&](const RunNote& o) { return o.kind == n.kind; }))
+            return false;
+    return true;
+}
+
+// The events at their places, each segment the same multiset of units.
+bool sameSegments(const std::vector<PlanEntry>& a, const std::vector<PlanEntry>& b) {
+    if (a.size() != b.size()) return false;
+    std::size_t i = 0;
+    while (i < a.size()) {
+        if (!a[i].isUnit()) {
+            if (!(a[i] == b[i])) return false;
+            ++i;
+            continue;
+        }
+        std::map<int, int> count;
+        for (; i < a.size() && a[i].isUnit(); ++i) {
+            if (!b[i].isUnit()) return false;
+            ++count[static_cast<int>(a[i].unit)];
+            --count[static_cast<int>(b[i].unit)];
+        }
+        for (const auto& [u, n] : count)
+            if (n != 0) return false;
+    }
+    return true;
+}
+
+RunOutcome runOf(const RunPlan& plan, const std::vector<PlanEntry>& entries) {
+    RunInput in = plan.input();
+    in.entries = entries;
+    return simulate(in);
+}
+
+Score goalFigures(const RunOutcome& out, const std::vector<PlanEntry>& entries, const OptimiseGoal& goal) {
+    if (goal.kind == OptimiseGoal::Kind::Duration) return {out.totals.secsGone, 0};
+    std::int64_t seen = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i] == PlanEntry::ofUnit(goal.unit) && ++seen == goal.occurrence)
+            return {out.finishSecond.at(i), out.totals.secsGone};
+    ADD_FAILURE() << "goal entry missing";
+    return {};
+}
+
+// Every rule a result keeps, and its figures as the engine reported them.
+void expectKeepsRules(const RunPlan& plan, const OptimiseGoal& goal, const OptimiseResult& r) {
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(sameSegments(plan.entries, r.entries));
+    EXPECT_TRUE(buildsByHand(r.entries, plan.startState));
+    const RunOutcome original = runOf(plan, plan.entries);
+    const RunOutcome again = runOf(plan, r.entries);
+    EXPECT_TRUE(sameNotes(original, again));
+    EXPECT_EQ(goalFigures(again, r.entries, goal), r.bestScore);
+    EXPECT_LE(r.bestScore, goalFigures(original, plan.entries, goal));
+    EXPECT_EQ(again.totals.secsGone, r.best.totals.secsGone);
+}
+
+// ---- the brute force ----
+
+// The best figures over every order of every segment's multiset that the checker accepts.
+Score bruteForce(const RunPlan& plan, const OptimiseGoal& goal) {
+    std::vector<PlanEntry> order = plan.entries;
+    std::vector<std::pair<std::size_t, std::size_t>> segs;
+    for (std::size_t i = 0; i < order.size();) {
+        if (!order[i].isUnit()) {
+            ++i;
+            continue;
+        }
+        const std::size_t b = i;
+        while (i < order.size() && order[i].isUnit())
+            ++i;
+        segs.emplace_back(b, i);
+    }
+    auto less = [](const PlanEntry& a, const PlanEntry& b) { return a.unit < b.unit; };
+    for (auto [b, e] : segs)
+        std::sort(order.begin() + b, order.begin() + e, less);
+    const RunOutcome original = runOf(plan, plan.entries);
+    Score best = goalFigures(original, plan.entries, goal);
+    for (;;) {
+        if (buildsByHand(order, plan.startState)) {
+            const RunOutcome out = runOf(plan, order);
+            if (sameNotes(original, out)) best = std::min(best, goalFigures(out, order, goal));
+        }
+        // Odometer over the segments: the last one turns fastest.
+        std::size_t s = segs.size();
+        while (s > 0) {
+            auto [b, e] = segs[s - 1];
+            if (std::next_permutation(order.begin() + b, order.begin() + e, less)) break;
+            --s; // wrapped round to sorted; carry into the previous segment
+        }
+        if (s == 0) return best;
+    }
+}
+
+OptimiseGoal someEntryGoal(const RunPlan& plan, std::mt19937_64& rng) {
+    std::vector<std::size_t> units;
+    for (std::size_t i = 0; i < plan.entries.size(); ++i)
+        if (plan.entries[i].isUnit()) units.push_back(i);
+    const PlanEntry e = plan.entries[units[rng() % units.size()]];
+    const std::int64_t n = std::count(plan.entries.begin(), plan.entries.end(), e);
+    return OptimiseGoal::entryFinish(e.unit, 1 + static_cast<std::int64_t>(rng() % n));
+}
+
+class SmallPlans : public ::testing::TestWithParam<int> {};
+
+TEST_P(SmallPlans, EngineFindsTheBruteForceOptimumAndTheBoundStaysBelow) {
+    std::mt19937_64 rng(1000 + GetParam());
+    PlanShape shape;
+    shape.units = 2 + GetParam() % 7;
+    shape.events = GetParam() % 3;
+    shape.sleepPeriods = GetParam() % 3;
+    shape.randomStart = GetParam() % 4 == 3;
+    const RunPlan plan = randomPlan(rng, shape);
+    for (const OptimiseGoal& goal : {OptimiseGoal::duration(), someEntryGoal(plan, rng)}) {
+        SCOPED_TRACE(goal.kind == OptimiseGoal::Kind::Duration ? "Dauer" : "Eintrag");
+        OptimiseOptions o;
+        o.threads = 1 + GetParam() % 3;
+        o.maxEvaluations = 100000;
+        const OptimiseResult r = optimise(plan, goal, o);
+        expectKeepsRules(plan, goal, r);
+        EXPECT_TRUE(r.exhaustive);
+        const Score brute = bruteForce(plan, goal);
+        EXPECT_EQ(r.bestScore, brute);
+        ASSERT_TRUE(r.bound.has_value());
+        EXPECT_LE(*r.bound, brute.primary);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Random, SmallPlans, ::testing::Range(0, 160));
+
+// ---- larger plans: the local search ----
+
+RunPlan mediumPlan(int seed, int units) {
+    std::mt19937_64 rng(static_cast<std::uint64_t>(seed));
+    PlanShape shape;
+    shape.units = units;
+    shape.events = 2;
+    shape.sleepPeriods = 2;
+    return randomPlan(rng, shape);
+}
+
+TEST(LocalSearch, ResultsKeepTheRulesAndNeverLose) {
+    for (int seed = 1; seed <= 4; ++seed) {
+        const RunPlan plan = mediumPlan(seed, 30);
+        std::mt19937_64 rng(static_cast<std::uint64_t>(seed));
+        for (const OptimiseGoal& goal : {OptimiseGoal::duration(), someEntryGoal(plan, rng)}) {
+            OptimiseOptions o;
+            o.threads = 2;
+            o.maxEvaluations = 3000;
+            o.seed = static_cast<std::uint64_t>(seed);
+            const OptimiseResult r = optimise(plan, goal, o);
+            expectKeepsRules(plan, goal, r);
+            EXPECT_FALSE(r.exhaustive);
+            EXPECT_LE(r.evaluations, o.maxEvaluations);
+            ASSERT_TRUE(r.bound.has_value());
+            EXPECT_LE(*r.bound, r.bestScore.primary);
+        }
+    }
+}
+
+TEST(LocalSearch, SameSeedThreadsAndBudgetGiveTheSameOrder) {
+    const RunPlan plan = mediumPlan(7, 40);
+    for (int threads : {1, 3}) {
+        OptimiseOptions o;
+        o.threads = threads;
+        o.maxEvaluations = 5000;
+        o.seed = 42;
+        const OptimiseResult a = optimise(plan, OptimiseGoal::duration(), o);
+        const OptimiseResult b = optimise(plan, OptimiseGoal::duration(), o);
+        EXPECT_EQ(a.entries, b.entries) << threads << " threads";
+        EXPECT_EQ(a.bestScore, b.bestScore);
+        EXPECT_EQ(a.evaluations, b.evaluations);
+    }
+}
+
+TEST(LocalSearch, ImprovesAPlanBuiltInABadOrder) {
+    // Everything expensive first: moving the mines forward must pay.
+    RunPlan plan;
+    plan.start = planStart();
+    for (UnitId id : {UnitId::DeuteriumMine, UnitId::SolarKraftWerk})
+        plan.entries.push_back(PlanEntry::ofUnit(id));
+    for (int i = 0; i < 4; ++i)
+        plan.entries.push_back(PlanEntry::ofUnit(UnitId::RoboterFabrik));
+    for (int i = 0; i < 6; ++i)
+        plan.entries.push_back(PlanEntry::ofUnit(UnitId::SolarKraftWerk));
+    for (int i = 0; i < 8; ++i) {
+        plan.entries.push_back(PlanEntry::ofUnit(UnitId::MetallMine));
+        plan.entries.push_back(PlanEntry::ofUnit(UnitId::KristallMine));
+    }
+    OptimiseOptions o;
+    o.threads = 2;
+    o.maxEvaluations = 4000;
+    const OptimiseResult r = optimise(plan, OptimiseGoal::duration(), o);
+    expectKeepsRules(plan, OptimiseGoal::duration(), r);
+    EXPECT_LT(r.bestScore, r.originalScore);
+    ASSERT_FALSE(r.moved.empty());
+    EXPECT_NE(r.moved.front().text.find("Plätze"), std::string::npos) << r.moved.front().text;
+}
+
+// ---- edges ----
+
+TEST(Optimise, ZeroBudgetKeepsTheOriginal) {
+    const RunPlan plan = mediumPlan(3, 20);
+    OptimiseOptions o;
+    o.maxEvaluations = 0;
+    const OptimiseResult r = optimise(plan, OptimiseGoal::duration(), o);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.entries, plan.entries);
+    EXPECT_EQ(r.evaluations, 0u);
+    EXPECT_EQ(r.bestScore, r.originalScore);
+    EXPECT_TRUE(r.moved.empty());
+}
+
+TEST(Optimise, OneEntryList) {
+    RunPlan plan;
+    plan.start = planStart();
+    plan.entries = {PlanEntry::ofUnit(UnitId::MetallMine)};
+    const OptimiseResult r = optimise(plan, OptimiseGoal::entryFinish(UnitId::MetallMine, 1));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.entries, plan.entries);
+    EXPECT_TRUE(r.exhaustive);
+    EXPECT_EQ(r.bestScore, r.originalScore);
+}
+
+TEST(Optimise, CancelledBeforeTheStartKeepsTheOriginal) {
+    const RunPlan plan = mediumPlan(5, 40);
+    std::atomic<bool> cancel{true};
+    OptimiseOptions o;
+    o.cancel = &cancel;
+    o.threads = 4;
+    const OptimiseResult r = optimise(plan, OptimiseGoal::duration(), o);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.evaluations, 0u);
+    EXPECT_EQ(r.entries, plan.entries);
+}
+
+TEST(Optimise, CancelStopsASearchWithoutBudget) {
+    const RunPlan plan = mediumPlan(6, 40);
+    std::atomic<bool> cancel{false};
+    OptimiseProgress progress;
+    OptimiseOptions o;
+    o.cancel = &cancel;
+    o.progress = &progress;
+    o.threads = 3;
+    OptimiseResult r;
+    std::thread worker([&] { r = optimise(plan, OptimiseGoal::duration(), o); });
+    while (progress.snapshot().evaluations < 500)
+        std::this_thread::yield();
+    cancel = true;
+    worker.join();
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_GE(r.evaluations, 500u);
+    expectKeepsRules(plan, OptimiseGoal::duration(), r);
+    const auto snap = progress.snapshot();
+    EXPECT_TRUE(snap.haveBest);
+    EXPECT_EQ(snap.best, r.bestScore);
+}
+
+struct RefusalRow {
+    const char* name;
+    std::vector<UnitId> units;
+    OptimiseGoal goal;
+    const char* part;
+};
+
+TEST(Optimise, PlansThatBreakARuleAreRefusedWithTheEntryAndTheRule) {
+    using U = UnitId;
+    const RefusalRow rows[] = {
+        {"robotics without plant",
+         {U::MetallMine, U::RoboterFabrik},
+         OptimiseGoal::duration(),
+         "Eintrag 2 (Roboterfabrik) verletzt eine Bauregel: Noch keine Deuteriummine oder kein "
+         "Solarkraftwerk "
+         "in der Bauliste, bauen wäre unmöglich!"},
+        {"second dome",
+         {U::DeuteriumMine, U::SolarKraftWerk, U::RoboterFabrik, U::RoboterFabrik, U::RaumschiffWerft,
+          U::Forschungslabor, U::Forschungslabor, U::Forschungslabor, U::Forschungslabor, U::Forschungslabor,
+          U::Forschungslabor, U::Energietechnik, U::Energietechnik, U::Energietechnik, U::Schildtechnik,
+          U::Schildtechnik, U::KleineSchildkuppel, U::KleineSchildkuppel},
+         OptimiseGoal::duration(),
+         "Eintrag 18 (Kleine Schildkuppel) verletzt eine Bauregel: Bereits eine kleine Schildkuppel in der "
+         "Bauliste vorhanden!"},
+        {"missing goal entry",
+         {U::MetallMine},
+         OptimiseGoal::entryFinish(U::MetallMine, 2),
+         "Die Bauliste enthält keine 2. Metallmine (1 vorhanden)."},
+    };
+    for (const RefusalRow& row : rows) {
+        RunPlan plan;
+        plan.start = planStart();
+        for (UnitId id : row.units)
+            plan.entries.push_back(PlanEntry::ofUnit(id));
+        const OptimiseResult r = optimise(plan, row.goal);
+        EXPECT_FALSE(r.ok) << row.name;
+        EXPECT_NE(r.message.find(row.part), std::string::npos) << row.name << ": " << r.message;
+    }
+    EXPECT_EQ(optimise(RunPlan{}, OptimiseGoal::duration()).message, "Die Bauliste ist leer...");
+}
+
+TEST(Texts, DurationChanges) {
+    const std::pair<std::int64_t, const char*> rows[] = {
+        {0, "±0 s"},    {-12, "\u221212 s"},         {59, "+59 s"}, {-2460, "\u221241 min"},
+        {90, "+2 min"}, {-7500, "\u22122 h 05 min"},
+    };
+    for (const auto& [secs, text] : rows)
+        EXPECT_EQ(durationChangeText(secs), text) << secs;
+    EXPECT_EQ(entryDisplayName(UnitId::KristallMine, 5), "Kristallmine Stufe 5");
+    EXPECT_EQ(entryDisplayName(UnitId::Solarsatellit, 3), "Solarsatellit Nr. 3");
+    EXPECT_EQ(entryDisplayName(UnitId::KleineSchildkuppel, 1), "Kleine Schildkuppel");
+}
+
+TEST(Counting, OrdersOfTheSegmentsMultisets) {
+    using P = PlanEntry;
+    const P m = P::ofUnit(UnitId::MetallMine), k = P::ofUnit(UnitId::KristallMine),
+            d = P::ofUnit(UnitId::DeuteriumMine), x = P::factorChange(5, 5, 5);
+    const std::pair<std::vector<P>, std::uint64_t> rows[] = {
+        {{m}, 1},       {{m, m, m}, 1},       {{m, k}, 2},          {{m, m, k}, 3},
+        {{m, k, d}, 6}, {{m, k, x, m, k}, 4}, {{x, m, k, d, x}, 6}, {{m, m, k, k}, 6},
+    };
+    for (const auto& [entries, n] : rows)
+        EXPECT_EQ(orderCount(entries, 1000), n);
+    EXPECT_EQ(orderCount(std::vector<P>(12, m), 10), 1u);
+    std::vector<P> many;
+    for (int i = 0; i < 20; ++i)
+        many.push_back(P::ofUnit(static_cast<UnitId>(i % 4)));
+    EXPECT_EQ(orderCount(many, 1000), 1001u); // saturated
+}
+
+} // namespace
+} // namespace pw::test
