@@ -51,7 +51,7 @@ class StopCheck {
 // One thread's run of candidates.
 class Evaluator {
   public:
-    explicit Evaluator(const SearchSetup& s) : s_(s), in_(s.plan.input()), sim_(s.plan) {}
+    explicit Evaluator(const SearchSetup& s) : s_(s), in_(s.plan.input()) {}
     // The candidate's score, or nothing when it breaks the stocks or message rule.
     std::optional<Score> operator()(std::span<const PlanEntry> order) {
         in_.entries = order;
@@ -64,7 +64,7 @@ class Evaluator {
   private:
     const SearchSetup& s_;
     RunInput in_;
-    Runs sim_;
+    Simulation sim_;
     RunOutcome out_;
 };
 
@@ -519,7 +519,7 @@ std::vector<MovedEntry> explainMoves(const RunPlan& plan, const std::vector<Plan
                      [&](const MovedEntry& a, const MovedEntry& b) { return distance(a) > distance(b); });
     if (moved.size() > count) moved.resize(count);
 
-    Runs sim(plan);
+    Simulation sim;
     RunOutcome out;
     RunInput in = plan.input();
     std::vector<PlanEntry> back;

@@ -5,22 +5,6 @@
 
 namespace pw {
 
-// One thread's runs. A workspace that ran a plan with a start state starts the next such run
-// from a stale entry counter (sim/Simulation.cpp, Work::reset leaves nextEntry), so for those
-// plans every run gets a fresh workspace; the empty planet reuses one.
-class Runs {
-  public:
-    explicit Runs(const RunPlan& plan) : fresh_(!plan.startState.isEmptyPlanet()) {}
-    void run(const RunInput& in, RunOutcome& out) {
-        if (fresh_ || !sim_) sim_.emplace();
-        sim_->run(in, out);
-    }
-
-  private:
-    bool fresh_;
-    std::optional<Simulation> sim_;
-};
-
 struct SearchSetup {
     const RunPlan& plan;
     const OptimiseGoal& goal;
