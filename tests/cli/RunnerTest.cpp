@@ -202,7 +202,7 @@ TEST(Runner, WritesTheScheduleAsACalendar) {
 TEST(Runner, CalendarUsageErrorsAndStoppedLoads) {
     pw::test::TempDir dir;
     const std::string ics = dir.file("plan.ics");
-    for (const std::string args :
+    for (const std::string& args :
          {"--alarm 5 " + fixture("queue_wait.pwf"), "--ics " + fixture("queue_wait.pwf"),
           "--ics " + ics + " --alarm -1 " + fixture("queue_wait.pwf"),
           "--ics " + ics + " --alarm zehn " + fixture("queue_wait.pwf")}) {
