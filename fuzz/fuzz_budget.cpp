@@ -3,6 +3,7 @@
 // every budget; whatever a save writes, over such a file too, is within them and reads back: as
 // an INI document with the values it holds, as a plan with the entries of the session.
 #include "Expand.h"
+#include "FuzzSupport.h"
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
 #include "persist/Ini.h"
@@ -20,32 +21,11 @@
 namespace {
 
 void check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "fuzz_budget: %s\n", what);
-    std::abort();
-}
-
-std::filesystem::path folderPath() {
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    return base / ("pw-fuzz-budget-" + std::to_string(::getpid()));
-}
-
-void removeFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folderPath(), ec);
+    pw::fuzz::check(ok, "fuzz_budget", what);
 }
 
 const std::string& workFolder() {
-    static const std::string folder = [] {
-        std::error_code ec;
-        std::filesystem::create_directories(folderPath(), ec);
-        std::atexit(removeFolder);
-        return folderPath().string();
-    }();
-    return folder;
+    return pw::fuzz::workFolder("fuzz_budget");
 }
 
 bool writeBytes(const std::string& path, const std::string& bytes) {

@@ -1,6 +1,7 @@
 // A plan file of arbitrary bytes loaded as the menu's load command loads it, run, saved over
 // itself as the user would save it, read again, then shortened with undo and run again. A damaged file must
 // be refused without touching the plan; what the program saves must always load again with the same entries.
+#include "FuzzSupport.h"
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
 #include "persist/Ini.h"
@@ -18,33 +19,11 @@
 namespace {
 
 void check(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "fuzz_plan: %s\n", what);
-    std::abort();
-}
-
-// One folder per fuzzing process, in memory where the system offers it; removed at exit.
-std::filesystem::path folderPath() {
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    return base / ("pw-fuzz-plan-" + std::to_string(::getpid()));
-}
-
-void removeFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folderPath(), ec);
+    pw::fuzz::check(ok, "fuzz_plan", what);
 }
 
 const std::string& workFolder() {
-    static const std::string folder = [] {
-        std::error_code ec;
-        std::filesystem::create_directories(folderPath(), ec);
-        std::atexit(removeFolder);
-        return folderPath().string();
-    }();
-    return folder;
+    return pw::fuzz::workFolder("fuzz_plan");
 }
 
 bool writeBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {

@@ -1,4 +1,5 @@
 // planwerk-sim --optimise as a whole process: its options, exit codes and the file it writes.
+#include "RunSim.h"
 #include "persist/PlanFile.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
@@ -12,24 +13,8 @@
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-RunResult run(const std::string& args) {
-    RunResult r;
-    const std::string cmd = std::string(PW_SIM_PATH) + " " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using pw::test::RunResult;
+using pw::test::runSim;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,7 +53,7 @@ TEST(OptimiseRunner, UsageErrorsExitTwo) {
           "--optimise 1 --evaluations 1e3" + out + plan, "--goal dauer " + plan, "--seed 3 " + plan,
           "--tsv --optimise 1" + out + plan, "--optimise 1 --optimise 2" + out + plan,
           "--optimise 1" + out + "/nonexistent/plan.pwf"}) {
-        const RunResult r = run(args);
+        const RunResult r = runSim(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;
     }
@@ -79,12 +64,12 @@ TEST(OptimiseRunner, WritesTheInputWithTheNewOrderReproducibly) {
     const std::string plan = writePlan(dir, "plan.pwf", kItems);
     const std::string a = dir.file("a.pwf"), b = dir.file("b.pwf");
     const std::string opts = "--optimise 0 --evaluations 3000 --threads 2 --seed 5 ";
-    const RunResult r = run(opts + "--out " + a + " " + plan);
+    const RunResult r = runSim(opts + "--out " + a + " " + plan);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Dauer vorher:"), std::string::npos);
     EXPECT_NE(r.out.find("Dauer nachher:"), std::string::npos);
     EXPECT_NE(r.out.find("Untere Schranke:"), std::string::npos);
-    ASSERT_EQ(run(opts + "--out " + b + " " + plan).status, 0);
+    ASSERT_EQ(runSim(opts + "--out " + b + " " + plan).status, 0);
     EXPECT_EQ(readFile(a), readFile(b));
 
     const auto in = pw::readPlanFile(plan), written = pw::readPlanFile(a);
@@ -103,19 +88,19 @@ TEST(OptimiseRunner, WritesTheInputWithTheNewOrderReproducibly) {
     EXPECT_EQ(sorted(written->items), sorted(in->items));
     EXPECT_NE(readFile(a).find("[Notizen]"), std::string::npos);
     EXPECT_NE(readFile(a).find("Text=bleibt"), std::string::npos);
-    EXPECT_EQ(run("--tsv " + a).status, 0); // a normal plan
+    EXPECT_EQ(runSim("--tsv " + a).status, 0); // a normal plan
 }
 
 TEST(OptimiseRunner, EntryGoalAndZeroBudget) {
     pw::test::TempDir dir;
     const std::string plan = writePlan(dir, "plan.pwf", kItems);
     const RunResult r =
-        run("--optimise 0 --evaluations 500 --goal entry:GM:2 --out " + dir.file("o.pwf") + " " + plan);
+        runSim("--optimise 0 --evaluations 500 --goal entry:GM:2 --out " + dir.file("o.pwf") + " " + plan);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Metallmine Stufe 2 fertig nach"), std::string::npos) << r.out;
     // Nothing to search: the original order is written.
     const std::string same = dir.file("same.pwf");
-    ASSERT_EQ(run("--optimise 0 --out " + same + " " + plan).status, 0);
+    ASSERT_EQ(runSim("--optimise 0 --out " + same + " " + plan).status, 0);
     EXPECT_EQ(pw::readPlanFile(same)->items, pw::readPlanFile(plan)->items);
 }
 
@@ -123,13 +108,13 @@ TEST(OptimiseRunner, RuleBreakingPlansAndStoppedLoadsExitOne) {
     pw::test::TempDir dir;
     const std::string out = " --out " + dir.file("o.pwf") + " ";
     const std::string broken = writePlan(dir, "broken.pwf", "ItemCount=2\r\nItem_001=GM\r\nItem_002=GR\r\n");
-    RunResult r = run("--optimise 1" + out + broken);
+    RunResult r = runSim("--optimise 1" + out + broken);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Eintrag 2 (Roboterfabrik) verletzt eine Bauregel"), std::string::npos) << r.out;
-    r = run("--optimise 1 --goal entry:GK:1" + out + writePlan(dir, "plan.pwf", kItems));
+    r = runSim("--optimise 1 --goal entry:GK:1" + out + writePlan(dir, "plan.pwf", kItems));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("keine 1. Kristallmine"), std::string::npos) << r.out;
-    r = run("--optimise 1" + out + writePlan(dir, "unknown.pwf", "ItemCount=1\r\nItem_001=gm\r\n"));
+    r = runSim("--optimise 1" + out + writePlan(dir, "unknown.pwf", "ItemCount=1\r\nItem_001=gm\r\n"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Die Bauliste konnte nicht geladen werden..."), std::string::npos);
     EXPECT_FALSE(std::ifstream(dir.file("o.pwf")).good());

@@ -1,5 +1,6 @@
 // The headless runner as a whole process: golden reports of small plans whose numbers were
 // worked out by hand (see fixtures/README.md), and its exit status.
+#include "RunSim.h"
 #include "support/IcalEvents.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
@@ -17,24 +18,8 @@
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-RunResult runSim(const std::string& args) {
-    RunResult r;
-    const std::string cmd = std::string(PW_SIM_PATH) + " " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using pw::test::RunResult;
+using pw::test::runSim;
 
 std::string fixture(const std::string& name) {
     return std::string(PW_TEST_DATA) + "/fixtures/" + name;
