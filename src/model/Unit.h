@@ -62,6 +62,21 @@ class Unit {
     std::int64_t KostenKristall(std::int64_t level) const;
     std::int64_t KostenDeuterium(std::int64_t level) const;
 
+    // What changes during a run, kept and put back by a run that resumes.
+    struct Saved {
+        std::int64_t Stufe;
+        DelayReason VerzoegerungsGrund;
+        float Prodfaktor;
+        bool Upgrading;
+    };
+    Saved save() const { return {Stufe, VerzoegerungsGrund, Prodfaktor, Upgrading}; }
+    void restore(const Saved& s) {
+        Stufe = s.Stufe;
+        VerzoegerungsGrund = s.VerzoegerungsGrund;
+        Prodfaktor = s.Prodfaktor;
+        Upgrading = s.Upgrading;
+    }
+
     std::int64_t Stufe = 0;
     DelayReason VerzoegerungsGrund; // kept from the last resource check; fixed answers leave it
     float Prodfaktor = 1.0f;

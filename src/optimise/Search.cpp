@@ -55,7 +55,8 @@ class Evaluator {
     // The candidate's score, or nothing when it breaks the stocks or message rule.
     std::optional<Score> operator()(std::span<const PlanEntry> order) {
         in_.entries = order;
-        sim_.run(in_, out_);
+        // A candidate differs from the last one only from its first moved entry on.
+        sim_.run(in_, out_, RunOptions{.resume = true});
         if (!keepsOutcomeRules(s_.original, out_)) return std::nullopt;
         return scoreOf(out_, order, s_.goal);
     }

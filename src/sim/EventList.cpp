@@ -80,6 +80,23 @@ std::size_t EventList::pendingStartPosition() const {
     return 0;
 }
 
+bool EventList::save(Saved& s) const {
+    if (slots_.size() > kSaved) return false;
+    s.size = static_cast<std::uint8_t>(slots_.size());
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        s.slots[i] = slots_[i];
+        s.order[i] = static_cast<std::uint8_t>(order_[i]);
+    }
+    return true;
+}
+
+void EventList::restore(const Saved& s) {
+    slots_.assign(s.slots.begin(), s.slots.begin() + s.size);
+    order_.resize(s.size);
+    for (std::size_t i = 0; i < s.size; ++i)
+        order_[i] = s.order[i];
+}
+
 std::string EventList::timeText(std::size_t position) const {
     const Event& e = at(position);
     if (e.empty()) return "NONE";

@@ -2,6 +2,7 @@
 // The pending events of a run, addressed by position (1-based) and re-sorted by time after
 // every step. Every pending event is kept: a new start or finish goes to its usual position
 // when that is free, else to the lowest free one, and the list grows when all are taken.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,6 +40,17 @@ class EventList {
     std::size_t pendingStartPosition() const;
 
     std::size_t size() const { return order_.size(); }
+
+    // The list as it stands, kept in place for a run that resumes; a list that has grown beyond
+    // kSaved positions is not kept.
+    static constexpr std::size_t kSaved = 8;
+    struct Saved {
+        std::array<Event, kSaved> slots{};
+        std::array<std::uint8_t, kSaved> order{};
+        std::uint8_t size = 0;
+    };
+    bool save(Saved& s) const;
+    void restore(const Saved& s);
     const Event& at(std::size_t position) const { return slots_[order_[position - 1]]; }
     // The time field as the list shows it: 12 digits, or "NONE".
     std::string timeText(std::size_t position) const;

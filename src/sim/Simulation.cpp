@@ -57,7 +57,39 @@ struct Simulation::Work {
     std::int64_t sleepFrom = 0;
     bool sleepAfter = false;
 
+    // A run that resumes starts from the state saved when an entry was taken up; every
+    // kCheckpointEvery-th entry's is kept, so that saving costs little against the run.
+    static constexpr std::uint32_t kCheckpointEvery = 8;
+    struct Checkpoint {
+        bool valid = false;
+        std::size_t step = 0; // the step at whose end the entry was taken up
+        GlobaleVariablen g;
+        std::array<Unit::Saved, kUnitCount> units{};
+        EventList::Saved events;
+        std::int64_t startTime = 0, queueFreeTime = 0;
+        std::size_t notes = 0;
+        bool negativeStocks = false;
+    };
+    std::vector<Checkpoint> checkpoints; // by entry / kCheckpointEvery
+    bool saving = false;                 // this run keeps checkpoints
+    std::size_t step = 0;
+    // What the checkpoints were made from.
+    struct Made {
+        const RunOutcome* out = nullptr;
+        std::vector<PlanEntry> entries;
+        DateTime start{};
+        std::int16_t temperature = 0;
+        std::int32_t klickPuffer = 0;
+        bool speedX2 = false;
+        const SleepPeriods* sleep = nullptr;
+        const StartState* startState = nullptr;
+    } made;
+
     void run();
+    bool resumeFromCheckpoint();
+    void saveCheckpoint();
+    void noteWhatCheckpointsAreMadeFrom();
+    void finish();
     void reset();
     void applyStartState(const StartState& s);
     void processStart(std::int64_t timeStep, const Event& e);
@@ -82,7 +114,9 @@ void Simulation::run(const RunInput& in, RunOutcome& out, RunOptions options) {
     work_->in = &in;
     work_->out = &out;
     work_->facts = options.facts;
-    work_->run();
+    work_->saving = options.resume && !options.facts;
+    if (!work_->saving) work_->made.out = nullptr; // what is saved no longer matches the outcome
+    if (!work_->saving || !work_->resumeFromCheckpoint()) work_->run();
     work_->in = nullptr;
     work_->out = nullptr;
 }
@@ -179,12 +213,7 @@ void Simulation::Work::run() {
     entryCount = static_cast<std::uint32_t>(in->entries.size());
     reset();
     const bool emptyPlanet = !in->startState || in->startState->isEmptyPlanet();
-    std::size_t jobs = 0;
-    if (!emptyPlanet) {
-        applyStartState(*in->startState);
-        jobs = in->startState->gebaeude.has_value() + in->startState->forschung.has_value() +
-               in->startState->werft.has_value();
-    }
+    if (!emptyPlanet) applyStartState(*in->startState);
     RefreshEnergie();
     if (facts) recordState();
     if (entryCount == 0) return;
@@ -202,8 +231,24 @@ void Simulation::Work::run() {
         events.SortEvents();
     }
 
+    if (saving) {
+        checkpoints.resize((entryCount + kCheckpointEvery - 1) / kCheckpointEvery);
+        for (Checkpoint& c : checkpoints)
+            c.valid = false;
+        noteWhatCheckpointsAreMadeFrom();
+    }
+    step = 0;
+    finish();
+}
+
+// The steps from the one after `step` on, and the totals.
+void Simulation::Work::finish() {
+    const std::size_t jobs = in->startState ? in->startState->gebaeude.has_value() +
+                                                  in->startState->forschung.has_value() +
+                                                  in->startState->werft.has_value()
+                                            : 0;
     const std::size_t steps = std::size_t{entryCount} * 2 + jobs;
-    for (std::size_t step = 1; step <= steps; ++step) {
+    for (++step; step <= steps; ++step) {
         const Event e = events.at(1);
         if (e.phase == Event::Phase::Start)
             processStart(satSub(e.time, g.SecsGone), e);
@@ -222,6 +267,72 @@ void Simulation::Work::run() {
     t.energieProduktion = g.EnergieProduktion;
     t.energieVerbrauch = g.EnergieVerbrauch;
     t.verbauteRessourcen = g.VerbauteRessourcen;
+}
+
+// ---- resuming ----
+
+void Simulation::Work::noteWhatCheckpointsAreMadeFrom() {
+    made.out = out;
+    made.entries.assign(in->entries.begin(), in->entries.end());
+    made.start = in->start;
+    made.temperature = in->temperature;
+    made.klickPuffer = in->klickPuffer;
+    made.speedX2 = in->speedX2;
+    made.sleep = in->sleep;
+    made.startState = in->startState;
+}
+
+// The state just before an entry is taken up depends on the entries before it alone.
+void Simulation::Work::saveCheckpoint() {
+    Checkpoint& c = checkpoints[nextEntry / kCheckpointEvery];
+    c.valid = events.save(c.events);
+    if (!c.valid) return;
+    c.step = step;
+    c.g = g;
+    for (std::size_t i = 0; i < kUnitCount; ++i)
+        c.units[i] = units[static_cast<UnitId>(i)].save();
+    c.startTime = startTime;
+    c.queueFreeTime = queueFreeTime;
+    c.notes = out->notes.size();
+    c.negativeStocks = out->negativeStocks;
+}
+
+// False when this run must start from the beginning.
+bool Simulation::Work::resumeFromCheckpoint() {
+    const RunInput& i = *in;
+    if (made.out != out || checkpoints.empty() || made.entries.size() != i.entries.size() ||
+        made.start != i.start || made.temperature != i.temperature || made.klickPuffer != i.klickPuffer ||
+        made.speedX2 != i.speedX2 || made.sleep != i.sleep || made.startState != i.startState)
+        return false;
+    std::size_t same = 0;
+    while (same < i.entries.size() && made.entries[same] == i.entries[same])
+        ++same;
+    // The state when entry k x kCheckpointEvery is taken up depends on the entries before it.
+    std::size_t k = std::min(same / kCheckpointEvery, checkpoints.size() - 1);
+    while (k > 0 && !checkpoints[k].valid)
+        --k;
+    if (k == 0) return false;
+    const Checkpoint& c = checkpoints[k];
+    // The entries from the checkpoint on are this run's; the outcome up to it stays as it is.
+    std::copy(i.entries.begin() + static_cast<std::ptrdiff_t>(same), i.entries.end(),
+              made.entries.begin() + static_cast<std::ptrdiff_t>(same));
+    g = c.g;
+    for (std::size_t u = 0; u < kUnitCount; ++u)
+        units[static_cast<UnitId>(u)].restore(c.units[u]);
+    events.restore(c.events);
+    startTime = c.startTime;
+    queueFreeTime = c.queueFreeTime;
+    out->notes.resize(c.notes);
+    out->negativeStocks = c.negativeStocks;
+    nextEntry = static_cast<std::uint32_t>(k * kCheckpointEvery);
+    out->schedule.resize(nextEntry); // the entries before it have started, in list order
+    step = c.step;
+    // The rest of the step at whose end the checkpoint was taken.
+    takeUpNext();
+    recomputePending();
+    events.SortEvents();
+    finish();
+    return true;
 }
 
 // ---- steps ----
@@ -307,7 +418,10 @@ void Simulation::Work::processFinish(std::int64_t timeStep, const Event& e) {
 
 void Simulation::Work::endOfStep() {
     events.ClearEvent(1);
-    if (nextEntry < entryCount && events.NoStartEvent()) takeUpNext();
+    if (nextEntry < entryCount && events.NoStartEvent()) {
+        if (saving && nextEntry % kCheckpointEvery == 0) saveCheckpoint();
+        takeUpNext();
+    }
     recomputePending();
     events.SortEvents();
 }

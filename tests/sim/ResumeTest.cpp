@@ -1,0 +1,92 @@
+// A run that resumes from the state its workspace saved gives exactly what a full run gives,
+// whatever changed after the unchanged entries: orders of random plans, with events, sleep
+// periods, click buffers and start states.
+#include "Engine.h"
+#include <gtest/gtest.h>
+#include <random>
+
+namespace pw::test {
+namespace {
+
+void expectSameOutcome(const RunOutcome& a, const RunOutcome& b, const std::string& where) {
+    ASSERT_EQ(a.schedule.size(), b.schedule.size()) << where;
+    for (std::size_t i = 0; i < a.schedule.size(); ++i) {
+        EXPECT_EQ(a.schedule[i].entry, b.schedule[i].entry) << where << " line " << i;
+        EXPECT_EQ(a.schedule[i].second, b.schedule[i].second) << where << " line " << i;
+        EXPECT_EQ(a.schedule[i].level, b.schedule[i].level) << where << " line " << i;
+        EXPECT_EQ(a.schedule[i].reason, b.schedule[i].reason) << where << " line " << i;
+        EXPECT_EQ(a.schedule[i].showsReason, b.schedule[i].showsReason) << where << " line " << i;
+    }
+    EXPECT_EQ(a.finishSecond, b.finishSecond) << where;
+    ASSERT_EQ(a.notes.size(), b.notes.size()) << where;
+    for (std::size_t i = 0; i < a.notes.size(); ++i) {
+        EXPECT_EQ(a.notes[i].kind, b.notes[i].kind) << where;
+        EXPECT_EQ(a.notes[i].metall, b.notes[i].metall) << where;
+        EXPECT_EQ(a.notes[i].deuterium, b.notes[i].deuterium) << where;
+    }
+    EXPECT_EQ(a.negativeStocks, b.negativeStocks) << where;
+    EXPECT_EQ(a.totals.secsGone, b.totals.secsGone) << where;
+    EXPECT_EQ(a.totals.metall, b.totals.metall) << where;
+    EXPECT_EQ(a.totals.kristall, b.totals.kristall) << where;
+    EXPECT_EQ(a.totals.deuterium, b.totals.deuterium) << where;
+    EXPECT_EQ(a.totals.energieProduktion, b.totals.energieProduktion) << where;
+    EXPECT_EQ(a.totals.energieVerbrauch, b.totals.energieVerbrauch) << where;
+    EXPECT_EQ(a.totals.verbauteRessourcen, b.totals.verbauteRessourcen) << where;
+}
+
+TEST(Resume, GivesWhatAFullRunGives) {
+    const char* codes[] = {"GM", "GM", "GK", "GK", "GS", "GS", "GD",       "GR",
+                           "GW", "GF", "WS", "WR", "FE", "FL", "GX:7:10:4"};
+    std::mt19937 rng(2026);
+    for (int plan = 0; plan < 40; ++plan) {
+        Engine e;
+        e.plan.klickPuffer = static_cast<std::int32_t>(rng() % 3 == 0 ? 0 : rng() % 120);
+        if (rng() % 2)
+            e.setSleep({{"06.03.2007 01:00", "06.03.2007 07:00"}, {"05.03.2007 23:30", "06.03.2007 00:15"}});
+        if (rng() % 3 == 0) {
+            e.plan.startState.levels[static_cast<std::size_t>(UnitId::MetallMine)] = 4;
+            e.plan.startState.levels[static_cast<std::size_t>(UnitId::SolarKraftWerk)] = 3;
+            e.plan.startState.gebaeude = QueueJob{UnitId::KristallMine, 900};
+        }
+        std::vector<std::string> tags;
+        const int n = 9 + static_cast<int>(rng() % 40);
+        for (int i = 0; i < n; ++i)
+            tags.push_back(codes[rng() % std::size(codes)]);
+        e.plan.entries = Engine::entries(tags);
+        const RunInput in = e.plan.input();
+
+        Simulation reused;
+        RunOutcome out;
+        reused.run(in, out, RunOptions{false, true});
+        expectSameOutcome(out, simulate(in), "first run");
+        std::vector<PlanEntry> order = e.plan.entries;
+        for (int move = 0; move < 30; ++move) {
+            const std::size_t a = rng() % order.size(), b = rng() % order.size();
+            std::swap(order[a], order[b]);
+            RunInput candidate = in;
+            candidate.entries = order;
+            reused.run(candidate, out, RunOptions{false, true});
+            expectSameOutcome(out, simulate(candidate),
+                              "plan " + std::to_string(plan) + " move " + std::to_string(move));
+        }
+    }
+}
+
+// Another outcome, or a run without resuming in between, never resumes from what does not match.
+TEST(Resume, OnlyFromItsOwnOutcome) {
+    Engine e;
+    e.plan.entries = Engine::entries({"GM", "GS", "GM", "GK", "GS", "GM", "GK", "GS", "GM", "GD", "GS", "GK",
+                                      "GM", "GS", "GM", "GK", "GS", "GM"});
+    RunInput other = e.plan.input();
+    std::vector<PlanEntry> reversed(e.plan.entries.rbegin(), e.plan.entries.rend());
+    other.entries = reversed;
+    Simulation sim;
+    RunOutcome out;
+    sim.run(e.plan.input(), out, RunOptions{false, true});
+    sim.run(other, out); // a full run into the same outcome
+    sim.run(e.plan.input(), out, RunOptions{false, true});
+    expectSameOutcome(out, simulate(e.plan.input()), "after a full run in between");
+}
+
+} // namespace
+} // namespace pw::test
