@@ -174,10 +174,10 @@ struct OptimiseArgs {
     std::string out;
 };
 
-std::string tagOfEntry(const pw::PlanEntry& e) {
-    if (e.isUnit()) return std::string(pw::unitKind(e.unit).code);
-    return "GX:" + std::to_string(e.steps[0]) + ":" + std::to_string(e.steps[1]) + ":" +
-           std::to_string(e.steps[2]);
+// The runner's own folder, found from its executable (a link on the PATH is followed).
+std::string programDir(const char* argv0) {
+    std::error_code ec;
+    return pw::ProgramFolder::executableDir(std::filesystem::absolute(argv0, ec).parent_path().string());
 }
 
 std::string dauer(std::int64_t secs) {
@@ -192,9 +192,7 @@ int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv
     platform.onMessage = [](const pw::RecordedCall& m) {
         std::cout << "[" << m.title << "] " << m.text << '\n';
     };
-    std::error_code ec;
-    const std::string programDir = std::filesystem::absolute(argv0, ec).parent_path().string();
-    pw::Session session(pw::ProgramFolder(programDir), platform);
+    pw::Session session(pw::ProgramFolder(programDir(argv0)), platform);
     if (!session.LoadBauliste(file, false)) return 1;
     const std::optional<pw::RunPlan> plan = session.runPlan();
     if (!plan) {
@@ -240,7 +238,7 @@ int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv
     }
     data->items.clear();
     for (const pw::PlanEntry& e : r.entries)
-        data->items.push_back(tagOfEntry(e));
+        data->items.push_back(pw::tagOf(e));
     if (!pw::writeFileAtomically(a.out, *bytes) || !pw::writePlanFile(a.out, *data)) {
         std::cerr << "planwerk-sim: Datei nicht schreibbar: " << a.out << '\n';
         return 2;
@@ -319,9 +317,7 @@ int main(int argc, char** argv) {
         platform.onMessage = [](const pw::RecordedCall& m) {
             std::cout << "[" << m.title << "] " << m.text << '\n';
         };
-    const std::string programDir =
-        pw::ProgramFolder::executableDir(std::filesystem::absolute(argv[0], ec).parent_path().string());
-    pw::Session session(pw::ProgramFolder(programDir), platform);
+    pw::Session session(pw::ProgramFolder(programDir(argv[0])), platform);
     session.setFoldRunMessages(false); // the report lists every message as it came
     const bool completed = session.LoadBauliste(file, false);
     // The calendar only of a run that went through; its messages go into the report.
