@@ -102,6 +102,7 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     compareLayout->addWidget(original_, 1, 0);
     compareLayout->addWidget(optimised_, 1, 1);
     bound_ = label(compare, "lblSchranke");
+    bound_->setWordWrap(true);
     compareLayout->addWidget(bound_, 2, 0, 1, 2);
     moved_ = new QListWidget(compare);
     moved_->setObjectName(QStringLiteral("lstErklaerung"));
@@ -115,6 +116,9 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     end->addWidget(accept_);
     end->addWidget(discard_);
     root->addLayout(end);
+
+    // Wide enough for the results from the start, so that the dialog does not jump when they come.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 80);
 
     timer_ = new QTimer(this);
     timer_->setInterval(100);
