@@ -208,14 +208,7 @@ void Unit::SetProdfaktor(float theFaktor) {
 void Unit::Passtime(std::int64_t SecondsToPass) {
     Currency* x = stock();
     if (!x) return;
-    // Computed afresh, not read from the stored rate; each call rounds its own increment.
-    const Currency m = GetProduktion(kOwnLevel, 1.0f).timesWhole(SecondsToPass);
-    *x += Currency::fromDouble(m.toDouble() / 3600.0);
-}
-
-void Unit::PasstimeAtRate(std::int64_t SecondsToPass) {
-    Currency* x = stock();
-    if (!x) return;
+    // Each call rounds its own increment.
     const Currency m = rate()->timesWhole(SecondsToPass);
     if (m.raw == 0) return; // nothing made: the increment would be exactly 0
     *x += Currency::fromDouble(m.toDouble() / 3600.0);

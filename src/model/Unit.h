@@ -39,10 +39,9 @@ class Unit {
 
     void SetProdfaktor(float theFaktor);
     bool IsUpgrading() const { return Upgrading; }
+    // The stock grows by the hourly rate last refreshed; the run refreshes it after every change
+    // of what it depends on (a finished level, a factor change, the reset).
     void Passtime(std::int64_t SecondsToPass);
-    // The same at the hourly rate last refreshed; the run refreshes it after every change of
-    // what it depends on, so there it is the rate Passtime would compute.
-    void PasstimeAtRate(std::int64_t SecondsToPass);
     void Init(std::int16_t ExterneStufe = 0);
     // A level reached before the plan begins: set without paying for it.
     void setLevel(std::int64_t level);

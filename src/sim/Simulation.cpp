@@ -529,15 +529,8 @@ void Simulation::Work::RefreshEnergie() {
     pw::RefreshEnergie(g, units);
 }
 
-// The mines' rates were refreshed after the last change of anything they depend on (a
-// finished level, a factor change, the reset): producing at them is producing at the rates
-// Passtime would compute afresh.
 void Simulation::Work::PasstimeAll(std::int64_t SecondsToPass, bool IsStart) {
-    if (IsStart) SecondsToPass = satAdd(SecondsToPass, in->klickPuffer);
-    units[UnitId::DeuteriumMine].PasstimeAtRate(SecondsToPass);
-    units[UnitId::KristallMine].PasstimeAtRate(SecondsToPass);
-    units[UnitId::MetallMine].PasstimeAtRate(SecondsToPass);
-    g.SecsGone = satAdd(g.SecsGone, SecondsToPass);
+    pw::PasstimeAll(g, units, SecondsToPass, IsStart, in->klickPuffer);
 }
 
 } // namespace pw

@@ -1,5 +1,5 @@
 // Hourly production of the mines, energy of the solar plant and satellites, the mines' energy
-// use, and how Passtime turns rates into stocks.
+// use, and how Passtime turns the refreshed rates into stocks.
 #include "Economy.h"
 #include <gtest/gtest.h>
 
@@ -130,7 +130,8 @@ TEST(Production, NonProducersGiveNothing) {
 
 TEST(Passtime, EachCallRoundsItsOwnIncrement) {
     Economy e;
-    e[UnitId::MetallMine].Stufe = 1; // 53 per hour
+    e[UnitId::MetallMine].Stufe = 1;
+    e[UnitId::MetallMine].RefreshProduktion(); // 53 per hour
     e[UnitId::MetallMine].Passtime(1);
     EXPECT_EQ(e.g.Metall.raw, 5000147); // 500 + 53/3600 rounded to 0.0147
     for (int i = 1; i < 3600; ++i)
@@ -139,16 +140,19 @@ TEST(Passtime, EachCallRoundsItsOwnIncrement) {
 
     Economy once;
     once[UnitId::MetallMine].Stufe = 1;
+    once[UnitId::MetallMine].RefreshProduktion();
     once[UnitId::MetallMine].Passtime(3600);
     EXPECT_EQ(val(once.g.Metall), 553);
 }
 
-TEST(Passtime, UsesFreshProductionNotTheStoredRate) {
+TEST(Passtime, ProducesAtTheRateLastRefreshed) {
     Economy e;
-    e[UnitId::KristallMine].Stufe = 2; // 58 per hour, rate still holds level 0's 10
-    ASSERT_EQ(val(e.g.KristallProStunde), 10);
+    e[UnitId::KristallMine].Stufe = 2; // 58 per hour once refreshed; the rate still holds 10
     e[UnitId::KristallMine].Passtime(3600);
-    EXPECT_EQ(val(e.g.Kristall), 558);
+    EXPECT_EQ(val(e.g.Kristall), 510);
+    e[UnitId::KristallMine].RefreshProduktion();
+    e[UnitId::KristallMine].Passtime(3600);
+    EXPECT_EQ(val(e.g.Kristall), 568);
 }
 
 TEST(Passtime, OnlyMinesChangeStocks) {
@@ -171,6 +175,7 @@ TEST(DeuteriumMine, TemperatureBracketCanReachZeroAndBelow) {
     e.g.MaxTemperatur = 1000;
     EXPECT_EQ(val(mine.GetProduktion(10, 1.0f)), -187);
     mine.Stufe = 10;
+    mine.RefreshProduktion();
     mine.Passtime(3600);
     EXPECT_EQ(val(e.g.Deuterium), -187); // nothing clamps it
 }

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Plans, Balance, ::testing::ValuesIn(kEnergy),
 
 TEST(PasstimeAll, StartStepsIncludeTheClickBuffer) {
     Economy e;
-    e.units[UnitId::MetallMine].Stufe = 1; // 53 per hour
+    e.units[UnitId::MetallMine].Stufe = 1;
+    e.units[UnitId::MetallMine].RefreshProduktion(); // 53 per hour
     std::int64_t step = 3593;
     PasstimeAll(e.g, e.units, step, true, 7);
     EXPECT_EQ(step, 3600);
