@@ -183,14 +183,6 @@ std::string formatScheduleTag(DateTime t) {
     return weekdayLong(t) + " " + formatDate(t) + " " + formatTime(t);
 }
 
-ScheduleStamp scheduleStamp(DateTime t) {
-    ScheduleStamp s;
-    // Room for the delay reason the schedule appends.
-    s.tag.reserve(128);
-    writeScheduleStamp(t, s.weekday, s.time, s.tag);
-    return s;
-}
-
 void writeScheduleStamp(DateTime t, std::string& weekday, std::string& timeText, std::string& tag) {
     // A run writes one stamp per started entry: the civil time is worked out once and the
     // texts are put together in place.

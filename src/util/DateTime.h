@@ -34,12 +34,8 @@ std::string weekdayShort(DateTime t);      // "Mo"
 std::string weekdayLong(DateTime t);       // "Montag"
 std::string formatTime(DateTime t);        // "hh:mm:ss"
 std::string formatScheduleTag(DateTime t); // "Montag 05.03.2007 22:30:00"
-// The three texts of a schedule line at once: "Mo", "22:30:00", "Montag 05.03.2007 22:30:00".
-struct ScheduleStamp {
-    std::string weekday, time, tag;
-};
-ScheduleStamp scheduleStamp(DateTime t);
-// The same texts written over existing strings, which keep their memory.
+// The three texts of a schedule line at once, written over existing strings (which keep their
+// memory): "Mo", "22:30:00", "Montag 05.03.2007 22:30:00".
 void writeScheduleStamp(DateTime t, std::string& weekday, std::string& time, std::string& tag);
 // "dd.mm.yyyy hh:mm"; at exactly midnight only "dd.mm.yyyy"
 std::string formatSleepRow(DateTime t);
