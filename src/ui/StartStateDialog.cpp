@@ -66,6 +66,9 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
             if (k.queue == kStartQueues[q]) unit->addItem(qs(startUnitName(k.id)), qs(k.code));
         jobTimes_[q] = makeNumberBox(QStringLiteral("txt_Restzeit_") + QLatin1Char(kStartQueues[q]), 16);
         jobTimes_[q]->setPlaceholderText(QStringLiteral("h:mm:ss"));
+        // Every row's time box as wide as a long remaining time, whatever its unit box needs.
+        jobTimes_[q]->setMinimumWidth(
+            jobTimes_[q]->fontMetrics().horizontalAdvance(QStringLiteral("0000:00:00")) + 16);
         jobUnits_[q] = unit;
         auto* row = new QHBoxLayout;
         row->addWidget(unit, 1);
