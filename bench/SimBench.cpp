@@ -80,7 +80,7 @@ void runTyped(benchmark::State& state, const pw::RunPlan& plan, Extra extra) {
         }
         benchmark::DoNotOptimize(out.totals.secsGone);
     }
-    if (out.negativeStocks) state.SkipWithError("the plan is not message-free");
+    if (out.negativeStocks()) state.SkipWithError("the plan is not message-free");
     countPerEntry(state, static_cast<std::int64_t>(plan.entries.size()));
 }
 

@@ -143,7 +143,7 @@ unsigned noteKinds(const RunOutcome& out) {
 } // namespace
 
 bool keepsOutcomeRules(const RunOutcome& original, const RunOutcome& candidate) {
-    if (candidate.negativeStocks && !original.negativeStocks) return false;
+    if (candidate.negativeStocks() && !original.negativeStocks()) return false;
     return (noteKinds(candidate) & ~noteKinds(original)) == 0;
 }
 
@@ -361,7 +361,7 @@ OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const Opt
         sim.run(base, r.original);
     }
     r.originalScore = scoreOf(r.original, plan.entries, goal);
-    r.bound = lowerBound(plan, goal, r.original.negativeStocks);
+    r.bound = lowerBound(plan, goal, r.original.negativeStocks());
     if (options.progress) options.progress->offer(r.originalScore, r.original.totals.secsGone);
 
     SearchSetup setup{plan, goal, options, r.original, r.originalScore};

@@ -114,8 +114,13 @@ struct RunOutcome {
     std::vector<std::int64_t> finishSecond; // per entry (list order): the run's clock at its finish
     std::vector<RunNote> notes;
     RunTotals totals;
-    bool negativeStocks = false; // some stock went below 0 after a start
-    RunFacts facts;              // only with RunOptions::facts
+    // Some stock went below 0 after a start.
+    bool negativeStocks() const {
+        for (const RunNote& n : notes)
+            if (n.kind == RunNote::Kind::NegativeStocks) return true;
+        return false;
+    }
+    RunFacts facts; // only with RunOptions::facts
 };
 
 // A reusable run: keeps its working memory between runs, so that a run allocates nothing once

@@ -68,7 +68,6 @@ struct Simulation::Work {
         EventList::Saved events;
         std::int64_t startTime = 0, queueFreeTime = 0;
         std::size_t notes = 0;
-        bool negativeStocks = false;
     };
     std::vector<Checkpoint> checkpoints; // by entry / kCheckpointEvery
     bool saving = false;                 // this run keeps checkpoints
@@ -173,7 +172,6 @@ void Simulation::Work::reset() {
     o.schedule.reserve(entryCount);
     o.finishSecond.assign(entryCount, 0);
     o.notes.clear();
-    o.negativeStocks = false;
     o.facts.entries.clear();
     o.facts.segments.clear();
     o.facts.states.clear();
@@ -294,7 +292,6 @@ void Simulation::Work::saveCheckpoint() {
     c.startTime = startTime;
     c.queueFreeTime = queueFreeTime;
     c.notes = out->notes.size();
-    c.negativeStocks = out->negativeStocks;
 }
 
 // False when this run must start from the beginning.
@@ -323,7 +320,6 @@ bool Simulation::Work::resumeFromCheckpoint() {
     startTime = c.startTime;
     queueFreeTime = c.queueFreeTime;
     out->notes.resize(c.notes);
-    out->negativeStocks = c.negativeStocks;
     nextEntry = static_cast<std::uint32_t>(k * kCheckpointEvery);
     out->schedule.resize(nextEntry); // the entries before it have started, in list order
     step = c.step;
@@ -391,7 +387,6 @@ void Simulation::Work::noteNegativeStocks() {
     const Currency zero{};
     if (g.Metall < zero || g.Kristall < zero || g.Deuterium < zero) {
         out->notes.push_back(RunNote{RunNote::Kind::NegativeStocks, g.Metall, g.Kristall, g.Deuterium});
-        out->negativeStocks = true;
     }
 }
 

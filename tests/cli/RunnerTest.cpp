@@ -55,10 +55,15 @@ TEST(Runner, UsageAndUnreadableFilesExitTwoWithoutReport) {
     }
 }
 
+// A plan file the load refuses: its click buffer is no number.
+std::string damagedPlan(const pw::test::TempDir& dir) {
+    dir.write("bad.pwf", "[Einstellungen]\r\nKlickPuffer=abc\r\n");
+    return dir.file("bad.pwf");
+}
+
 TEST(Runner, StoppedLoadExitsOneAndStillPrintsTheLabels) {
     pw::test::TempDir dir;
-    const std::string path = dir.file("bad.pwf");
-    std::ofstream(path, std::ios::binary) << "[Einstellungen]\r\nKlickPuffer=abc\r\n";
+    const std::string path = damagedPlan(dir);
     const RunResult r = runSim("--tsv " + path);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("M\tSchwerer Ausnahmefehler 1337 !\tDie Bauliste konnte nicht geladen werden...\n"),
@@ -139,8 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Plans, FactsReport,
 
 TEST(Runner, FactsOfAStoppedLoadAreItsMessages) {
     pw::test::TempDir dir;
-    const std::string path = dir.file("bad.pwf");
-    std::ofstream(path, std::ios::binary) << "[Einstellungen]\r\nKlickPuffer=abc\r\n";
+    const std::string path = damagedPlan(dir);
     const RunResult r = runSim("--facts " + path);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "M\tSchwerer Ausnahmefehler 1337 !\tDie Bauliste konnte nicht geladen werden...\n");

@@ -38,7 +38,7 @@ bool buildsByHand(const std::vector<PlanEntry>& entries, const StartState& start
 }
 
 bool sameNotes(const RunOutcome& original, const RunOutcome& candidate) {
-    if (candidate.negativeStocks && !original.negativeStocks) return false;
+    if (candidate.negativeStocks() && !original.negativeStocks()) return false;
     for (const RunNote& n : candidate.notes)
         if (std::none_of(original.notes.begin(), original.notes.end(),
                          [&](const RunNote& o) { return o.kind == n.kind; }))

@@ -1,7 +1,7 @@
 // Accepting an optimised order in the session, and "Optimierung rückgängig", without a window.
 #include "optimise/Optimiser.h"
-#include "persist/PlanFile.h"
 #include "sim/RunText.h"
+#include "support/PlanText.h"
 #include "support/SessionFixture.h"
 #include <gtest/gtest.h>
 
@@ -45,17 +45,12 @@ TEST(SessionOptimise, AcceptingReplaysTheListAsLoadingThatOrderWould) {
 
     // The same order loaded from a file in a second session.
     SessionFixture loaded;
-    const std::string file = loaded.path("after.pwf");
-    PlanData data;
-    data.uniStartZeitTag = "5";
-    data.uniStartZeitMonat = "3";
-    data.uniStartZeitJahr = "2007";
-    data.uniStartZeitStunden = "22";
-    data.uniStartZeitMinuten = "30";
-    data.tempMax = "11";
-    data.items = kAfter;
-    ASSERT_TRUE(writePlanFile(file, data));
-    ASSERT_TRUE(loaded.session().LoadBauliste(file, false));
+    PlanSettings settings;
+    settings.tag = "5";
+    settings.monat = "3";
+    settings.stunden = "22";
+    settings.tempMax = "11";
+    ASSERT_TRUE(loaded.load(planBytes(kAfter, std::to_string(kAfter.size()), {}, settings)));
     const auto& a = p.session().buildList().entries();
     const auto& b = loaded.session().buildList().entries();
     ASSERT_EQ(a.size(), b.size());
@@ -82,14 +77,7 @@ TEST(SessionOptimise, AnyOtherChangeOfTheListEndsTheUndo) {
         {"Undo", [](Planned& p) { p.session().Cmd_Undo_Click(); }},
         {"Clear", [](Planned& p) { p.session().Cmd_Clear_Click(); }},
         {"Neu", [](Planned& p) { p.session().mnu_DateiNeu_Click(); }},
-        {"load",
-         [](Planned& p) {
-             const std::string file = p.path("other.pwf");
-             PlanData data;
-             data.items = {"GM"};
-             writePlanFile(file, data);
-             p.session().LoadBauliste(file, true);
-         }},
+        {"load", [](Planned& p) { p.load(planBytes({"GM"}, "1")); }},
     };
     for (const auto& [name, change] : changes) {
         Planned p;

@@ -24,7 +24,7 @@ void expectSameOutcome(const RunOutcome& a, const RunOutcome& b, const std::stri
         EXPECT_EQ(a.notes[i].metall, b.notes[i].metall) << where;
         EXPECT_EQ(a.notes[i].deuterium, b.notes[i].deuterium) << where;
     }
-    EXPECT_EQ(a.negativeStocks, b.negativeStocks) << where;
+    EXPECT_EQ(a.negativeStocks(), b.negativeStocks()) << where;
     EXPECT_EQ(a.totals.secsGone, b.totals.secsGone) << where;
     EXPECT_EQ(a.totals.metall, b.totals.metall) << where;
     EXPECT_EQ(a.totals.kristall, b.totals.kristall) << where;

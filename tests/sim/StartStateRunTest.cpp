@@ -72,7 +72,7 @@ TEST(StartStateByHand, LevelsAreThereUnpaidAndTheFirstEntryWaits) {
     EXPECT_EQ(out.totals.metall, money(26089.53 + 1379.875)); // 798 × 6225 / 3600 while building
     EXPECT_EQ(out.totals.energieProduktion, 518);
     EXPECT_EQ(out.totals.energieVerbrauch, 313); // Fix(110 × 1.1^11)
-    EXPECT_FALSE(out.negativeStocks);
+    EXPECT_FALSE(out.negativeStocks());
 }
 
 TEST(StartStateByHand, WaitIsReckonedAgainFromTheJobsFinish) {

@@ -76,7 +76,7 @@ TEST(StartState, EmptyPlanetKeepsTheFirstEntryAtZero) {
     EXPECT_EQ(plain.out.schedule[0].second, 5);
     EXPECT_EQ(given.out.schedule[0].second, 5);
     EXPECT_EQ(given.out.schedule[1].second, plain.out.schedule[1].second);
-    EXPECT_TRUE(given.out.negativeStocks);
+    EXPECT_TRUE(given.out.negativeStocks());
 }
 
 } // namespace
