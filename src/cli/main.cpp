@@ -2,6 +2,7 @@
 // --optimise it searches a better order and writes it as a new plan file.
 #include "app/PlanRun.h"
 #include "cli/FactsReport.h"
+#include "cli/RunnerFlags.h"
 #include "optimise/Optimiser.h"
 #include "persist/PlanFile.h"
 #include "util/AtomicFile.h"
@@ -17,6 +18,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -109,11 +111,7 @@ void sayMessages(const std::vector<pw::RunMessage>& messages) {
 }
 
 int usage() {
-    std::cerr
-        << "Aufruf: planwerk-sim [--tsv | --facts] [--ics KALENDER.ics [--alarm SEKUNDEN] [--sleep-events]] "
-           "DATEI.pwf\n"
-           "       planwerk-sim --optimise SEKUNDEN [--goal dauer|entry:CODE:K] [--seed S]\n"
-           "                    [--threads N] [--evaluations N] --out AUS.pwf DATEI.pwf\n";
+    std::cerr << pw::runnerUsage();
     return 2;
 }
 
@@ -250,9 +248,16 @@ int main(int argc, char** argv) {
     std::optional<std::int64_t> alarm = 10;
     OptimiseArgs opt;
     bool goalSeen = false, seedSeen = false, threadsSeen = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help") {
+            std::cout << pw::runnerUsage();
+            return 0;
+        }
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
+        // Only the listed flags exist, so the usage text and the manual page name every one.
+        if (a.rfind("--", 0) == 0 && !pw::runnerFlag(a)) return usage();
         if (a == "--tsv" && !tsv && !facts) {
             tsv = true;
         } else if (a == "--facts" && !tsv && !facts) {
