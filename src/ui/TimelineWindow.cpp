@@ -117,7 +117,7 @@ void TimelineWindow::compareWithFile() {
 
 bool TimelineWindow::compareWith(const std::string& path) {
     std::vector<std::string> messages;
-    std::optional<PlanRun> run = runPlanFile(folder_, path, messages);
+    std::optional<PlanRun> run = runPlanFile(path, messages);
     if (!run) {
         std::string text = "Der Vergleichsplan konnte nicht berechnet werden.";
         for (const std::string& m : messages)
