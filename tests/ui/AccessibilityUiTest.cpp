@@ -135,7 +135,7 @@ class AccessibilityUiTest : public QObject {
         key(Qt::Key_Return);
         QCOMPARE(f.list("LV_Bauliste")->topLevelItemCount(), 1);
         QVERIFY(announced(robo, refusal));
-        QVERIFY(f.platform.of("message").empty()); // no box: the hint is spoken
+        QVERIFY(f.platform.of("message").empty());                // no box: the hint is spoken
         QCOMPARE(f.list("LV_Bauzeiten")->topLevelItemCount(), 1); // the results of the one entry
     }
 
