@@ -530,6 +530,11 @@ void Session::mnu_DateiLaden_Click() {
     LoadBauliste(name, false);
 }
 
+void Session::mnu_Startplan_Click() {
+    if (running_) return;
+    LoadBauliste(folder_.readPath(kStarterPlan), false);
+}
+
 // An empty plan as one step of the history: undoing it brings the list, the start state and
 // the date boxes back.
 void Session::mnu_DateiNeu_Click() {
@@ -697,6 +702,7 @@ void Session::shutdown() {
     try {
         config_.setSkin(skins_.inputs().option, skins_.rememberedPath(), skins_.inputs().txt_Pfad);
         config_.setAlarms(alarms_.bauWeckfunktion, alarms_.schlafzeitenwecker);
+        if (windowPlace_) config_.setWindowPlace(*windowPlace_);
         config_.save();
     } catch (const std::bad_alloc&) {
         // the settings are lost, the plan must not be
