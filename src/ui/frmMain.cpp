@@ -206,7 +206,7 @@ void frmMain::buildMenus() {
 
 void frmMain::sessionChanged(unsigned changes) {
     if (changes & ChangedTitle) setWindowTitle(qs(session_.title()));
-    if ((changes & ChangedBuildList) && undoOptimise_)
+    if ((changes & (ChangedBuildList | ChangedHistory)) && undoOptimise_)
         undoOptimise_->setEnabled(session_.canUndoOptimisation());
     if (changes & ChangedPictures) renderPictures();
     if (changes & ChangedPanels) renderPanels();

@@ -316,7 +316,7 @@ class TimelineUiTest : public QObject {
         QVERIFY(ui::timelinePng(*view).startsWith("\x89PNG"));
     }
 
-    void emptyUntilARunCompletesThenFollowsEveryRun() {
+    void emptyUntilThePlanRunsThenFollowsEveryChange() {
         UiFixture f;
         ui::TimelineWindow* w = openTimeline(f);
         QVERIFY(w->isVisible());
@@ -327,10 +327,9 @@ class TimelineUiTest : public QObject {
 
         f.drop(UnitId::MetallMine);
         f.drop(UnitId::KristallMine);
-        QVERIFY(w->view()->data().empty()); // no run yet
-        f.find<QPushButton>("Cmd_Simulate")->click();
-        QCOMPARE(w->view()->data().bars.size(), std::size_t{2});
+        QCOMPARE(w->view()->data().bars.size(), std::size_t{2}); // the silent run of each change
         f.drop(UnitId::MetallMine);
+        QCOMPARE(w->view()->data().bars.size(), std::size_t{3});
         f.find<QPushButton>("Cmd_Simulate")->click();
         QCOMPARE(w->view()->data().bars.size(), std::size_t{3});
         f.action("mnu_DateiNeu")->trigger();
