@@ -35,6 +35,8 @@ namespace {
 
 constexpr const char* kErrorTitle = Simulation::kErrorTitle;
 constexpr const char* kCalendarTitle = "Kalender-Export";
+constexpr const char* kCalendarOverPlan =
+    "Der Kalender kann nicht in die Datei der Bauliste geschrieben werden, die Bauliste ginge verloren...";
 
 // A number as a plain decimal text with a decimal comma (up to 15 significant digits).
 std::string plainNumber(double v) {
@@ -505,6 +507,7 @@ void Session::mnu_DateiNeu_Click() {
     if (const auto t = Simulation::readTemperature(settings_.txt_TempMax)) state_.MaxTemperatur = *t;
     setStartState(StartState{});
     planFileName_.clear();
+    planPath_.clear();
     Cmd_Clear_Click();
     panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
     panels_.z[static_cast<std::size_t>(Panel::Einstellungen)] = ++zCounter_;
@@ -536,7 +539,7 @@ void Session::SaveBauliste(const std::string& fileName) {
     if (running_) return;
     bool saved = false;
     try {
-        saved = writePlanFile(fileName, currentPlan());
+        saved = savePlanFile(fileName, currentPlan()) == OutputStatus::Written;
     } catch (const std::bad_alloc&) {
         saved = false; // out of memory is a failed save, the plan stays as it is
     }
@@ -544,7 +547,7 @@ void Session::SaveBauliste(const std::string& fileName) {
     if (!saved)
         showCritical("Die Bauliste konnte nicht gespeichert werden...");
     else
-        planFileName_ = fileNamePart(fileName);
+        rememberPlanFile(fileName);
 }
 
 bool Session::LoadBauliste(const std::string& fileName, bool silent) {
@@ -587,12 +590,21 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
         }
     }
     title_ = std::string(kBaseTitle) + "      ( " + fileNamePart(fileName) + " )";
-    planFileName_ = fileNamePart(fileName);
+    rememberPlanFile(fileName);
     notify(ChangedAll);
     return Simulate(silent);
 }
 
 // ---- calendar ----
+
+void Session::rememberPlanFile(const std::string& path) {
+    planFileName_ = fileNamePart(path);
+    planPath_ = path;
+}
+
+bool Session::isPlanFile(const std::string& path) const {
+    return isSameFile(path, planPath_);
+}
 
 std::optional<std::int64_t> Session::calendarAlarmLead() const {
     const auto lead = parseWholeKey(alarms_.comb_Before);
@@ -626,8 +638,13 @@ bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t
     if (withSleep) plan.sleepPeriods = lastPlan_.sleep.periods();
     plan.alarmLead = alarmLead;
     plan.stampUtc = stampUtc;
+    // The calendar is no plan: written over the plan it comes from, it would lose that plan.
+    if (isPlanFile(path)) {
+        showCritical(kCalendarOverPlan);
+        return false;
+    }
     const CalendarFile file = makeCalendar(plan);
-    if (!writeFileAtomically(path, file.bytes)) {
+    if (writeOutputFile(path, file.bytes) != OutputStatus::Written) {
         showCritical("Der Kalender konnte nicht gespeichert werden...");
         return false;
     }

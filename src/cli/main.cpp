@@ -109,6 +109,22 @@ int usage() {
     return 2;
 }
 
+// The one line on standard error for an output that was not written; exit status 2.
+int outputFailed(const char* what, const std::string& path, pw::OutputStatus status) {
+    switch (status) {
+    case pw::OutputStatus::NoReader:
+        std::cerr << "planwerk-sim: " << what << ", niemand liest aus der FIFO: " << path << '\n';
+        break;
+    case pw::OutputStatus::Refused:
+        std::cerr << "planwerk-sim: " << what << ", weder Datei noch Gerät: " << path << '\n';
+        break;
+    default:
+        std::cerr << "planwerk-sim: " << what << ": " << path << '\n';
+        break;
+    }
+    return 2;
+}
+
 // The system clock in UTC as a moment of the program's calendar.
 pw::DateTime utcNow() {
     const auto sinceEpoch =
@@ -239,10 +255,9 @@ int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv
     data->items.clear();
     for (const pw::PlanEntry& e : r.entries)
         data->items.push_back(pw::tagOf(e));
-    if (!pw::writeFileAtomically(a.out, *bytes) || !pw::writePlanFile(a.out, *data)) {
-        std::cerr << "planwerk-sim: Datei nicht schreibbar: " << a.out << '\n';
-        return 2;
-    }
+    // One write of the finished file: a kill leaves the previous OUT, never a copy of the input.
+    const pw::OutputStatus written = pw::writePlanFileOver(a.out, *bytes, *data);
+    if (written != pw::OutputStatus::Written) return outputFailed("Datei nicht schreibbar", a.out, written);
     std::cout << "Geschrieben: " << a.out << '\n';
     return 0;
 }
@@ -311,6 +326,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (opt.on) return runOptimise(opt, file, argv[0]);
+    // Only a plan may replace the plan it comes from (--out); a calendar over it would lose it.
+    if (!ics.empty() && pw::isSameFile(ics, file)) {
+        std::cerr << "planwerk-sim: Der Kalender würde die Bauliste überschreiben: " << ics << '\n';
+        return 2;
+    }
 
     pw::RecordingPlatform platform; // questions are answered No
     if (!tsv && !facts)
