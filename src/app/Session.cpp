@@ -225,6 +225,10 @@ void Session::Cmd_Simulate_Click() {
 
 std::optional<RunPlan> Session::runPlan() const {
     if (list_.empty()) return std::nullopt;
+    return planSettings();
+}
+
+std::optional<RunPlan> Session::planSettings() const {
     const auto temperature = Simulation::readTemperature(settings_.txt_TempMax);
     const auto start = startMoment();
     if (!temperature || !start) return std::nullopt;
@@ -504,6 +508,7 @@ void Session::mnu_DateiNeu_Click() {
     // A text that is no temperature keeps the previous one.
     if (const auto t = Simulation::readTemperature(settings_.txt_TempMax)) state_.MaxTemperatur = *t;
     setStartState(StartState{});
+    targets_.clear();
     planFileName_.clear();
     Cmd_Clear_Click();
     panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
@@ -529,6 +534,7 @@ PlanData Session::currentPlan() const {
     plan.items = list_.tags();
     plan.sleepRows = sleep_.rows();
     plan.startState = startState_;
+    plan.targets = targets_;
     return plan;
 }
 
@@ -563,6 +569,7 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     }
     Cmd_Clear_Click();
     setStartState(plan->startState);
+    targets_ = plan->targets;
     setSpeedfaktor(plan->speedfaktorX2);
     setKlickPuffer(plan->klickPuffer);
     setDateBox(0, plan->uniStartZeitTag);

@@ -106,6 +106,8 @@ class Session {
     // The current plan as the run reads it; nullopt when the list is empty or the temperature
     // or the start date is no valid text (no message: Simulate tells the user).
     std::optional<RunPlan> runPlan() const;
+    // The same with whatever list it holds, also none (what a composition starts from).
+    std::optional<RunPlan> planSettings() const;
     // Inputs and outcome (facts included) of the last completed run; null before one, and after
     // Clear, "&Neu" and a load.
     const RunPlan* lastPlan() const { return haveRun_ ? &lastPlan_ : nullptr; }
@@ -148,6 +150,9 @@ class Session {
     // The planet the plan starts from. Clear keeps it (it is the planet, not the list); "&Neu"
     // returns to the empty planet. Setting it numbers the list's entries again.
     const StartState& startState() const { return startState_; }
+    // The target the plan is composed for ([Ziel] of its file); empty when it has none.
+    const std::vector<Target>& targets() const { return targets_; }
+    void setTargets(std::vector<Target> targets) { targets_ = std::move(targets); }
     void setStartState(const StartState& start);
     // The dialog's OK: false (and a message naming the wrong field) when a text is not valid.
     bool applyStartStateForm(const StartStateForm& form);
@@ -260,6 +265,7 @@ class Session {
     bool foldRunMessages_ = true;
     BuildList list_;
     StartState startState_;
+    std::vector<Target> targets_;
     std::string planFileName_;
     SettingsInputs settings_;
     SpecialInputs special_;

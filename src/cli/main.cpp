@@ -3,6 +3,7 @@
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
 #include "cli/FactsReport.h"
+#include "compose/Composer.h"
 #include "optimise/Optimiser.h"
 #include "persist/PlanFile.h"
 #include "util/AtomicFile.h"
@@ -105,6 +106,8 @@ int usage() {
         << "Aufruf: planwerk-sim [--tsv | --facts] [--ics KALENDER.ics [--alarm SEKUNDEN] [--sleep-events]] "
            "DATEI.pwf\n"
            "       planwerk-sim --optimise SEKUNDEN [--goal dauer|entry:CODE:K] [--seed S]\n"
+           "                    [--threads N] [--evaluations N] --out AUS.pwf DATEI.pwf\n"
+           "       planwerk-sim --compose SEKUNDEN --target CODE:K[,CODE:K...] [--seed S]\n"
            "                    [--threads N] [--evaluations N] --out AUS.pwf DATEI.pwf\n";
     return 2;
 }
@@ -185,24 +188,64 @@ std::string dauer(std::int64_t secs) {
                            "s", "dd(0)hh:mm:ss", "d");
 }
 
-// The plan as loaded, the search, the new file: a copy of the input (every setting, sleep
-// period and section it holds) with the build list's items in the new order.
-int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv0) {
+int threadCount(int asked) {
+    return asked > 0 ? asked : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// «12,3 %» of `whole`
+std::string percentText(std::int64_t part, std::int64_t whole) {
+    if (whole <= 0) return "0 %";
+    const auto tenths = static_cast<std::int64_t>(
+        std::llround(1000.0 * static_cast<double>(part) / static_cast<double>(whole)));
+    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " %";
+}
+
+// A copy of the input (every setting, sleep period and section it holds) with a new build list
+// (and target). Exit status 0 written, 2 not readable or writable.
+int writeResult(const std::string& file, const std::string& out, const std::vector<pw::PlanEntry>& entries,
+                const std::vector<pw::Target>* targets) {
+    std::optional<pw::PlanData> data = pw::readPlanFile(file);
+    const std::optional<std::string> bytes = pw::readWholeFile(file);
+    if (!data || !bytes) {
+        std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
+        return 2;
+    }
+    data->items.clear();
+    for (const pw::PlanEntry& e : entries)
+        data->items.push_back(pw::tagOf(e));
+    if (targets) data->targets = *targets;
+    if (!pw::writeFileAtomically(out, *bytes) || !pw::writePlanFile(out, *data)) {
+        std::cerr << "planwerk-sim: Datei nicht schreibbar: " << out << '\n';
+        return 2;
+    }
+    std::cout << "Geschrieben: " << out << '\n';
+    return 0;
+}
+
+// The plan as the runner loads it, or nothing (its messages printed) when the load stopped.
+// `anyList`: an empty build list is no stop (a composition replaces it).
+std::optional<pw::RunPlan> loadRunPlan(const std::string& file, const char* argv0, bool anyList = false) {
     pw::RecordingPlatform platform;
     platform.onMessage = [](const pw::RecordedCall& m) {
         std::cout << "[" << m.title << "] " << m.text << '\n';
     };
     pw::Session session(pw::ProgramFolder(programDir(argv0)), platform);
-    if (!session.LoadBauliste(file, false)) return 1;
-    const std::optional<pw::RunPlan> plan = session.runPlan();
-    if (!plan) {
-        std::cout << "Die Bauliste konnte nicht geladen werden...\n";
-        return 1;
-    }
+    // Silent, an empty list says nothing; any other stop has said why.
+    if (!session.LoadBauliste(file, anyList) && (!anyList || !platform.of("message").empty()))
+        return std::nullopt;
+    std::optional<pw::RunPlan> plan = anyList ? session.planSettings() : session.runPlan();
+    if (!plan) std::cout << "Die Bauliste konnte nicht geladen werden...\n";
+    return plan;
+}
+
+// The plan as loaded, the search, the new file: a copy of the input (every setting, sleep
+// period and section it holds) with the build list's items in the new order.
+int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv0) {
+    const std::optional<pw::RunPlan> plan = loadRunPlan(file, argv0);
+    if (!plan) return 1;
     pw::OptimiseOptions o;
     o.seed = a.seed;
-    o.threads =
-        a.threads > 0 ? a.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    o.threads = threadCount(a.threads);
     o.seconds = a.seconds;
     o.maxEvaluations = a.evaluations ? *a.evaluations : (a.seconds > 0 ? UINT64_MAX : 0);
     const pw::OptimiseResult r = pw::optimise(*plan, a.goal, o);
@@ -230,21 +273,49 @@ int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv
     for (const pw::MovedEntry& m : r.moved)
         std::cout << "  " << m.text << '\n';
 
-    std::optional<pw::PlanData> data = pw::readPlanFile(file);
-    const std::optional<std::string> bytes = pw::readWholeFile(file);
-    if (!data || !bytes) {
-        std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
-        return 2;
+    return writeResult(file, a.out, r.entries, nullptr);
+}
+
+// The target composed from the plan's start state, settings and sleep periods; the new file is
+// the input with the composed list and the target.
+int runCompose(const OptimiseArgs& a, const std::vector<pw::Target>& targets, const std::string& file,
+               const char* argv0) {
+    const std::optional<pw::RunPlan> plan = loadRunPlan(file, argv0, true);
+    if (!plan) return 1;
+    pw::ComposeOptions o;
+    o.seed = a.seed;
+    o.threads = threadCount(a.threads);
+    o.seconds = a.seconds;
+    o.maxEvaluations = a.evaluations ? *a.evaluations : UINT64_MAX;
+    const pw::ComposeResult r = pw::compose(*plan, targets, o);
+    if (!r.ok) {
+        std::cout << r.message << '\n';
+        return 1;
     }
-    data->items.clear();
-    for (const pw::PlanEntry& e : r.entries)
-        data->items.push_back(pw::tagOf(e));
-    if (!pw::writeFileAtomically(a.out, *bytes) || !pw::writePlanFile(a.out, *data)) {
-        std::cerr << "planwerk-sim: Datei nicht schreibbar: " << a.out << '\n';
-        return 2;
+    std::cout << "Ziel: " << pw::targetsText(targets) << '\n';
+    if (r.metByStart) {
+        std::cout << "Das Ziel ist im Startzustand schon erreicht: die Bauliste bleibt leer.\n";
+        return writeResult(file, a.out, {}, &targets);
     }
-    std::cout << "Geschrieben: " << a.out << '\n';
-    return 0;
+    const std::int64_t d = r.outcome.totals.secsGone;
+    std::cout << "Dauer: " << dauer(d) << "  (" << r.entries.size() << " Einträge)\n";
+    if (r.requirementDuration)
+        std::cout << "Nur die Voraussetzungen: " << dauer(*r.requirementDuration) << "  ("
+                  << r.requirement.size() << " Einträge, "
+                  << pw::durationChangeText(d - *r.requirementDuration) << ")\n";
+    const std::int64_t gap = std::max<std::int64_t>(0, d - r.bound);
+    std::cout << "Untere Schranke: " << dauer(r.bound) << "  (Abstand höchstens " << dauer(gap) << ", "
+              << percentText(gap, d) << ")\n";
+    std::cout << "Bewertungen: " << r.evaluations
+              << (r.proven ? "  (bewiesen: keine Liste endet früher)" : "")
+              << (r.cancelled ? "  (abgebrochen)" : "") << '\n';
+    if (!r.economy.empty()) std::cout << "Wirtschaft:\n";
+    for (const pw::EconomyEntry& e : r.economy)
+        std::cout << "  " << e.text << '\n';
+    if (!r.limits.empty()) std::cout << "Begrenzt durch:\n";
+    for (const std::string& l : r.limits)
+        std::cout << "  " << l << '\n';
+    return writeResult(file, a.out, r.entries, &targets);
 }
 
 } // namespace
@@ -254,6 +325,8 @@ int main(int argc, char** argv) {
     std::string file, ics;
     std::optional<std::int64_t> alarm = 10;
     OptimiseArgs opt;
+    bool composeOn = false;
+    std::optional<std::vector<pw::Target>> targets;
     bool goalSeen = false, seedSeen = false, threadsSeen = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -268,11 +341,19 @@ int main(int argc, char** argv) {
             alarmGiven = true, ++i;
         } else if (a == "--sleep-events" && !sleepEvents) {
             sleepEvents = true;
-        } else if (a == "--optimise" && !opt.on && hasValue) {
+        } else if ((a == "--optimise" || a == "--compose") && !opt.on && hasValue) {
             const auto s = seconds(argv[++i]);
             if (!s) return usage();
             opt.on = true;
+            composeOn = a == "--compose";
             opt.seconds = *s;
+        } else if (a == "--target" && !targets && hasValue) {
+            const pw::TargetParse t = pw::parseTargets(argv[++i]);
+            if (!t.targets) {
+                std::cerr << "planwerk-sim: " << t.error << '\n';
+                return 2;
+            }
+            targets = t.targets;
         } else if (a == "--goal" && !goalSeen && hasValue) {
             const auto g = goalOf(argv[++i]);
             if (!g) return usage();
@@ -305,11 +386,22 @@ int main(int argc, char** argv) {
     // The search's options belong to --optimise, which needs --out and prints no report.
     const bool searchOptions = goalSeen || seedSeen || threadsSeen || opt.evaluations || !opt.out.empty();
     if (opt.on ? (tsv || facts || !ics.empty() || opt.out.empty()) : searchOptions) return usage();
+    // A target belongs to --compose, which needs one and has no --goal.
+    if (targets && !composeOn) {
+        std::cerr << "planwerk-sim: --target gilt nur mit --compose\n";
+        return 2;
+    }
+    if (composeOn && (!targets || goalSeen)) return usage();
+    if (composeOn && !(opt.seconds > 0) && !opt.evaluations) {
+        std::cerr << "planwerk-sim: --compose 0 braucht --evaluations: sonst endet die Suche nie\n";
+        return 2;
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec) || !std::ifstream(file, std::ios::binary)) {
         std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
         return 2;
     }
+    if (composeOn) return runCompose(opt, *targets, file, argv[0]);
     if (opt.on) return runOptimise(opt, file, argv[0]);
 
     pw::RecordingPlatform platform; // questions are answered No
