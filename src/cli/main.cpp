@@ -1,10 +1,11 @@
 // planwerk-sim: loads a plan as the menu's load command does, runs it, prints the schedule; with
 // --optimise it searches a better order and writes it as a new plan file, with --compose it
 // composes the whole list for a target.
+#include "app/ComposeJob.h"
+#include "app/OptimiseJob.h"
 #include "app/PlanRun.h"
 #include "cli/FactsReport.h"
 #include "cli/RunnerFlags.h"
-#include "compose/Composer.h"
 #include "optimise/Optimiser.h"
 #include "persist/PlanFile.h"
 #include "util/AtomicFile.h"
@@ -117,6 +118,22 @@ int usage() {
     return 2;
 }
 
+// The one line on standard error for an output that was not written; exit status 2.
+int outputFailed(const char* what, const std::string& path, pw::OutputStatus status) {
+    switch (status) {
+    case pw::OutputStatus::NoReader:
+        std::cerr << "planwerk-sim: " << what << ", niemand liest aus der FIFO: " << path << '\n';
+        break;
+    case pw::OutputStatus::Refused:
+        std::cerr << "planwerk-sim: " << what << ", weder Datei noch Gerät: " << path << '\n';
+        break;
+    default:
+        std::cerr << "planwerk-sim: " << what << ": " << path << '\n';
+        break;
+    }
+    return 2;
+}
+
 // The system clock in UTC as a moment of the program's calendar.
 pw::DateTime utcNow() {
     const auto sinceEpoch =
@@ -187,10 +204,6 @@ std::string dauer(std::int64_t secs) {
                            "s", "dd(0)hh:mm:ss", "d");
 }
 
-int threadCount(int asked) {
-    return asked > 0 ? asked : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 // «12,3 %» of `whole`
 std::string percentText(std::int64_t part, std::int64_t whole) {
     if (whole <= 0) return "0 %";
@@ -200,7 +213,7 @@ std::string percentText(std::int64_t part, std::int64_t whole) {
 }
 
 // A copy of the input (every setting, sleep period and section it holds) with a new build list
-// (and target). Exit status 0 written, 2 not readable or writable.
+// (and target), written once. Exit status 0 written, 2 not readable or writable.
 int writeResult(const std::string& file, const std::string& out, const std::vector<pw::PlanEntry>& entries,
                 const std::vector<pw::Target>* targets) {
     std::optional<pw::PlanData> data = pw::readPlanFile(file);
@@ -213,10 +226,9 @@ int writeResult(const std::string& file, const std::string& out, const std::vect
     for (const pw::PlanEntry& e : entries)
         data->items.push_back(pw::tagOf(e));
     if (targets) data->targets = *targets;
-    if (!pw::writeFileAtomically(out, *bytes) || !pw::writePlanFile(out, *data)) {
-        std::cerr << "planwerk-sim: Datei nicht schreibbar: " << out << '\n';
-        return 2;
-    }
+    // One write of the finished file: a kill leaves the previous OUT, never a copy of the input.
+    const pw::OutputStatus written = pw::writePlanFileOver(out, *bytes, *data);
+    if (written != pw::OutputStatus::Written) return outputFailed("Datei nicht schreibbar", out, written);
     std::cout << "Geschrieben: " << out << '\n';
     return 0;
 }
@@ -230,10 +242,11 @@ int runOptimise(const OptimiseArgs& a, const std::string& file) {
     const pw::RunPlan* plan = &loaded.run.plan;
     pw::OptimiseOptions o;
     o.seed = a.seed;
-    o.threads = threadCount(a.threads);
+    o.threads = pw::searchThreads(a.threads);
     o.seconds = a.seconds;
     o.maxEvaluations = a.evaluations ? *a.evaluations : (a.seconds > 0 ? UINT64_MAX : 0);
-    const pw::OptimiseResult r = pw::optimise(*plan, a.goal, o);
+    pw::OptimiseJob job(*plan, a.goal, o);
+    const pw::OptimiseResult& r = job.wait();
     if (!r.ok) {
         std::cout << r.message << '\n';
         return 1;
@@ -279,10 +292,11 @@ int runCompose(const OptimiseArgs& a, const std::vector<pw::Target>& targets, co
     }
     pw::ComposeOptions o;
     o.seed = a.seed;
-    o.threads = threadCount(a.threads);
+    o.threads = pw::searchThreads(a.threads);
     o.seconds = a.seconds;
     o.maxEvaluations = a.evaluations ? *a.evaluations : UINT64_MAX;
-    const pw::ComposeResult r = pw::compose(*plan, targets, o);
+    pw::ComposeJob job(*plan, targets, o);
+    const pw::ComposeResult& r = job.wait();
     if (!r.ok) {
         std::cout << r.message << '\n';
         return 1;
@@ -405,6 +419,11 @@ int main(int argc, char** argv) {
     }
     if (composeOn) return runCompose(opt, *targets, file);
     if (opt.on) return runOptimise(opt, file);
+    // Only a plan may replace the plan it comes from (--out); a calendar over it would lose it.
+    if (!ics.empty() && pw::isSameFile(ics, file)) {
+        std::cerr << "planwerk-sim: Der Kalender würde die Bauliste überschreiben: " << ics << '\n';
+        return 2;
+    }
 
     pw::FileRun r = pw::runFile(file, false);
     // The calendar only of a run that went through; its messages go into the report.
@@ -412,13 +431,13 @@ int main(int argc, char** argv) {
         const pw::CalendarFile calendar =
             pw::runCalendar(r.run.plan, r.run.outcome, r.plan.previewUnits(),
                             file.substr(file.find_last_of('/') + 1), alarm, sleepEvents, utcNow());
-        if (!pw::writeFileAtomically(ics, calendar.bytes)) {
+        const pw::OutputStatus written = pw::writeOutputFile(ics, calendar.bytes);
+        if (written != pw::OutputStatus::Written) {
             if (!tsv && !facts) sayMessages(r.messages);
             if (!tsv && !facts)
                 std::cout << "[" << pw::Simulation::kErrorTitle
                           << "] Der Kalender konnte nicht gespeichert werden...\n";
-            std::cerr << "planwerk-sim: Kalender nicht schreibbar: " << ics << '\n';
-            return 2;
+            return outputFailed("Kalender nicht schreibbar", ics, written);
         }
         if (calendar.leftOut > 0)
             r.messages.push_back(

@@ -25,10 +25,10 @@ std::map<std::string, std::string> uidToSummary(const IcalFile& cal) {
     return out;
 }
 
-TEST(CalendarExport, NeedsARunFirst) {
+// The export writes the run of the plan as it stands; a plan that cannot run has none.
+TEST(CalendarExport, NeedsAPlanThatRuns) {
     SessionFixture h;
-    h.startOnMonday2230();
-    h.drop({UnitId::MetallMine});
+    h.drop({UnitId::MetallMine}); // the date boxes still read "DD.MM.YYYY"
     h.session().mnu_KalenderExport_Click();
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_EQ(h.messages()[0], "Es gibt noch keinen Zeitplan: bitte zuerst die Simulation starten...");
@@ -112,6 +112,32 @@ TEST(CalendarExport, UnwritableTargetIsReported) {
     ASSERT_TRUE(h.session().Simulate(true));
     EXPECT_FALSE(h.session().exportCalendar(h.path("none/plan.ics"), 10, false, DateTime{}));
     EXPECT_EQ(h.messages().back(), "Der Kalender konnte nicht gespeichert werden...");
+}
+
+// The save dialog's answer is the plan file itself (or a link to it): the calendar would replace
+// the plan, so it is refused with a message and the plan kept. Saving the plan there again stays.
+TEST(CalendarExport, NotOntoTheLoadedPlan) {
+    SessionFixture h;
+    h.startOnMonday2230();
+    const std::string plan = h.path("aufbau.pwf");
+    h.drop({UnitId::MetallMine, UnitId::KristallMine});
+    h.session().SaveBauliste(plan);
+    ASSERT_TRUE(h.session().LoadBauliste(plan, true));
+    const std::optional<std::string> bytes = readWholeFile(plan);
+    ASSERT_TRUE(bytes);
+    std::filesystem::create_symlink(plan, h.path("verweis.pwf"));
+    for (const std::string& target : {plan, h.path("verweis.pwf")}) {
+        h.platform.calls.clear();
+        h.platform.fileNames = {target};
+        h.session().mnu_KalenderExport_Click();
+        EXPECT_EQ(h.messages(),
+                  std::vector<std::string>{"Der Kalender kann nicht in die Datei der Bauliste "
+                                           "geschrieben werden, die Bauliste ginge verloren..."});
+        EXPECT_EQ(readWholeFile(plan), bytes) << target;
+    }
+    h.platform.calls.clear();
+    h.session().SaveBauliste(plan);
+    EXPECT_TRUE(h.messages().empty());
 }
 
 } // namespace

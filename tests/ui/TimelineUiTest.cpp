@@ -316,7 +316,7 @@ class TimelineUiTest : public QObject {
         QVERIFY(ui::timelinePng(*view).startsWith("\x89PNG"));
     }
 
-    void emptyUntilARunCompletesThenFollowsEveryRun() {
+    void emptyUntilThePlanRunsThenFollowsEveryChange() {
         UiFixture f;
         ui::TimelineWindow* w = openTimeline(f);
         QVERIFY(w->isVisible());
@@ -327,10 +327,9 @@ class TimelineUiTest : public QObject {
 
         f.drop(UnitId::MetallMine);
         f.drop(UnitId::KristallMine);
-        QVERIFY(w->view()->data().empty()); // no run yet
-        f.find<QPushButton>("Cmd_Simulate")->click();
-        QCOMPARE(w->view()->data().bars.size(), std::size_t{2});
+        QCOMPARE(w->view()->data().bars.size(), std::size_t{2}); // the silent run of each change
         f.drop(UnitId::MetallMine);
+        QCOMPARE(w->view()->data().bars.size(), std::size_t{3});
         f.find<QPushButton>("Cmd_Simulate")->click();
         QCOMPARE(w->view()->data().bars.size(), std::size_t{3});
         f.action("mnu_DateiNeu")->trigger();
@@ -481,6 +480,30 @@ class TimelineUiTest : public QObject {
         QVERIFY(s.open(QIODevice::ReadOnly) && s.readAll().contains("<svg"));
         QVERIFY(p.open(QIODevice::ReadOnly) && p.read(4) == "\x89PNG");
         QCOMPARE(f.platform.of("save").size(), std::size_t{3});
+    }
+
+    // A picture named as the plan file itself would lose the plan: refused with a message.
+    void exportIsNotWrittenOverThePlan() {
+        UiFixture f;
+        f.drop(UnitId::MetallMine);
+        const std::string plan = f.folder.file("aufbau.pwf");
+        f.session->SaveBauliste(plan);
+        QVERIFY(f.session->LoadBauliste(plan, true));
+        QFile before(QString::fromStdString(plan));
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        ui::TimelineWindow* w = openTimeline(f);
+        f.platform.fileNames = {plan};
+        f.platform.calls.clear();
+        w->findChild<QAction*>(QStringLiteral("mnu_ExportPng"))->trigger();
+        const auto messages = f.platform.of("message");
+        QCOMPARE(messages.size(), std::size_t{1});
+        QCOMPARE(messages[0].text,
+                 std::string("Das Bild kann nicht in die Datei der Bauliste geschrieben werden, "
+                             "die Bauliste ginge verloren..."));
+        QFile after(QString::fromStdString(plan));
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
     }
 };
 
