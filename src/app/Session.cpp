@@ -615,11 +615,12 @@ void Session::mnu_KalenderExport_Click() {
     exportCalendar(name, calendarAlarmLead(), withSleep, platform_.nowUtc());
 }
 
-bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t> alarmLead, bool withSleep,
-                             DateTime stampUtc) {
-    if (running_) return false;
+Session::CalendarExport Session::exportCalendar(const std::string& path,
+                                                std::optional<std::int64_t> alarmLead, bool withSleep,
+                                                DateTime stampUtc) {
+    if (running_) return CalendarExport::Failed;
     const RunOutcome* out = lastOutcome();
-    if (!out) return false;
+    if (!out) return CalendarExport::Failed;
     CalendarPlan plan;
     plan.planName = planFileName_;
     plan.clicks = calendarClicks(lastPlan_.input(), *out, units_);
@@ -627,13 +628,17 @@ bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t
     plan.alarmLead = alarmLead;
     plan.stampUtc = stampUtc;
     const CalendarFile file = makeCalendar(plan);
+    if (file.events == 0) {
+        platform_.message(kNothingBefore10000, kCalendarTitle, MsgIcon::Exclamation);
+        return CalendarExport::NothingToWrite;
+    }
     if (!writeFileAtomically(path, file.bytes)) {
         showCritical("Der Kalender konnte nicht gespeichert werden...");
-        return false;
+        return CalendarExport::Failed;
     }
     if (file.leftOut > 0)
         platform_.message(leftOutMessage(file.leftOut), kCalendarTitle, MsgIcon::Exclamation);
-    return true;
+    return CalendarExport::Written;
 }
 
 // ---- start-up and shutdown ----

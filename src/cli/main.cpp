@@ -320,8 +320,13 @@ int main(int argc, char** argv) {
     pw::Session session(pw::ProgramFolder(programDir(argv[0])), platform);
     session.setFoldRunMessages(false); // the report lists every message as it came
     const bool completed = session.LoadBauliste(file, false);
-    // The calendar only of a run that went through; its messages go into the report.
-    if (completed && !ics.empty() && !session.exportCalendar(ics, alarm, sleepEvents, utcNow())) {
+    // The calendar only of a run that went through; its messages go into the report. One that
+    // would hold no event is not written, and the run counts as stopped.
+    using Export = pw::Session::CalendarExport;
+    const Export calendar = completed && !ics.empty()
+                                ? session.exportCalendar(ics, alarm, sleepEvents, utcNow())
+                                : Export::Written;
+    if (calendar == Export::Failed) {
         std::cerr << "planwerk-sim: Kalender nicht schreibbar: " << ics << '\n';
         return 2;
     }
@@ -331,5 +336,5 @@ int main(int argc, char** argv) {
         printTsv(session, platform);
     else
         printTable(session);
-    return completed ? 0 : 1;
+    return completed && calendar == Export::Written ? 0 : 1;
 }
