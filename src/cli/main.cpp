@@ -204,7 +204,7 @@ int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv
     o.threads =
         a.threads > 0 ? a.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     o.seconds = a.seconds;
-    o.maxEvaluations = a.evaluations ? *a.evaluations : (a.seconds > 0 ? UINT64_MAX : 0);
+    if (a.evaluations) o.maxEvaluations = *a.evaluations; // else only the time budget ends it
     const pw::OptimiseResult r = pw::optimise(*plan, a.goal, o);
     if (!r.ok) {
         std::cout << r.message << '\n';
@@ -213,7 +213,9 @@ int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv
     const bool entryGoal = a.goal.kind == pw::OptimiseGoal::Kind::EntryFinish;
     std::cout << "Dauer vorher:  " << dauer(r.original.totals.secsGone) << '\n'
               << "Dauer nachher: " << dauer(r.best.totals.secsGone) << "  ("
-              << pw::durationChangeText(r.best.totals.secsGone - r.original.totals.secsGone) << ")\n";
+              << pw::gainText(r.best.totals.secsGone - r.original.totals.secsGone,
+                              pw::OptimiseGoal::duration())
+              << ")\n";
     if (entryGoal)
         std::cout << pw::entryDisplayName(
                          a.goal.unit,
@@ -221,10 +223,12 @@ int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv
                              0, pw::startCounters(plan->startState)[static_cast<std::size_t>(a.goal.unit)]) +
                              a.goal.occurrence)
                   << " fertig nach " << dauer(r.bestScore.primary) << " statt "
-                  << dauer(r.originalScore.primary) << '\n';
+                  << dauer(r.originalScore.primary) << "  ("
+                  << pw::gainText(r.bestScore.primary - r.originalScore.primary, a.goal) << ")\n";
     if (r.bound)
         std::cout << "Untere Schranke: " << dauer(*r.bound) << "  (Abstand höchstens "
-                  << dauer(std::max<std::int64_t>(0, r.bestScore.primary - *r.bound)) << ")\n";
+                  << dauer(std::max<std::int64_t>(0, r.bestScore.primary - *r.bound)) << ", "
+                  << pw::boundGapText(r.bestScore.primary, *r.bound) << ")\n";
     std::cout << "Bewertungen: " << r.evaluations << (r.exhaustive ? "  (alle gültigen Reihenfolgen)" : "")
               << '\n';
     for (const pw::MovedEntry& m : r.moved)
@@ -310,7 +314,19 @@ int main(int argc, char** argv) {
         std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
         return 2;
     }
-    if (opt.on) return runOptimise(opt, file, argv[0]);
+    if (opt.on) {
+        if (opt.seconds <= 0 && !opt.evaluations) {
+            std::cerr << "planwerk-sim: --optimise 0 braucht --evaluations N: ohne Zeitbudget begrenzt nur "
+                         "die Zahl der Bewertungen die Suche\n";
+            return 2;
+        }
+        const std::filesystem::path folder = std::filesystem::absolute(opt.out, ec).parent_path();
+        if (ec || !std::filesystem::is_directory(folder, ec)) {
+            std::cerr << "planwerk-sim: Ordner für --out fehlt: " << folder.string() << '\n';
+            return 2;
+        }
+        return runOptimise(opt, file, argv[0]);
+    }
 
     pw::RecordingPlatform platform; // questions are answered No
     if (!tsv && !facts)

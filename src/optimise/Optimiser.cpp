@@ -4,6 +4,7 @@
 #include "model/GlobaleVariablen.h"
 #include "model/Unit.h"
 #include "optimise/Search.h"
+#include "util/Nuetzliches.h"
 #include "util/Numeric.h"
 #include <algorithm>
 #include <cmath>
@@ -66,15 +67,45 @@ std::string entryDisplayName(UnitId id, std::int64_t level) {
     }
 }
 
+std::string spanText(std::uint64_t a) {
+    if (a > 48 * 3600)
+        return FormatDauer(static_cast<std::int32_t>(std::min<std::uint64_t>(a, INT32_MAX)), "s",
+                           "dd(0)hh:mm:ss", "d");
+    if (a < 60) return std::to_string(a) + " s";
+    const std::uint64_t minutes = (a + 30) / 60;
+    if (minutes < 60) return std::to_string(minutes) + " min";
+    const std::uint64_t m = minutes % 60;
+    return std::to_string(minutes / 60) + " h " + (m < 10 ? "0" : "") + std::to_string(m) + " min";
+}
+
+namespace {
+
+std::uint64_t magnitude(std::int64_t seconds) {
+    return seconds < 0 ? 0 - static_cast<std::uint64_t>(seconds) : static_cast<std::uint64_t>(seconds);
+}
+
+} // namespace
+
 std::string durationChangeText(std::int64_t seconds) {
     if (seconds == 0) return "±0 s";
-    const std::string sign = seconds < 0 ? "\u2212" : "+";
-    const std::uint64_t a = seconds < 0 ? 0 - static_cast<std::uint64_t>(seconds) : seconds;
-    if (a < 60) return sign + std::to_string(a) + " s";
-    const std::uint64_t minutes = (a + 30) / 60;
-    if (minutes < 60) return sign + std::to_string(minutes) + " min";
-    const std::uint64_t m = minutes % 60;
-    return sign + std::to_string(minutes / 60) + " h " + (m < 10 ? "0" : "") + std::to_string(m) + " min";
+    return (seconds < 0 ? "\u2212" : "+") + spanText(magnitude(seconds));
+}
+
+std::string gainText(std::int64_t change, const OptimiseGoal& goal) {
+    const bool entry = goal.kind == OptimiseGoal::Kind::EntryFinish;
+    if (change == 0) return entry ? "gleich früh fertig" : "gleich lang";
+    const std::string span = spanText(magnitude(change));
+    if (entry) return span + (change < 0 ? " früher fertig" : " später fertig");
+    return span + (change < 0 ? " kürzer" : " länger");
+}
+
+std::string boundGapText(std::int64_t figure, std::int64_t bound) {
+    if (figure <= 0 || bound >= figure) return "0,0 %";
+    // Tenths of a percent, rounded up so that the gap is never shown smaller than it is.
+    const double tenths =
+        std::ceil(1000.0 * static_cast<double>(figure - bound) / static_cast<double>(figure));
+    const auto t = static_cast<std::int64_t>(std::min(tenths, 1000.0));
+    return std::to_string(t / 10) + "," + std::to_string(t % 10) + " %";
 }
 
 namespace {
@@ -381,7 +412,7 @@ OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const Opt
         r.best = r.original;
         r.bestScore = r.originalScore;
     }
-    r.moved = explainMoves(plan, r.entries, r.best, options.explanationCount);
+    r.moved = explainMoves(plan, goal, r.entries, r.best, options);
     return r;
 }
 

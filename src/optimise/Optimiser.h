@@ -68,24 +68,29 @@ struct OptimiseOptions {
     std::uint64_t seed = 1;
     int threads = 1; // 1..64
     // Candidate runs the search may make (the original's run and the explanation's runs are not
-    // counted); 0 keeps the original order.
-    std::uint64_t maxEvaluations = UINT64_MAX;
+    // counted); 0 keeps the original order, nothing means no limit. A limit (any value) makes the
+    // search reproducible: its result depends on the seed, the threads and the limit only.
+    std::optional<std::uint64_t> maxEvaluations;
     double seconds = 0;                        // wall-clock budget; 0 or less: none
     const std::atomic<bool>* cancel = nullptr; // set to stop as soon as possible
     OptimiseProgress* progress = nullptr;      // optional live figures
-    std::size_t explanationCount = 5;          // how many moved entries to explain
+    std::size_t explanationCount = SIZE_MAX;   // how many moved entries to list
+    std::size_t explanationRuns = 2000;        // of these, how many to measure with a run
     std::uint64_t exactLimit = 200000;         // exhaustive search up to this many orders
 };
 
 // One entry that moved, with what it bought.
 struct MovedEntry {
     PlanEntry entry;
-    std::int64_t level = 0;        // the level or number it reaches (as the schedule line names it)
-    std::size_t oldIndex = 0;      // in the original list
-    std::size_t newIndex = 0;      // in the optimised list
-    bool backAllowed = true;       // the dragging rules allow it at its old place
-    std::int64_t deltaSeconds = 0; // «Dauer» optimised minus «Dauer» with it back at its old place
-    std::string text;              // «Kristallmine Stufe 5: 14 Plätze früher, −41 min»
+    std::int64_t level = 0;   // the level or number it reaches (as the schedule line names it)
+    std::size_t oldIndex = 0; // in the original list
+    std::size_t newIndex = 0; // in the optimised list
+    bool backAllowed = true;  // the dragging rules allow it at its old place
+    bool measured = false;    // deltaSeconds was measured (the explanation's runs are bounded)
+    // The goal's figure optimised minus the same with it alone back at its old place: «Dauer»,
+    // or the goal entry's finish.
+    std::int64_t deltaSeconds = 0;
+    std::string text; // «Kristallmine Stufe 5: 14 Plätze früher, 41 min kürzer»
 };
 
 struct OptimiseResult {
@@ -109,8 +114,16 @@ OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const Opt
 std::string unitDisplayName(UnitId id);
 // «Kristallmine Stufe 5», «Solarsatellit Nr. 3», «Kleine Schildkuppel»
 std::string entryDisplayName(UnitId id, std::int64_t level);
-// «−41 min», «+12 s», «±0 s», «−2 h 05 min»
+// «−41 min», «+12 s», «±0 s», «−2 h 05 min»; above 48 hours «−02 Tage 06:05:39»
 std::string durationChangeText(std::int64_t seconds);
+// A length of time as the change texts write it: «12 s», «41 min», «4 h 44 min», above 48 hours
+// in the plan's format «02 Tage 06:05:39».
+std::string spanText(std::uint64_t seconds);
+// A change of the goal's figure (after minus before) read as a gain or a loss: «4 h 44 min kürzer»,
+// «12 s länger», «gleich lang»; for the entry goal «… früher fertig», «… später fertig».
+std::string gainText(std::int64_t change, const OptimiseGoal& goal);
+// How far a figure is at most above the bound, as a percentage of the figure: «4,2 %».
+std::string boundGapText(std::int64_t figure, std::int64_t bound);
 
 // Why the plan cannot be optimised (a dragging rule broken, an empty list, a goal entry that
 // does not exist), or empty when it can.

@@ -162,7 +162,7 @@ OptimiseDialog::~OptimiseDialog() {
     if (worker_.joinable()) worker_.join();
 }
 
-void OptimiseDialog::setSearchLimits(std::uint64_t evaluations, int threads) {
+void OptimiseDialog::setSearchLimits(std::optional<std::uint64_t> evaluations, int threads) {
     evaluations_ = evaluations;
     threads_ = threads;
 }
