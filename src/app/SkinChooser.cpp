@@ -1,5 +1,8 @@
 #include "app/SkinChooser.h"
+#include "util/Budgets.h"
+#include "util/FileRead.h"
 #include "util/Nuetzliches.h"
+#include "util/PictureCheck.h"
 #include <algorithm>
 #include <filesystem>
 
@@ -39,6 +42,15 @@ bool isPlainFolderName(const std::string& name) {
 void deleteFileQuietly(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
+}
+
+// A downloaded picture is kept only when it is a GIF within the pictures' budget, checked as a
+// skin's pictures are checked at every start; anything else counts as not downloaded.
+bool keepDownloadedPicture(const std::string& path) {
+    const FileRead read = readRegularFile(path, budget::kPictureFileBytes);
+    if (read.ok() && pictureWithinBudget(read.bytes, PictureFormat::Gif, budget::kPictureSide)) return true;
+    deleteFileQuietly(path);
+    return false;
 }
 
 } // namespace
@@ -173,7 +185,7 @@ bool SkinChooser::downloadWebSkin(const std::string& address) {
         platform_.processEvents();
         deleteFileQuietly(localFile); // no old copy may survive a failed download
         platform_.download(address + remote, localFile);
-        if (FileExists(localFile)) return true;
+        if (FileExists(localFile) && keepDownloadedPicture(localFile)) return true;
         const std::string text =
             "\"" + shown + "\" konnte nicht von der angegebenen URL geladen werden...\n\nVorgang abbrechen ?";
         return !platform_.askYesNo(text, "Download-Fehler...", MsgIcon::Exclamation);

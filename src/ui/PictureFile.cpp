@@ -1,6 +1,7 @@
 #include "ui/PictureFile.h"
 #include "util/Budgets.h"
 #include "util/FileRead.h"
+#include "util/PictureCheck.h"
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -12,10 +13,20 @@ namespace {
 
 constexpr int kMaxIconPictures = 16;
 
-std::optional<QByteArray> pictureBytes(const QString& path) {
-    FileRead read = readRegularFile(QFile::encodeName(path).toStdString(), budget::kPictureFileBytes);
-    if (!read.ok()) return std::nullopt;
-    return QByteArray::fromStdString(read.bytes);
+// A picture file the program names, with the format its name gives, and only when its
+// structure (every frame) is within the budget.
+struct PictureBytes {
+    QByteArray bytes;
+    PictureFormat format;
+};
+
+std::optional<PictureBytes> pictureBytes(const QString& path) {
+    const std::string name = QFile::encodeName(path).toStdString();
+    const std::optional<PictureFormat> format = pictureFormatOfName(name);
+    if (!format) return std::nullopt;
+    FileRead read = readRegularFile(name, budget::kPictureFileBytes);
+    if (!read.ok() || !pictureWithinBudget(read.bytes, *format, budget::kPictureSide)) return std::nullopt;
+    return PictureBytes{QByteArray::fromStdString(read.bytes), *format};
 }
 
 // The reader's current picture, if the size it declares is within every budget.
@@ -32,20 +43,24 @@ QImage readChecked(QImageReader& reader, qint64* pixelsLeft) {
     return image;
 }
 
-void prepare(QImageReader& reader) {
+// The reader is told the format and guesses none: the content cannot choose another decoder
+// (an SVG reader, say, that inflates what it is given without a limit).
+void prepare(QImageReader& reader, PictureFormat format) {
     reader.setAllocationLimit(budget::kDecoderAllocationMiB);
-    reader.setDecideFormatFromContent(true); // the name's extension proves nothing
+    reader.setFormat(pictureFormatName(format));
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
 }
 
 } // namespace
 
 QImage readPicture(const QString& path, qint64* pixelsLeft) {
-    std::optional<QByteArray> bytes = pictureBytes(path);
-    if (!bytes) return {};
-    QBuffer buffer(&*bytes);
+    std::optional<PictureBytes> picture = pictureBytes(path);
+    if (!picture) return {};
+    QBuffer buffer(&picture->bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    prepare(reader);
+    prepare(reader, picture->format);
     return readChecked(reader, pixelsLeft);
 }
 
@@ -55,12 +70,12 @@ QPixmap readPixmap(const QString& path) {
 
 QIcon readIcon(const QString& path) {
     QIcon icon;
-    std::optional<QByteArray> bytes = pictureBytes(path);
-    if (!bytes) return icon;
-    QBuffer buffer(&*bytes);
+    std::optional<PictureBytes> picture = pictureBytes(path);
+    if (!picture) return icon;
+    QBuffer buffer(&picture->bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    prepare(reader);
+    prepare(reader, picture->format);
     for (int i = 0; i < kMaxIconPictures; ++i) {
         const QImage image = readChecked(reader, nullptr);
         if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));

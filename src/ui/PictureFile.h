@@ -1,8 +1,9 @@
 #pragma once
 // Pictures from files (skins, cursors, icons) within their budgets: the file is read as any
-// file is (regular files only, without blocking, at most a picture's file budget), the size it
-// declares is read before anything is decoded, and a picture over budget or of unknown size
-// reads as an unreadable one. The decoder's allocation limit is the second wall.
+// file is (regular files only, without blocking, at most a picture's file budget), in the format
+// its name gives (".gif", ".ico", ".png") and no other, its every frame's size is checked before
+// anything is decoded (util/PictureCheck), and a picture over budget or of unknown size reads as
+// an unreadable one. The decoder's allocation limit is the last wall.
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>

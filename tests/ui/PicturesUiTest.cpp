@@ -2,6 +2,7 @@
 // one over budget, of unknown size, or no regular file reads as unreadable. The pictures are
 // made here; a huge one is a few bytes that declare thousands of pixels on each side.
 #include "UiFixture.h"
+#include "support/PictureBytes.h"
 #include "ui/PictureFile.h"
 #include "ui/UnitLook.h"
 #include "util/Budgets.h"
@@ -11,7 +12,10 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QtEndian>
+#include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 using namespace pw;
 using pw::test::UiFixture;
@@ -77,6 +81,43 @@ QByteArray pngDeclaring(quint32 w, quint32 h) {
     return png;
 }
 
+// A gzip-compressed SVG that declares 61 × 61 pixels and inflates to inflatedMiB of drawing:
+// what a reader that trusts the content would hand to its SVG decoder.
+QByteArray compressedSvg(int inflatedMiB) {
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    QByteArray head("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"61\" height=\"61\">");
+    QByteArray body;
+    while (body.size() < (1 << 20))
+        body += "<rect x=\"1\" y=\"1\" width=\"59\" height=\"59\" fill=\"#0a0\"/>";
+    body.truncate(1 << 20);
+    QByteArray out;
+    char chunk[1 << 16];
+    auto feed = [&](QByteArray& in, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(in.data());
+        z.avail_in = static_cast<uInt>(in.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(chunk);
+            z.avail_out = sizeof chunk;
+            deflate(&z, flush);
+            out.append(chunk, static_cast<int>(sizeof chunk - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    feed(head, Z_NO_FLUSH);
+    for (int i = 0; i < inflatedMiB; ++i)
+        feed(body, Z_NO_FLUSH);
+    QByteArray tail("</svg>");
+    feed(tail, Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
+long peakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 } // namespace
 
 class PicturesUiTest : public QObject {
@@ -96,7 +137,7 @@ class PicturesUiTest : public QObject {
             {"huge.gif", gifDeclaring(8000, 8000), {}},
             {"huge.png", pngDeclaring(8000, 8000), {}},
             {"endless.png", pngDeclaring(0x7FFFFFFF, 0x7FFFFFFF), {}},
-            {"png-named.gif", encoded(filled(30, 20), "png"), {30, 20}},
+            {"png-named.gif", encoded(filled(30, 20), "png"), {}}, // read as what its name says
             {"garbage.gif", QByteArray(3000, 'x'), {}},
             {"empty.gif", QByteArray(), {}},
             {"cursor.ico", encoded(filled(32, 32), "ico"), {32, 32}},
@@ -147,6 +188,72 @@ class PicturesUiTest : public QObject {
                       number == 1 ? gifDeclaring(8000, 8000) : gifDeclaring(61, 61));
         f.session->LoadSkin(SkinOption::Lokal, "riesig");
         QVERIFY(f.find<QLabel>(ui::unitLook(UnitId::MetallMine).imageName.data())->pixmap().isNull());
+        QCOMPARE(f.find<QLabel>(ui::unitLook(UnitId::KristallMine).imageName.data())->pixmap().size(),
+                 QSize(61, 61));
+    }
+
+    // A skin of 25 hostile pictures, each within the file budget and declaring 61 × 61: a
+    // compressed SVG named as a GIF (read by its content it would inflate to 64 MiB of drawing
+    // each), and a GIF whose one frame is 30000 × 30000 pixels of real data. Each is refused
+    // before any decoder sees it, so the skin costs no memory to speak of (and no time: see
+    // BENCHMARKS.md for the figures).
+    void hostileSkinPicturesAreRefusedBeforeDecoding() {
+        const struct {
+            const char* skin;
+            QByteArray bytes;
+        } skins[] = {
+            {"svgz", compressedSvg(64)},
+            {"riesenbild", QByteArray::fromStdString(test::gifFile(61, 61, {{30000, 30000}}))},
+        };
+        for (const auto& hostile : skins) {
+            QVERIFY(hostile.bytes.size() < qsizetype(budget::kPictureFileBytes));
+            UiFixture f;
+            const QString base =
+                QString::fromStdString(f.folder.file("img/skins/")) + QLatin1String(hostile.skin);
+            writeFile(QString::fromStdString(f.folder.file("img/summe.gif")), hostile.bytes);
+            for (const char* name : {"metall", "kristall", "deuterium", "energie"})
+                writeFile(base + QStringLiteral("/images/") + QLatin1String(name) + QStringLiteral(".gif"),
+                          hostile.bytes);
+            for (int number :
+                 {1, 2, 3, 4, 14, 21, 31, 401, 402, 403, 212, 210, 204, 113, 110, 115, 120, 106, 202, 407})
+                writeFile(base + QStringLiteral("/gebaeude/") + QString::number(number) +
+                              QStringLiteral(".gif"),
+                          hostile.bytes);
+            const long before = peakKiB();
+            f.session->LoadSkin(SkinOption::Lokal, hostile.skin);
+            QCOMPARE(f.session->pictures().size(), std::size_t(25));
+            for (int i = 0; i < 5; ++i)
+                QVERIFY2(f.find<QLabel>(QStringLiteral("Images(%1)").arg(i).toLatin1().constData())
+                             ->pixmap()
+                             .isNull(),
+                         hostile.skin);
+            for (std::size_t u = 0; u < kUnitCount; ++u)
+                QVERIFY2(f.find<QLabel>(ui::unitLook(UnitId(u)).imageName.data())->pixmap().isNull(),
+                         hostile.skin);
+            QVERIFY2(peakKiB() - before < 50 * 1024, hostile.skin);
+        }
+    }
+
+    // The same pictures as a web skin: downloaded, but not kept.
+    void hostileWebSkinPicturesAreNotKept() {
+        UiFixture f;
+        const std::string hostile = test::gifFile(61, 61, {{30000, 30000}});
+        const std::string good = test::gifFile(61, 61, {{61, 61}});
+        f.platform.onDownload = [&](const std::string& url, const std::string& local) {
+            std::ofstream(local, std::ios::binary)
+                << (url.find("/1.gif") != std::string::npos ? hostile : good);
+        };
+        f.platform.answers = {false}; // go on after the failed file
+        f.session->selectSkinOption(SkinOption::Web);
+        f.session->setSkinAddress("http://skins.example/feind");
+        f.session->Cmd_ApplySkin_Click();
+        const auto questions = f.platform.of("question");
+        QCOMPARE(questions.size(), std::size_t(1));
+        QVERIFY(questions[0].text.rfind("\"/gebaeude/1.gif\" konnte nicht", 0) == 0);
+        QVERIFY(
+            !QFile::exists(QString::fromStdString(f.folder.file("img/skins/temp_webskin/gebaeude/1.gif"))));
+        QVERIFY(
+            QFile::exists(QString::fromStdString(f.folder.file("img/skins/temp_webskin/gebaeude/2.gif"))));
         QCOMPARE(f.find<QLabel>(ui::unitLook(UnitId::KristallMine).imageName.data())->pixmap().size(),
                  QSize(61, 61));
     }
