@@ -268,6 +268,11 @@ void Annealing::setCycleLength(std::uint64_t n) {
         std::pow(end_ / std::max(t_, end_), 1.0 / static_cast<double>(cycle_ > step_ ? cycle_ - step_ : 1));
 }
 
+void Annealing::setStart(double start) {
+    start_ = std::max(start, end_);
+    if (step_ == 0) restart();
+}
+
 bool Annealing::accept(double worsening, Rng& rng) const {
     if (worsening <= 0) return true;
     return rng.unit() < std::exp(-worsening / t_);

@@ -95,6 +95,9 @@ class Annealing {
     // One step on; true when the cycle has ended (the caller reheats from its best).
     bool tick();
     void setCycleLength(std::uint64_t n);
+    // The heat of the following cycles, as the figure they work on shrinks.
+    // Called right after a reheat it applies to the cycle just begun.
+    void setStart(double start);
     double temperature() const { return t_; }
 
   private:

@@ -5,10 +5,12 @@
 // keeps the dragging rules, goes into debt only where the original did and raises no kind of
 // message the original did not.
 //
-// Small plans (few enough distinct orders) are searched exhaustively, so the answer is the
-// optimum; larger ones by a local search of swap and insert moves on several threads, which
-// only ever improves its best-so-far. For a given seed, thread count and evaluation budget the
-// result is the same on every run; a time budget or a cancellation only stops the search early.
+// Plans with few enough valid orders (counted per segment under the dragging rules) are searched
+// exhaustively, so the answer is the optimum ("alle gültigen Reihenfolgen"); larger ones by
+// simulated annealing over the moves of optimise/Moves.h on several threads that exchange
+// their best rarely, ending with a best-insertion polish. For a given seed, thread count and
+// evaluation budget the result is the same on every run. A search ends only at its budget, its
+// proof or a cancellation.
 #include "model/PlanEntry.h"
 #include "sim/Run.h"
 #include <atomic>
@@ -138,12 +140,14 @@ bool keepsOutcomeRules(const RunOutcome& original, const RunOutcome& candidate);
 // A lower bound on the goal's primary figure over every valid order of the plan: the building,
 // research or shipyard queue works its entries one after another, each at least as long as at
 // the best factory levels the list reaches; and, when no stock may go below 0 (`debtAllowed`
-// false), the mines at their best output must first make what the entries cost beyond the start
-// stocks. Empty when the goal's entry does not exist.
+// false), the mines must first make what the entries cost beyond the start stocks, each mine
+// no faster than its best reachable building curve (its levels back to back as soon as queue
+// and stocks allow). For the entry goal only that entry, its requirements and its queue count.
+// Empty when the goal's entry does not exist.
 std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed);
 
 // The number of distinct orders of the segments' multisets (before the rules), saturated at
-// `cap` + 1.
+// `cap` + 1. The search chooses by the valid orders (Segments in optimise/Moves.h).
 std::uint64_t orderCount(std::span<const PlanEntry> entries, std::uint64_t cap);
 
 } // namespace pw

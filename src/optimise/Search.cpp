@@ -206,7 +206,7 @@ class Island {
           rng_(s.options.seed * 0x2545F4914F6CDD1Dull +
                static_cast<std::uint64_t>(t) * 0x9E3779B97F4A7C15ull + 1),
           cur_(s.plan.entries), best_(cur_), curScore_(s.originalScore), bestScore_(s.originalScore),
-          annealing_(startTemperature(s, t), 1.0, cycleFor(budget)) {}
+          annealing_(startTemperature(s.originalScore, t), 1.0, cycleFor(budget)) {}
 
     // True when it has stopped for good.
     bool runEpoch() {
@@ -239,12 +239,11 @@ class Island {
     std::uint64_t evaluations() const { return evaluations_; }
 
   private:
-    static double startTemperature(const SearchSetup& s, int t) {
+    static double startTemperature(const Score& from, int t) {
         // 0.1 % to 0.3 % of the figure, different per thread, so that the threads explore
         // at different heats.
         static constexpr double kShare[4] = {0.002, 0.001, 0.003, 0.0015};
-        return std::max(2.0, kShare[t % 4] *
-                                 static_cast<double>(std::max<std::int64_t>(1, s.originalScore.primary)));
+        return std::max(2.0, kShare[t % 4] * static_cast<double>(std::max<std::int64_t>(1, from.primary)));
     }
     // About three cycles in the annealing part of a budget.
     static std::uint64_t cycleFor(std::optional<std::uint64_t> budget) {
@@ -279,10 +278,14 @@ class Island {
         } else {
             nb_.undo(cur_, m);
         }
-        if (annealing_.tick()) { // reheat from the best
-            cur_ = best_;
-            curScore_ = bestScore_;
-        }
+        if (annealing_.tick()) reheat();
+    }
+
+    // The next cycle starts from the best order, hot in proportion to its figure.
+    void reheat() {
+        cur_ = best_;
+        curScore_ = bestScore_;
+        annealing_.setStart(startTemperature(bestScore_, t_));
     }
 
     // ---- best insertion: each movable entry at each place near it, the first gain taken ----
