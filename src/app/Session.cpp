@@ -496,6 +496,11 @@ void Session::mnu_DateiLaden_Click() {
     LoadBauliste(name, false);
 }
 
+void Session::mnu_Startplan_Click() {
+    if (running_) return;
+    LoadBauliste(folder_.readPath(kStarterPlan), false);
+}
+
 void Session::mnu_DateiNeu_Click() {
     if (running_) return;
     labels_.Timegone2 = ResultLabels::kNoDuration;
@@ -693,6 +698,7 @@ void Session::shutdown() {
     try {
         config_.setSkin(skins_.inputs().option, skins_.rememberedPath(), skins_.inputs().txt_Pfad);
         config_.setAlarms(alarms_.bauWeckfunktion, alarms_.schlafzeitenwecker);
+        if (windowPlace_) config_.setWindowPlace(*windowPlace_);
         config_.save();
     } catch (const std::bad_alloc&) {
         // the settings are lost, the plan must not be

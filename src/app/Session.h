@@ -173,6 +173,10 @@ class Session {
     void mnu_Datei_Speichern_Click();
     void mnu_DateiLaden_Click();
     void mnu_DateiNeu_Click();
+    // The starter plan as shipped: a copy the program never removes or writes, so that it can be
+    // opened again after the first start has used up saves/basic.pwf.
+    static constexpr const char* kStarterPlan = "vorlagen/basic.pwf";
+    void mnu_Startplan_Click();
     void SaveBauliste(const std::string& fileName);
     // True when the plan was loaded and its run went through.
     bool LoadBauliste(const std::string& fileName, bool silent);
@@ -192,6 +196,9 @@ class Session {
 
     // ---- start-up and shutdown ----
     void startup();
+    // The main window's size, read from the settings and written back at shutdown.
+    std::optional<WindowPlace> windowPlace() { return config_.windowPlace(); }
+    void setWindowPlace(const WindowPlace& place) { windowPlace_ = place; }
     void shutdown();
     // Where the program cannot go on (memory ran out outside every command): the plan as a
     // fresh autosave that does not read the old file.
@@ -270,7 +277,8 @@ class Session {
     AlarmInputs alarms_;
     std::string title_ = kBaseTitle;
     bool running_ = false;
-    std::vector<std::string> optimiseUndo_; // the order before the last accepted optimisation
+    std::optional<WindowPlace> windowPlace_; // set by the window as it closes
+    std::vector<std::string> optimiseUndo_;  // the order before the last accepted optimisation
     int zCounter_ = 1;
     BuildSettings build_ = defaultBuildSettings();
 };

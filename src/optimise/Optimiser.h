@@ -11,6 +11,7 @@
 // their best rarely, ending with a best-insertion polish. For a given seed, thread count and
 // evaluation budget the result is the same on every run. A search ends only at its budget, its
 // proof or a cancellation.
+#include "buildlist/Hints.h"
 #include "model/PlanEntry.h"
 #include "sim/Run.h"
 #include <atomic>
@@ -127,6 +128,9 @@ std::string gainText(std::int64_t change, const OptimiseGoal& goal);
 // How far a figure is at most above the bound, as a percentage of the figure: «4,2 %».
 std::string boundGapText(std::int64_t figure, std::int64_t bound);
 
+// «Eintrag 3 (Roboterfabrik) verletzt eine Bauregel: Noch keine Deuteriummine …»: the entry the
+// dragging rules would not have let the user place there, and the rule's hint.
+std::string ruleBreakText(const RuleBreak& broken);
 // Why the plan cannot be optimised (a dragging rule broken, an empty list, a goal entry that
 // does not exist), or empty when it can.
 std::string planRefusal(const RunPlan& plan, const OptimiseGoal& goal);

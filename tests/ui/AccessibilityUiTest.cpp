@@ -195,7 +195,7 @@ class AccessibilityUiTest : public QObject {
         QCoreApplication::processEvents(); // the view lays out its new lines, as before it paints
         QAccessibleTableInterface* schedule = accessible(tree)->tableInterface();
         QVERIFY(schedule);
-        const QStringList cells = UiFixture::row(tree, 1);
+        const QStringList cells = UiFixture::row(tree, 1).mid(0, 3); // weekday, time, text
         QAccessibleInterface* cell = schedule->cellAt(1, 2);
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), cells.join(QLatin1Char(' ')));
