@@ -54,7 +54,7 @@ void ScheduleView::fitColumns() {
     if (!wide) return;
     // The unit's text and the date keep what they need; the reason takes the rest.
     const int rest = viewport()->width() - columnWidth(0) - columnWidth(1);
-    setColumnWidth(2, std::min(170, rest / 3));
+    setColumnWidth(2, std::min(150, rest / 4));
     setColumnWidth(kDateColumn,
                    fontMetrics().horizontalAdvance(QStringLiteral("Donnerstag 00.00.0000 00:00:00")) + 12);
 }

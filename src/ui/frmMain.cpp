@@ -45,9 +45,9 @@ constexpr int kAreaTop = 2; // below the thin line at the top of the client area
 constexpr int kAreaWidth = 849;
 constexpr int kAreaHeight = 289;
 constexpr int kPanelGap = 4;
-// Of the width the window gains, the schedule takes two parts and the build list one: the
+// Of the width the window gains, the schedule takes three parts and the build list one: the
 // schedule has the date and the reason to show.
-constexpr int kListShare = 3;
+constexpr int kListShare = 4;
 
 QAction* addItem(QMenu* menu, const QString& name, const QString& text, const QKeySequence& shortcut = {}) {
     QAction* action = menu->addAction(text);
@@ -198,7 +198,7 @@ void frmMain::buildMenus() {
 
 void frmMain::sessionChanged(unsigned changes) {
     if (changes & ChangedTitle) setWindowTitle(qs(session_.title()));
-    if ((changes & ChangedBuildList) && undoOptimise_)
+    if ((changes & (ChangedBuildList | ChangedHistory)) && undoOptimise_)
         undoOptimise_->setEnabled(session_.canUndoOptimisation());
     if (changes & ChangedPictures) renderPictures();
     if (changes & ChangedPanels) renderPanels();

@@ -135,7 +135,8 @@ class AccessibilityUiTest : public QObject {
         key(Qt::Key_Return);
         QCOMPARE(f.list("LV_Bauliste")->topLevelItemCount(), 1);
         QVERIFY(announced(robo, refusal));
-        QCOMPARE(f.list("LV_Bauzeiten")->topLevelItemCount(), 0); // Enter on a tile runs nothing
+        QVERIFY(f.platform.of("message").empty());                // no box: the hint is spoken
+        QCOMPARE(f.list("LV_Bauzeiten")->topLevelItemCount(), 1); // the results of the one entry
     }
 
     void everyControlHasANameOfItsOwn() {
