@@ -222,6 +222,9 @@ class Session {
     std::optional<std::int64_t> calendarAlarmLead() const;
     // The file name the calendar's UIDs are made from: the plan last loaded or saved.
     const std::string& planFileName() const { return planFileName_; }
+    // True when path is the plan file last loaded or saved (however it is spelled): an export
+    // must not replace it.
+    bool isPlanFile(const std::string& path) const;
 
     // ---- start-up and shutdown ----
     void startup();
@@ -267,6 +270,7 @@ class Session {
     std::string savesFolder() const;
 
   private:
+    void rememberPlanFile(const std::string& path);
     void notify(unsigned changes);
     void playRunMessages(const std::vector<RunMessage>& messages);
     void forgetRun();
@@ -302,6 +306,7 @@ class Session {
     std::vector<DateTime> alarmMoments_; // the starts of the last press of "Simulation starten"
     bool foldRunMessages_ = true;
     std::string planFileName_;
+    std::string planPath_; // as given to the load or save
     SettingsInputs settings_;
     SpecialInputs special_;
     PanelState panels_;

@@ -1,5 +1,6 @@
 // planwerk-sim: loads a plan as the menu's load command does, runs it, prints the schedule; with
 // --optimise it searches a better order and writes it as a new plan file.
+#include "app/OptimiseJob.h"
 #include "app/PlanRun.h"
 #include "cli/FactsReport.h"
 #include "cli/RunnerFlags.h"
@@ -115,6 +116,22 @@ int usage() {
     return 2;
 }
 
+// The one line on standard error for an output that was not written; exit status 2.
+int outputFailed(const char* what, const std::string& path, pw::OutputStatus status) {
+    switch (status) {
+    case pw::OutputStatus::NoReader:
+        std::cerr << "planwerk-sim: " << what << ", niemand liest aus der FIFO: " << path << '\n';
+        break;
+    case pw::OutputStatus::Refused:
+        std::cerr << "planwerk-sim: " << what << ", weder Datei noch Gerät: " << path << '\n';
+        break;
+    default:
+        std::cerr << "planwerk-sim: " << what << ": " << path << '\n';
+        break;
+    }
+    return 2;
+}
+
 // The system clock in UTC as a moment of the program's calendar.
 pw::DateTime utcNow() {
     const auto sinceEpoch =
@@ -194,11 +211,11 @@ int runOptimise(const OptimiseArgs& a, const std::string& file) {
     const pw::RunPlan* plan = &loaded.run.plan;
     pw::OptimiseOptions o;
     o.seed = a.seed;
-    o.threads =
-        a.threads > 0 ? a.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    o.threads = pw::searchThreads(a.threads);
     o.seconds = a.seconds;
     if (a.evaluations) o.maxEvaluations = *a.evaluations; // else only the time budget ends it
-    const pw::OptimiseResult r = pw::optimise(*plan, a.goal, o);
+    pw::OptimiseJob job(*plan, a.goal, o);
+    const pw::OptimiseResult& r = job.wait();
     if (!r.ok) {
         std::cout << r.message << '\n';
         return 1;
@@ -236,10 +253,9 @@ int runOptimise(const OptimiseArgs& a, const std::string& file) {
     data->items.clear();
     for (const pw::PlanEntry& e : r.entries)
         data->items.push_back(pw::tagOf(e));
-    if (!pw::writeFileAtomically(a.out, *bytes) || !pw::writePlanFile(a.out, *data)) {
-        std::cerr << "planwerk-sim: Datei nicht schreibbar: " << a.out << '\n';
-        return 2;
-    }
+    // One write of the finished file: a kill leaves the previous OUT, never a copy of the input.
+    const pw::OutputStatus written = pw::writePlanFileOver(a.out, *bytes, *data);
+    if (written != pw::OutputStatus::Written) return outputFailed("Datei nicht schreibbar", a.out, written);
     std::cout << "Geschrieben: " << a.out << '\n';
     return 0;
 }
@@ -327,6 +343,11 @@ int main(int argc, char** argv) {
         }
         return runOptimise(opt, file);
     }
+    // Only a plan may replace the plan it comes from (--out); a calendar over it would lose it.
+    if (!ics.empty() && pw::isSameFile(ics, file)) {
+        std::cerr << "planwerk-sim: Der Kalender würde die Bauliste überschreiben: " << ics << '\n';
+        return 2;
+    }
 
     pw::FileRun r = pw::runFile(file, false);
     // The calendar only of a run that went through; its messages go into the report.
@@ -334,13 +355,13 @@ int main(int argc, char** argv) {
         const pw::CalendarFile calendar =
             pw::runCalendar(r.run.plan, r.run.outcome, r.plan.previewUnits(),
                             file.substr(file.find_last_of('/') + 1), alarm, sleepEvents, utcNow());
-        if (!pw::writeFileAtomically(ics, calendar.bytes)) {
+        const pw::OutputStatus written = pw::writeOutputFile(ics, calendar.bytes);
+        if (written != pw::OutputStatus::Written) {
             if (!tsv && !facts) sayMessages(r.messages);
             if (!tsv && !facts)
                 std::cout << "[" << pw::Simulation::kErrorTitle
                           << "] Der Kalender konnte nicht gespeichert werden...\n";
-            std::cerr << "planwerk-sim: Kalender nicht schreibbar: " << ics << '\n';
-            return 2;
+            return outputFailed("Kalender nicht schreibbar", ics, written);
         }
         if (calendar.leftOut > 0)
             r.messages.push_back(

@@ -97,20 +97,35 @@ void setPlan(IniDocument& doc, const PlanData& plan) {
         writeStartStateSection(doc, plan.startState);
 }
 
-} // namespace
-
-bool writePlanFile(const std::string& path, const PlanData& plan) {
-    IniDocument doc = IniDocument::load(path);
+// The plan's keys set over doc's content. Where the old file's other lines and keys cannot stay
+// within what the reader takes, the plan is written alone rather than into a file that could not
+// be read back.
+std::optional<std::string> planBytesOver(IniDocument doc, const PlanData& plan) {
     setPlan(doc, plan);
     std::optional<std::string> bytes = doc.boundedBytes();
-    // The old file's other lines and keys cannot stay within what the reader takes: the plan
-    // is written alone rather than into a file that could not be read back.
     if (!bytes) {
         IniDocument fresh;
         setPlan(fresh, plan);
         bytes = fresh.boundedBytes();
     }
+    return bytes;
+}
+
+} // namespace
+
+bool writePlanFile(const std::string& path, const PlanData& plan) {
+    const std::optional<std::string> bytes = planBytesOver(IniDocument::load(path), plan);
     return bytes && writeFileAtomically(path, *bytes);
+}
+
+OutputStatus savePlanFile(const std::string& path, const PlanData& plan) {
+    const std::optional<std::string> bytes = planBytesOver(IniDocument::load(path), plan);
+    return bytes ? writeOutputFile(path, *bytes) : OutputStatus::Failed;
+}
+
+OutputStatus writePlanFileOver(const std::string& path, std::string_view base, const PlanData& plan) {
+    const std::optional<std::string> bytes = planBytesOver(IniDocument::parse(base), plan);
+    return bytes ? writeOutputFile(path, *bytes) : OutputStatus::Failed;
 }
 
 bool writeFreshPlanFile(const std::string& path, const PlanData& plan) {

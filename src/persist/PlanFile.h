@@ -3,9 +3,11 @@
 // in one INI file. Reading checks the whole file before anything is applied.
 #include "model/StartState.h"
 #include "sleep/SleepEditor.h"
+#include "util/AtomicFile.h"
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pw {
@@ -35,6 +37,13 @@ std::optional<PlanData> readPlanFile(const std::string& path);
 // plan that never used it keeps the bytes of a file without it. Where keeping the other keys
 // would make a file over the reader's budget, only the plan is written.
 bool writePlanFile(const std::string& path, const PlanData& plan);
+// writePlanFile for a file the user named (the save dialog): a device or FIFO at path is
+// written through, never replaced (writeOutputFile).
+OutputStatus savePlanFile(const std::string& path, const PlanData& plan);
+// A new plan file made from another one in one write: base (the bytes of the plan it comes from,
+// every section and key of it) with plan's keys set over them, written to path as
+// writeOutputFile does. A kill leaves path as it was or the finished file, never a copy of base.
+OutputStatus writePlanFileOver(const std::string& path, std::string_view base, const PlanData& plan);
 // The plan alone, without reading what stands at path: the last save when memory ran out.
 bool writeFreshPlanFile(const std::string& path, const PlanData& plan);
 

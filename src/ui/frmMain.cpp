@@ -384,6 +384,7 @@ void frmMain::openTimelineWindow() {
                 return TimelineWindow::LastRun{session_.lastPlan(), session_.lastOutcome()};
             },
             this);
+        timeline_->setPlanFileCheck([this](const std::string& path) { return session_.isPlanFile(path); });
         connect(timeline_, &TimelineWindow::entrySelected, this, &frmMain::selectEverywhere);
         auto* list = findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste"));
         auto* schedule = findChild<QTreeWidget*>(QStringLiteral("LV_Bauzeiten"));
