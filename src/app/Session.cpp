@@ -545,6 +545,7 @@ void Session::mnu_DateiNeu_Click() {
     labels_.Punkte = "0";
     schedule_.clear();
     plan_.setStartState(StartState{});
+    plan_.setTargets({});
     planFileName_.clear();
     planPath_.clear();
     clearList();

@@ -177,6 +177,8 @@ class Session {
     // The planet the plan starts from. Clear keeps it (it is the planet, not the list); "&Neu"
     // returns to the empty planet. Setting it numbers the list's entries again.
     const StartState& startState() const { return plan_.startState(); }
+    // The target the plan is composed for ([Ziel] of its file); empty when it has none.
+    const std::vector<Target>& targets() const { return plan_.targets(); }
     void setStartState(const StartState& start);
     // The dialog's OK: false (and a message naming the wrong field) when a text is not valid.
     bool applyStartStateForm(const StartStateForm& form);

@@ -1,5 +1,7 @@
 // planwerk-sim: loads a plan as the menu's load command does, runs it, prints the schedule; with
-// --optimise it searches a better order and writes it as a new plan file.
+// --optimise it searches a better order and writes it as a new plan file, with --compose it
+// composes the whole list for a target.
+#include "app/ComposeJob.h"
 #include "app/OptimiseJob.h"
 #include "app/PlanRun.h"
 #include "cli/FactsReport.h"
@@ -202,6 +204,35 @@ std::string dauer(std::int64_t secs) {
                            "s", "dd(0)hh:mm:ss", "d");
 }
 
+// «12,3 %» of `whole`
+std::string percentText(std::int64_t part, std::int64_t whole) {
+    if (whole <= 0) return "0 %";
+    const auto tenths = static_cast<std::int64_t>(
+        std::llround(1000.0 * static_cast<double>(part) / static_cast<double>(whole)));
+    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " %";
+}
+
+// A copy of the input (every setting, sleep period and section it holds) with a new build list
+// (and target), written once. Exit status 0 written, 2 not readable or writable.
+int writeResult(const std::string& file, const std::string& out, const std::vector<pw::PlanEntry>& entries,
+                const std::vector<pw::Target>* targets) {
+    std::optional<pw::PlanData> data = pw::readPlanFile(file);
+    const std::optional<std::string> bytes = pw::readWholeFile(file);
+    if (!data || !bytes) {
+        std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
+        return 2;
+    }
+    data->items.clear();
+    for (const pw::PlanEntry& e : entries)
+        data->items.push_back(pw::tagOf(e));
+    if (targets) data->targets = *targets;
+    // One write of the finished file: a kill leaves the previous OUT, never a copy of the input.
+    const pw::OutputStatus written = pw::writePlanFileOver(out, *bytes, *data);
+    if (written != pw::OutputStatus::Written) return outputFailed("Datei nicht schreibbar", out, written);
+    std::cout << "Geschrieben: " << out << '\n';
+    return 0;
+}
+
 // The plan as loaded, the search, the new file: a copy of the input (every setting, sleep
 // period and section it holds) with the build list's items in the new order.
 int runOptimise(const OptimiseArgs& a, const std::string& file) {
@@ -244,20 +275,60 @@ int runOptimise(const OptimiseArgs& a, const std::string& file) {
     for (const pw::MovedEntry& m : r.moved)
         std::cout << "  " << m.text << '\n';
 
-    std::optional<pw::PlanData> data = pw::readPlanFile(file);
-    const std::optional<std::string> bytes = pw::readWholeFile(file);
-    if (!data || !bytes) {
-        std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
-        return 2;
+    return writeResult(file, a.out, r.entries, nullptr);
+}
+
+// The target composed from the plan's start state, settings and sleep periods; the new file is
+// the input with the composed list and the target. The input's own list may be empty.
+int runCompose(const OptimiseArgs& a, const std::vector<pw::Target>& targets, const std::string& file) {
+    pw::Plan loaded;
+    if (pw::loadPlanFile(file, loaded) != pw::LoadStop::None) {
+        std::cout << "[" << pw::Simulation::kErrorTitle << "] " << pw::kLoadFailed << '\n';
+        return 1;
     }
-    data->items.clear();
-    for (const pw::PlanEntry& e : r.entries)
-        data->items.push_back(pw::tagOf(e));
-    // One write of the finished file: a kill leaves the previous OUT, never a copy of the input.
-    const pw::OutputStatus written = pw::writePlanFileOver(a.out, *bytes, *data);
-    if (written != pw::OutputStatus::Written) return outputFailed("Datei nicht schreibbar", a.out, written);
-    std::cout << "Geschrieben: " << a.out << '\n';
-    return 0;
+    const std::optional<pw::RunPlan> plan = loaded.settingsPlan();
+    if (!plan) {
+        const pw::RunStop why = pw::Simulation::readTemperature(loaded.settings().tempMax)
+                                    ? pw::RunStop::Date
+                                    : pw::RunStop::Temperature;
+        std::cout << "[" << pw::Simulation::kErrorTitle << "] " << pw::runStopMessage(why) << '\n';
+        return 1;
+    }
+    pw::ComposeOptions o;
+    o.seed = a.seed;
+    o.threads = pw::searchThreads(a.threads);
+    o.seconds = a.seconds;
+    o.maxEvaluations = a.evaluations ? *a.evaluations : UINT64_MAX;
+    pw::ComposeJob job(*plan, targets, o);
+    const pw::ComposeResult& r = job.wait();
+    if (!r.ok) {
+        std::cout << r.message << '\n';
+        return 1;
+    }
+    std::cout << "Ziel: " << pw::targetsText(targets) << '\n';
+    if (r.metByStart) {
+        std::cout << "Das Ziel ist im Startzustand schon erreicht: die Bauliste bleibt leer.\n";
+        return writeResult(file, a.out, {}, &targets);
+    }
+    const std::int64_t d = r.outcome.totals.secsGone;
+    std::cout << "Dauer: " << dauer(d) << "  (" << r.entries.size() << " Einträge)\n";
+    if (r.requirementDuration)
+        std::cout << "Nur die Voraussetzungen: " << dauer(*r.requirementDuration) << "  ("
+                  << r.requirement.size() << " Einträge, "
+                  << pw::durationChangeText(d - *r.requirementDuration) << ")\n";
+    const std::int64_t gap = std::max<std::int64_t>(0, d - r.bound);
+    std::cout << "Untere Schranke: " << dauer(r.bound) << "  (Abstand höchstens " << dauer(gap) << ", "
+              << percentText(gap, d) << ")\n";
+    std::cout << "Bewertungen: " << r.evaluations
+              << (r.proven ? "  (bewiesen: keine Liste endet früher)" : "")
+              << (r.cancelled ? "  (abgebrochen)" : "") << '\n';
+    if (!r.economy.empty()) std::cout << "Wirtschaft:\n";
+    for (const pw::EconomyEntry& e : r.economy)
+        std::cout << "  " << e.text << '\n';
+    if (!r.limits.empty()) std::cout << "Begrenzt durch:\n";
+    for (const std::string& l : r.limits)
+        std::cout << "  " << l << '\n';
+    return writeResult(file, a.out, r.entries, &targets);
 }
 
 } // namespace
@@ -267,6 +338,8 @@ int main(int argc, char** argv) {
     std::string file, ics;
     std::optional<std::int64_t> alarm = 10;
     OptimiseArgs opt;
+    bool composeOn = false;
+    std::optional<std::vector<pw::Target>> targets;
     bool goalSeen = false, seedSeen = false, threadsSeen = false;
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--help") {
@@ -288,11 +361,19 @@ int main(int argc, char** argv) {
             alarmGiven = true, ++i;
         } else if (a == "--sleep-events" && !sleepEvents) {
             sleepEvents = true;
-        } else if (a == "--optimise" && !opt.on && hasValue) {
+        } else if ((a == "--optimise" || a == "--compose") && !opt.on && hasValue) {
             const auto s = seconds(argv[++i]);
             if (!s) return usage();
             opt.on = true;
+            composeOn = a == "--compose";
             opt.seconds = *s;
+        } else if (a == "--target" && !targets && hasValue) {
+            const pw::TargetParse t = pw::parseTargets(argv[++i]);
+            if (!t.targets) {
+                std::cerr << "planwerk-sim: " << t.error << '\n';
+                return 2;
+            }
+            targets = t.targets;
         } else if (a == "--goal" && !goalSeen && hasValue) {
             const auto g = goalOf(argv[++i]);
             if (!g) return usage();
@@ -325,23 +406,34 @@ int main(int argc, char** argv) {
     // The search's options belong to --optimise, which needs --out and prints no report.
     const bool searchOptions = goalSeen || seedSeen || threadsSeen || opt.evaluations || !opt.out.empty();
     if (opt.on ? (tsv || facts || !ics.empty() || opt.out.empty()) : searchOptions) return usage();
+    // A target belongs to --compose, which needs one and has no --goal.
+    if (targets && !composeOn) {
+        std::cerr << "planwerk-sim: --target gilt nur mit --compose\n";
+        return 2;
+    }
+    if (composeOn && (!targets || goalSeen)) return usage();
+    if (composeOn && !(opt.seconds > 0) && !opt.evaluations) {
+        std::cerr << "planwerk-sim: --compose 0 braucht --evaluations: sonst endet die Suche nie\n";
+        return 2;
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec) || !std::ifstream(file, std::ios::binary)) {
         std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
         return 2;
     }
     if (opt.on) {
-        if (opt.seconds <= 0 && !opt.evaluations) {
+        if (!composeOn && opt.seconds <= 0 && !opt.evaluations) {
             std::cerr << "planwerk-sim: --optimise 0 braucht --evaluations N: ohne Zeitbudget begrenzt nur "
                          "die Zahl der Bewertungen die Suche\n";
             return 2;
         }
+        // Refused before the search, not after it.
         const std::filesystem::path folder = std::filesystem::absolute(opt.out, ec).parent_path();
         if (ec || !std::filesystem::is_directory(folder, ec)) {
             std::cerr << "planwerk-sim: Ordner für --out fehlt: " << folder.string() << '\n';
             return 2;
         }
-        return runOptimise(opt, file);
+        return composeOn ? runCompose(opt, *targets, file) : runOptimise(opt, file);
     }
     // Only a plan may replace the plan it comes from (--out); a calendar over it would lose it.
     if (!ics.empty() && pw::isSameFile(ics, file)) {

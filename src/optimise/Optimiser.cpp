@@ -67,7 +67,16 @@ std::string entryDisplayName(UnitId id, std::int64_t level) {
     }
 }
 
-std::string spanText(std::uint64_t a) {
+namespace {
+
+std::uint64_t magnitude(std::int64_t seconds) {
+    return seconds < 0 ? 0 - static_cast<std::uint64_t>(seconds) : static_cast<std::uint64_t>(seconds);
+}
+
+} // namespace
+
+std::string spanText(std::int64_t seconds) {
+    const std::uint64_t a = magnitude(seconds);
     if (a > 48 * 3600)
         return FormatDauer(static_cast<std::int32_t>(std::min<std::uint64_t>(a, INT32_MAX)), "s",
                            "dd(0)hh:mm:ss", "d");
@@ -78,23 +87,15 @@ std::string spanText(std::uint64_t a) {
     return std::to_string(minutes / 60) + " h " + (m < 10 ? "0" : "") + std::to_string(m) + " min";
 }
 
-namespace {
-
-std::uint64_t magnitude(std::int64_t seconds) {
-    return seconds < 0 ? 0 - static_cast<std::uint64_t>(seconds) : static_cast<std::uint64_t>(seconds);
-}
-
-} // namespace
-
 std::string durationChangeText(std::int64_t seconds) {
     if (seconds == 0) return "±0 s";
-    return (seconds < 0 ? "\u2212" : "+") + spanText(magnitude(seconds));
+    return (seconds < 0 ? "\u2212" : "+") + spanText(seconds);
 }
 
 std::string gainText(std::int64_t change, const OptimiseGoal& goal) {
     const bool entry = goal.kind == OptimiseGoal::Kind::EntryFinish;
     if (change == 0) return entry ? "gleich früh fertig" : "gleich lang";
-    const std::string span = spanText(magnitude(change));
+    const std::string span = spanText(change);
     if (entry) return span + (change < 0 ? " früher fertig" : " später fertig");
     return span + (change < 0 ? " kürzer" : " länger");
 }

@@ -119,9 +119,9 @@ std::string unitDisplayName(UnitId id);
 std::string entryDisplayName(UnitId id, std::int64_t level);
 // «−41 min», «+12 s», «±0 s», «−2 h 05 min»; above 48 hours «−02 Tage 06:05:39»
 std::string durationChangeText(std::int64_t seconds);
-// A length of time as the change texts write it: «12 s», «41 min», «4 h 44 min», above 48 hours
-// in the plan's format «02 Tage 06:05:39».
-std::string spanText(std::uint64_t seconds);
+// A length of time as the change texts write it, without a sign (the words say which way it
+// goes): «12 s», «41 min», «4 h 44 min», above 48 hours in the plan's format «02 Tage 06:05:39».
+std::string spanText(std::int64_t seconds);
 // A change of the goal's figure (after minus before) read as a gain or a loss: «4 h 44 min kürzer»,
 // «12 s länger», «gleich lang»; for the entry goal «… früher fertig», «… später fertig».
 std::string gainText(std::int64_t change, const OptimiseGoal& goal);

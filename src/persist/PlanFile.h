@@ -1,6 +1,7 @@
 #pragma once
 // Plan files (.pwf): the settings of the settings panel, the build list and the sleep periods
 // in one INI file. Reading checks the whole file before anything is applied.
+#include "compose/Target.h"
 #include "model/StartState.h"
 #include "sleep/SleepEditor.h"
 #include "util/AtomicFile.h"
@@ -21,7 +22,8 @@ struct PlanData {
     bool speedfaktorX2 = false;
     std::vector<std::string> items; // build-list tags, in order
     std::vector<SleepRow> sleepRows;
-    StartState startState; // [Startzustand]; a file without it starts from the empty planet
+    StartState startState;       // [Startzustand]; a file without it starts from the empty planet
+    std::vector<Target> targets; // [Ziel]; none in a file without it
 };
 
 // Item_001 ... Item_999, Item_1000
@@ -34,8 +36,8 @@ std::optional<PlanData> readPlanFile(const std::string& path);
 // Writes every key over the file's previous content, leaving other keys (a longer list's
 // surplus entries) as they were; the file is replaced crash-safely in one step. The start state
 // is written only when it is not the empty planet or the file has the section already, so a
-// plan that never used it keeps the bytes of a file without it. Where keeping the other keys
-// would make a file over the reader's budget, only the plan is written.
+// plan that never used it keeps the bytes of a file without it; the target likewise. Where keeping the other
+// keys would make a file over the reader's budget, only the plan is written.
 bool writePlanFile(const std::string& path, const PlanData& plan);
 // writePlanFile for a file the user named (the save dialog): a device or FIFO at path is
 // written through, never replaced (writeOutputFile).
