@@ -619,7 +619,23 @@ bool Session::isPlanFile(const std::string& path) const {
     return isSameFile(path, planPath_);
 }
 
+// The lead time of the alarm box while "Baustart-Alarm" is ticked; no alarm otherwise.
+namespace {
+
+// What the export wrote and where: "3 Termine in den Kalender geschrieben:" and the path.
+std::string calendarWrittenMessage(const std::string& bytes, const std::string& path) {
+    std::size_t events = 0;
+    for (std::size_t at = bytes.find("BEGIN:VEVENT"); at != std::string::npos;
+         at = bytes.find("BEGIN:VEVENT", at + 1))
+        ++events;
+    return std::to_string(events) + (events == 1 ? " Termin" : " Termine") +
+           " in den Kalender geschrieben:\n" + path;
+}
+
+} // namespace
+
 std::optional<std::int64_t> Session::calendarAlarmLead() const {
+    if (!alarms_.bauWeckfunktion) return std::nullopt;
     const auto lead = parseWholeKey(alarms_.comb_Before);
     if (!lead || *lead < 0 || *lead > 2147483647) return std::nullopt;
     return lead;
@@ -658,6 +674,7 @@ bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t
         showCritical("Der Kalender konnte nicht gespeichert werden...");
         return false;
     }
+    platform_.message(calendarWrittenMessage(file.bytes, path), kCalendarTitle, MsgIcon::Information);
     if (file.leftOut > 0)
         platform_.message(leftOutMessage(file.leftOut), kCalendarTitle, MsgIcon::Exclamation);
     return true;

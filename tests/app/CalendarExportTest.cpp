@@ -41,9 +41,15 @@ TEST(CalendarExport, MenuWritesTheScheduleWithTheAlarmBoxLeadTime) {
     h.drop({UnitId::MetallMine, UnitId::KristallMine, UnitId::MetallMine});
     ASSERT_TRUE(h.session().Simulate(true));
     h.session().setLeadTime("45");
+    // An unticked "Baustart-Alarm" writes no alarm, whatever its lead time.
+    for (const auto& e : exported(h, "plan.ics").events)
+        EXPECT_EQ(e.alarms, 0);
+    h.session().setBauWeckfunktion(true);
     const IcalFile cal = exported(h, "plan.ics");
-    ASSERT_EQ(h.platform.of("save").size(), 1u);
-    EXPECT_EQ(h.platform.of("save")[0].title, Session::kCalendarFilter);
+    // It says what it wrote, and where.
+    EXPECT_EQ(h.messages().back(), "3 Termine in den Kalender geschrieben:\n" + h.path("plan.ics"));
+    ASSERT_EQ(h.platform.of("save").size(), 2u);
+    EXPECT_EQ(h.platform.of("save")[1].title, Session::kCalendarFilter);
     ASSERT_EQ(cal.events.size(), 3u);
     EXPECT_EQ(cal.errors, 0);
     EXPECT_EQ(cal.events[2].summary, "Klicken: " + h.session().schedule().lines[2].text);
