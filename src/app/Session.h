@@ -249,6 +249,8 @@ class Session {
     void setSkinChoice(const std::string& text);  // Comb_Skins
     void setSkinAddress(const std::string& text); // txt_Pfad
     void Cmd_ApplySkin_Click();
+    // "Abbrechen" of the web skin download, and the window closing while it runs.
+    void cancelSkinDownload();
     void RefreshSkinList();
     void LoadSkin(SkinOption option, const std::string& path);
 
