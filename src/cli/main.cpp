@@ -431,20 +431,26 @@ int main(int argc, char** argv) {
     }
 
     pw::FileRun r = pw::runFile(file, false);
-    // The calendar only of a run that went through; its messages go into the report.
+    // The calendar only of a run that went through; its messages go into the report. One that
+    // would hold no event is not written, and the run counts as stopped.
+    bool calendarWritten = true;
     if (r.completed && !ics.empty()) {
         const pw::CalendarFile calendar =
             pw::runCalendar(r.run.plan, r.run.outcome, r.plan.previewUnits(),
                             file.substr(file.find_last_of('/') + 1), alarm, sleepEvents, utcNow());
-        const pw::OutputStatus written = pw::writeOutputFile(ics, calendar.bytes);
-        if (written != pw::OutputStatus::Written) {
+        if (calendar.events == 0) {
+            calendarWritten = false;
+            r.messages.push_back(
+                {false, pw::kNothingBefore10000, "Kalender-Export", pw::MsgIcon::Exclamation});
+        } else if (const pw::OutputStatus written = pw::writeOutputFile(ics, calendar.bytes);
+                   written != pw::OutputStatus::Written) {
             if (!tsv && !facts) sayMessages(r.messages);
             if (!tsv && !facts)
                 std::cout << "[" << pw::Simulation::kErrorTitle
                           << "] Der Kalender konnte nicht gespeichert werden...\n";
             return outputFailed("Kalender nicht schreibbar", ics, written);
         }
-        if (calendar.leftOut > 0)
+        if (calendar.leftOut > 0 && calendarWritten)
             r.messages.push_back(
                 {false, pw::leftOutMessage(calendar.leftOut), "Kalender-Export", pw::MsgIcon::Exclamation});
     }
@@ -455,6 +461,5 @@ int main(int argc, char** argv) {
         printTsv(r);
     else
         printTable(r);
-    const bool completed = r.completed;
-    return completed ? 0 : 1;
+    return r.completed && calendarWritten ? 0 : 1;
 }
