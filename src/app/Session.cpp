@@ -662,27 +662,32 @@ void Session::mnu_KalenderExport_Click() {
     exportCalendar(name, calendarAlarmLead(), withSleep, platform_.nowUtc());
 }
 
-bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t> alarmLead, bool withSleep,
-                             DateTime stampUtc) {
-    if (running_) return false;
+Session::CalendarExport Session::exportCalendar(const std::string& path,
+                                                std::optional<std::int64_t> alarmLead, bool withSleep,
+                                                DateTime stampUtc) {
+    if (running_) return CalendarExport::Failed;
     if (followPending_) runFollow();
     const RunOutcome* out = lastOutcome();
-    if (!out) return false;
+    if (!out) return CalendarExport::Failed;
     // The calendar is no plan: written over the plan it comes from, it would lose that plan.
     if (isPlanFile(path)) {
         showCritical(kCalendarOverPlan);
-        return false;
+        return CalendarExport::Failed;
     }
     const CalendarFile file =
         runCalendar(lastPlan_, *out, plan_.previewUnits(), planFileName_, alarmLead, withSleep, stampUtc);
+    if (file.events == 0) {
+        platform_.message(kNothingBefore10000, kCalendarTitle, MsgIcon::Exclamation);
+        return CalendarExport::NothingToWrite;
+    }
     if (writeOutputFile(path, file.bytes) != OutputStatus::Written) {
         showCritical("Der Kalender konnte nicht gespeichert werden...");
-        return false;
+        return CalendarExport::Failed;
     }
     platform_.message(calendarWrittenMessage(file.bytes, path), kCalendarTitle, MsgIcon::Information);
     if (file.leftOut > 0)
         platform_.message(leftOutMessage(file.leftOut), kCalendarTitle, MsgIcon::Exclamation);
-    return true;
+    return CalendarExport::Written;
 }
 
 // ---- start-up and shutdown ----

@@ -6,6 +6,7 @@
 #include "util/AtomicFile.h"
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace pw::test {
@@ -111,12 +112,31 @@ TEST(CalendarExport, ClicksAfterTheYear9999AreLeftOutWithAMessage) {
               "Ein Kalender reicht nur bis zum 31.12.9999: 1 Termin danach wurde ausgelassen.");
 }
 
+TEST(CalendarExport, NoFileWhenEveryClickIsAfterTheYear9999) {
+    SessionFixture h;
+    h.startOnMonday2230();
+    const char* boxes[] = {"31", "12", "9999", "23", "59"};
+    for (int i = 0; i < 5; ++i)
+        h.session().setDateBox(i, boxes[i]);
+    h.session().setKlickPuffer(60); // the first click at 00:00:00 on 01.01.10000
+    h.drop({UnitId::MetallMine, UnitId::MetallMine});
+    ASSERT_TRUE(h.session().Simulate(true));
+    EXPECT_EQ(h.session().exportCalendar(h.path("plan.ics"), 10, false, DateTime{}),
+              Session::CalendarExport::NothingToWrite);
+    EXPECT_FALSE(std::filesystem::exists(h.path("plan.ics")));
+    ASSERT_FALSE(h.messages().empty());
+    EXPECT_EQ(h.messages().back(),
+              "Ein Kalender reicht nur bis zum 31.12.9999: alle Termine liegen danach, es "
+              "wurde keine Datei geschrieben.");
+}
+
 TEST(CalendarExport, UnwritableTargetIsReported) {
     SessionFixture h;
     h.startOnMonday2230();
     h.drop({UnitId::MetallMine});
     ASSERT_TRUE(h.session().Simulate(true));
-    EXPECT_FALSE(h.session().exportCalendar(h.path("none/plan.ics"), 10, false, DateTime{}));
+    EXPECT_EQ(h.session().exportCalendar(h.path("none/plan.ics"), 10, false, DateTime{}),
+              Session::CalendarExport::Failed);
     EXPECT_EQ(h.messages().back(), "Der Kalender konnte nicht gespeichert werden...");
 }
 
