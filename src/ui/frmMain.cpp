@@ -378,9 +378,11 @@ void frmMain::renderPictures() {
 
 void frmMain::openOptimiseDialog() {
     if (session_.running()) return;
-    // The selected row of the build list is offered as the entry whose finish counts.
+    // A row the user selected in the build list is offered as the entry whose finish counts;
+    // the row that merely holds the focus after a load is not a choice.
     int row = -1;
-    if (auto* list = findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste")); list && list->currentItem())
+    if (auto* list = findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste"));
+        list && list->currentItem() && list->currentItem()->isSelected())
         row = list->indexOfTopLevelItem(list->currentItem());
     auto* dialog = new OptimiseDialog(this, session_, row);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
