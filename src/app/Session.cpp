@@ -1,4 +1,5 @@
 #include "app/Session.h"
+#include "app/ClockCap.h"
 #include "app/PlanRun.h"
 #include "optimise/Optimiser.h"
 #include "persist/PlanFile.h"
@@ -351,9 +352,13 @@ bool Session::Simulate(bool silent) {
     notify(ChangedSettings);
     // The boxes open over the finished schedule; nothing may change while they are open.
     running_ = true;
-    playRunMessages(runMessages(outcome_));
+    const std::optional<std::string> end = clockCapMessage(lastPlan_, outcome_, schedule_);
+    if (end)
+        showCritical(*end); // instead of the stocks such a run shows
+    else
+        playRunMessages(runMessages(outcome_));
     running_ = false;
-    return true;
+    return !end;
 }
 
 void Session::playRunMessages(const std::vector<RunMessage>& messages) {
