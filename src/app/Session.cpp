@@ -584,7 +584,15 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     if (running_) return false;
     const LoadStop stop = loadPlanFile(fileName, plan_);
     if (stop == LoadStop::Damaged) {
-        showCritical(kLoadFailed);
+        // The file is read once more, only to say which file and why.
+        std::string problem;
+        try {
+            readPlanFile(fileName, &problem);
+        } catch (const std::bad_alloc&) {
+            problem = "Zu wenig Speicher.";
+        }
+        platform_.message(kLoadFailed, kErrorTitle, MsgIcon::Critical,
+                          "Datei: " + fileName + (problem.empty() ? std::string() : "\n" + problem));
         return false;
     }
     forgetRun();
