@@ -316,8 +316,7 @@ int runCompose(const OptimiseArgs& a, const std::vector<pw::Target>& targets, co
     std::cout << "Untere Schranke: " << dauer(r.bound) << "  (Abstand höchstens " << dauer(gap) << ", "
               << percentText(gap, d) << ")\n";
     std::cout << "Bewertungen: " << r.evaluations
-              << (r.proven ? "  (bewiesen: keine Liste endet früher)" : "")
-              << (r.cancelled ? "  (abgebrochen)" : "") << '\n';
+              << (r.proven ? "  (bewiesen: keine Liste endet früher)" : "") << '\n';
     if (!r.economy.empty()) std::cout << "Wirtschaft:\n";
     for (const pw::EconomyEntry& e : r.economy)
         std::cout << "  " << e.text << '\n';
