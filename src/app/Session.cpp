@@ -373,6 +373,18 @@ bool Session::acceptOptimisedOrder(const std::vector<PlanEntry>& entries) {
     return Simulate(false);
 }
 
+bool Session::acceptComposedList(const std::vector<PlanEntry>& entries, const std::vector<Target>& targets) {
+    if (running_) return false;
+    plan_.setTargets(targets);
+    if (!applyEdit(plan_.replaceList(entries), kComposeStep)) return false;
+    return Simulate(false);
+}
+
+void Session::setTargets(std::vector<Target> targets) {
+    if (running_) return;
+    plan_.setTargets(std::move(targets));
+}
+
 bool Session::undoOptimisation() {
     if (!canUndoOptimisation()) return false;
     undo();
