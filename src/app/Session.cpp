@@ -58,7 +58,7 @@ void deleteFileQuietly(const std::string& path) {
 Session::Session(ProgramFolder folder, Platform& platform)
     : folder_(std::move(folder)), platform_(platform), skins_(folder_, platform), config_(folder_) {
     skins_.setDownloadStarted([this] { notify(ChangedSkinPanel); });
-    history_.reset(plan_.snapshot());
+    doc_.startHistory();
 }
 
 void Session::notify(unsigned changes) {
@@ -76,70 +76,42 @@ std::string Session::savesFolder() const {
 
 // ---- the plan's steps and the results that follow them ----
 
+// Every command that changed the plan ends here.
 void Session::step(const std::string& name, const std::string& key) {
-    history_.record(name, plan_.snapshot(&history_.current()), key);
-    followPlan();
-    notify(ChangedHistory);
-}
-
-void Session::forgetRun() {
-    haveRun_ = false;
-}
-
-void Session::followPlan() {
-    forgetRun();
-    followPending_ = false;
-    if (plan_.check() == RunStop::None && plan_.size() <= kFollowAtOnce) {
-        runFollow();
-        return;
-    }
-    // Until the run has been made (or when the plan cannot run) nothing of another plan shows.
-    followPending_ = plan_.check() == RunStop::None;
-    schedule_.clear();
-    labels_ = ResultLabels{};
-    notify(ChangedSchedule | ChangedResults | ChangedFollow);
+    doc_.step(name, key);
+    notify(kPlanChanges);
 }
 
 void Session::runFollow() {
-    if (running_) return;
-    followPending_ = false;
-    const std::optional<RunPlan> plan = plan_.runPlan();
-    if (!plan) return;
-    lastPlan_ = *plan;
-    const RunInput in = lastPlan_.input();
-    sim_.run(in, outcome_, RunOptions{true});
-    haveRun_ = true;
-    formatSchedule(in, outcome_, schedule_);
-    labels_ = formatResults(outcome_.totals);
-    notify(ChangedSchedule | ChangedResults | ChangedFollow);
+    if (running_ || !doc_.followPending()) return;
+    doc_.runNow();
+    notify(kPlanChanges);
 }
 
 std::string Session::undoText() const {
-    return canUndo() ? "Rückgängig: " + history_.undoName() : "Rückgängig";
+    return canUndo() ? "Rückgängig: " + doc_.history().undoName() : "Rückgängig";
 }
 
 std::string Session::redoText() const {
-    return canRedo() ? "Wiederholen: " + history_.redoName() : "Wiederholen";
+    return canRedo() ? "Wiederholen: " + doc_.history().redoName() : "Wiederholen";
 }
 
 void Session::undo() {
     if (!canUndo()) return;
-    plan_.restore(history_.undo());
+    doc_.undo();
     showPlan();
-    followPlan();
-    notify(ChangedBuildList | ChangedSettings | ChangedSleep | ChangedHistory);
+    notify(kPlanChanges | ChangedSettings | ChangedSleep);
 }
 
 void Session::redo() {
     if (!canRedo()) return;
-    plan_.restore(history_.redo());
+    doc_.redo();
     showPlan();
-    followPlan();
-    notify(ChangedBuildList | ChangedSettings | ChangedSleep | ChangedHistory);
+    notify(kPlanChanges | ChangedSettings | ChangedSleep);
 }
 
 void Session::showPlan() {
-    const PlanSettings& p = plan_.settings();
+    const PlanSettings& p = doc_.plan().settings();
     settings_.dateBoxes = p.dateBoxes;
     settings_.klickPuffer = p.klickPuffer;
     settings_.LBL_KlickPuffer = FormatDauer(p.klickPuffer, "s", "mm:ss", "d");
@@ -149,8 +121,7 @@ void Session::showPlan() {
         settings_.txt_TempMax = p.tempMax;
         if (const auto v = parseUserNumber(p.tempMax)) settings_.txt_TempMin = plainNumber(*v - 40);
     }
-    sleep_.setRows(plan_.sleepRows());
-    editRefusal_.clear();
+    sleep_.setRows(doc_.plan().sleepRows());
 }
 
 // ---- settings panel ----
@@ -159,7 +130,7 @@ void Session::setTempMax(const std::string& text) {
     if (running_) return;
     if (text == settings_.txt_TempMax) return; // an unchanged text raises no change
     settings_.txt_TempMax = text;
-    plan_.setTempMax(text);
+    doc_.plan().setTempMax(text);
     onTempMaxChanged();
     step("Temperatur ändern", "temperature");
     notify(ChangedSettings);
@@ -184,15 +155,15 @@ void Session::onTempMinChanged() {
 void Session::setDateBox(int which, const std::string& text) {
     if (running_) return;
     if (which < 0 || which > 4) return;
-    plan_.setDateBox(which, text);
-    settings_.dateBoxes = plan_.settings().dateBoxes;
+    doc_.plan().setDateBox(which, text);
+    settings_.dateBoxes = doc_.plan().settings().dateBoxes;
     if (which <= 2) RefreshWeekday();
     step("Startzeit ändern", "date" + std::to_string(which));
     notify(ChangedSettings);
 }
 
 std::optional<DateTime> Session::startMoment() const {
-    return plan_.startMoment();
+    return doc_.plan().startMoment();
 }
 
 void Session::RefreshWeekday() {
@@ -203,8 +174,8 @@ void Session::RefreshWeekday() {
 
 void Session::setKlickPuffer(int seconds) {
     if (running_) return;
-    plan_.setKlickPuffer(seconds);
-    settings_.klickPuffer = plan_.settings().klickPuffer;
+    doc_.plan().setKlickPuffer(seconds);
+    settings_.klickPuffer = doc_.plan().settings().klickPuffer;
     settings_.LBL_KlickPuffer = FormatDauer(settings_.klickPuffer, "s", "mm:ss", "d");
     step("Klick-Puffer ändern", "klickpuffer");
     notify(ChangedSettings);
@@ -213,7 +184,7 @@ void Session::setKlickPuffer(int seconds) {
 void Session::setSpeedfaktor(bool checked) {
     if (running_) return;
     settings_.speedfaktor = checked;
-    plan_.setSpeedX2(checked);
+    doc_.plan().setSpeedX2(checked);
     step("Speedfaktor ändern");
     notify(ChangedSettings);
 }
@@ -225,45 +196,34 @@ void Session::cmd_ShowDesc_Click() {
     settings_.showDescTag = hidden ? "1" : "0";
     settings_.showDescCaption = hidden ? "EIN/aus" : "ein/AUS";
     settings_.namesVisible = hidden;
-    plan_.setShowDesc(settings_.showDescTag);
+    doc_.plan().setShowDesc(settings_.showDescTag);
     notify(ChangedSettings);
 }
 
 void Session::setTodayInDateBoxes() {
     const CivilTime today = toCivil(platform_.now());
-    plan_.setDateBox(2, std::to_string(today.year));
-    plan_.setDateBox(1, twoDigits(today.month));
-    plan_.setDateBox(0, twoDigits(today.day));
-    settings_.dateBoxes = plan_.settings().dateBoxes;
+    doc_.plan().setDateBox(2, std::to_string(today.year));
+    doc_.plan().setDateBox(1, twoDigits(today.month));
+    doc_.plan().setDateBox(0, twoDigits(today.day));
+    settings_.dateBoxes = doc_.plan().settings().dateBoxes;
     RefreshWeekday();
 }
 
 // ---- build list ----
 
 IconHint Session::iconHint(UnitId id) const {
-    return CheckIcon(id, plan_.list(), plan_.previewUnits());
-}
-
-std::string Session::entryName(std::size_t pos) const {
-    const std::vector<PlanEntry>& e = plan_.entries();
-    if (pos >= e.size()) return {};
-    return e[pos].isUnit() ? unitDisplayName(e[pos].unit) : "Produktionsänderung";
+    return CheckIcon(id, doc_.plan().list(), doc_.plan().previewUnits());
 }
 
 bool Session::applyEdit(const EditResult& result, const std::string& name) {
-    editRefusal_ = result.refusal;
-    if (!result) {
-        notify(ChangedHistory);
-        return false;
-    }
-    step(name);
-    notify(ChangedBuildList);
-    return true;
+    const bool done = doc_.apply(result, name);
+    notify(done ? kPlanChanges : ChangedHistory);
+    return done;
 }
 
 bool Session::LV_Bauliste_DragDrop(UnitId id) {
     if (running_) return false;
-    const EditResult r = plan_.append(id);
+    const EditResult r = doc_.plan().append(id);
     if (!r) {
         showCritical(r.refusal);
         return false;
@@ -273,42 +233,42 @@ bool Session::LV_Bauliste_DragDrop(UnitId id) {
 
 bool Session::insertUnit(std::size_t pos, UnitId id) {
     if (running_) return false;
-    if (pos >= plan_.size()) return LV_Bauliste_DragDrop(id);
-    return applyEdit(plan_.insert(pos, PlanEntry::ofUnit(id)), unitDisplayName(id) + " einfügen");
+    if (pos >= doc_.plan().size()) return LV_Bauliste_DragDrop(id);
+    return applyEdit(doc_.plan().insert(pos, PlanEntry::ofUnit(id)), unitDisplayName(id) + " einfügen");
 }
 
 bool Session::removeEntries(const std::vector<std::size_t>& positions) {
     if (running_) return false;
     std::size_t valid = 0;
     for (std::size_t p : positions)
-        valid += p < plan_.size();
+        valid += p < doc_.plan().size();
     const std::string name =
-        valid == 1 ? entryName(*std::min_element(positions.begin(), positions.end())) + " entfernen"
+        valid == 1 ? doc_.entryName(*std::min_element(positions.begin(), positions.end())) + " entfernen"
                    : std::to_string(valid) + " Einträge entfernen";
-    return applyEdit(plan_.remove(positions), name);
+    return applyEdit(doc_.plan().remove(positions), name);
 }
 
 bool Session::moveEntry(std::size_t from, std::size_t to) {
     if (running_) return false;
-    const std::string name = entryName(from) + " verschieben";
-    return applyEdit(plan_.move(from, to), name);
+    const std::string name = doc_.entryName(from) + " verschieben";
+    return applyEdit(doc_.plan().move(from, to), name);
 }
 
 void Session::Cmd_Undo_Click() {
-    if (running_ || plan_.empty()) return;
-    const std::string name = entryName(plan_.size() - 1) + " entfernen";
-    plan_.undoLast();
+    if (running_ || doc_.plan().empty()) return;
+    const std::string name = doc_.entryName(doc_.plan().size() - 1) + " entfernen";
+    doc_.plan().undoLast();
     applyEdit(EditResult{true, {}}, name);
 }
 
 void Session::clearList() {
-    forgetRun();
-    plan_.clear();
-    labels_.Timegone = ResultLabels::kNoDuration;
-    labels_.Deut = "0";
-    labels_.Kris = "500";
-    labels_.Met = "500";
-    labels_.ENergie = "0 / 0";
+    doc_.forgetRun();
+    doc_.plan().clear();
+    doc_.labels().Timegone = ResultLabels::kNoDuration;
+    doc_.labels().Deut = "0";
+    doc_.labels().Kris = "500";
+    doc_.labels().Met = "500";
+    doc_.labels().ENergie = "0 / 0";
 }
 
 void Session::Cmd_Clear_Click() {
@@ -327,16 +287,16 @@ void Session::Cmd_Simulate_Click() {
 }
 
 std::optional<RunPlan> Session::runPlan() const {
-    return plan_.runPlan();
+    return doc_.plan().runPlan();
 }
 
 bool Session::Simulate(bool silent) {
     if (running_) return false; // a message box while the report plays must not start another run
-    const RunStop stop = plan_.check();
+    const RunStop stop = doc_.plan().check();
     // The day and month boxes are padded even when the date they form is no date.
     if (stop == RunStop::Date || stop == RunStop::None) {
-        plan_.padDateBoxes();
-        settings_.dateBoxes = plan_.settings().dateBoxes;
+        doc_.plan().padDateBoxes();
+        settings_.dateBoxes = doc_.plan().settings().dateBoxes;
     }
     if (stop != RunStop::None) {
         if (!(silent && stop == RunStop::EmptyList)) showCritical(runStopMessage(stop));
@@ -344,14 +304,14 @@ bool Session::Simulate(bool silent) {
         return false;
     }
     RefreshWeekday();
-    runFollow();
+    doc_.runNow();
     alarmMoments_.clear();
-    for (const ScheduleLine& line : schedule_.lines)
+    for (const ScheduleLine& line : doc_.schedule().lines)
         alarmMoments_.push_back(line.moment);
-    notify(ChangedSettings);
+    notify(kPlanChanges | ChangedSettings);
     // The boxes open over the finished schedule; nothing may change while they are open.
     running_ = true;
-    playRunMessages(runMessages(outcome_));
+    playRunMessages(runMessages(*doc_.lastOutcome()));
     running_ = false;
     return true;
 }
@@ -369,7 +329,7 @@ void Session::playRunMessages(const std::vector<RunMessage>& messages) {
 
 bool Session::acceptOptimisedOrder(const std::vector<PlanEntry>& entries) {
     if (running_) return false;
-    if (!applyEdit(plan_.replaceOrder(entries), kOptimiseStep)) return false;
+    if (!applyEdit(doc_.plan().replaceOrder(entries), kOptimiseStep)) return false;
     return Simulate(false);
 }
 
@@ -383,7 +343,7 @@ bool Session::undoOptimisation() {
 
 void Session::setStartState(const StartState& start) {
     if (running_) return;
-    plan_.setStartState(start);
+    doc_.plan().setStartState(start);
     notify(ChangedBuildList);
     step("Startzustand ändern");
 }
@@ -415,7 +375,7 @@ void Session::Cmd_AddProdaenderungsevent_Click() {
     const auto& s = special_.steps;
     const std::string tag =
         "GX:" + std::to_string(s[0]) + ":" + std::to_string(s[1]) + ":" + std::to_string(s[2]);
-    const EditResult r = plan_.appendEvent(tag);
+    const EditResult r = doc_.plan().appendEvent(tag);
     if (!r) {
         showCritical(r.refusal);
         return;
@@ -482,7 +442,7 @@ void Session::Cmd_AddSchlafzeit_Click() {
     if (const auto error = sleep_.addPeriod()) {
         showCritical(*error);
     } else {
-        plan_.setSleepRows(sleep_.rows());
+        doc_.plan().setSleepRows(sleep_.rows());
         step("Schlafzeit hinzufügen");
     }
     notify(ChangedSleep);
@@ -499,7 +459,7 @@ void Session::Cmd_RemoveSchlafzeit_Click() {
     const std::size_t before = sleep_.rows().size();
     sleep_.removeSelected();
     if (sleep_.rows().size() != before) {
-        plan_.setSleepRows(sleep_.rows());
+        doc_.plan().setSleepRows(sleep_.rows());
         step("Schlafzeit entfernen");
     }
     notify(ChangedSleep);
@@ -510,7 +470,7 @@ void Session::Cmd_ClearSchlafzeiten_Click() {
     if (platform_.askYesNo("Wirklich alle löschen ?", Simulation::kProgramName, MsgIcon::None) &&
         !sleep_.rows().empty()) {
         sleep_.clearAll();
-        plan_.setSleepRows(sleep_.rows());
+        doc_.plan().setSleepRows(sleep_.rows());
         step("Schlafzeiten leeren");
     }
     notify(ChangedSleep);
@@ -541,11 +501,11 @@ void Session::mnu_Startplan_Click() {
 // the date boxes back.
 void Session::mnu_DateiNeu_Click() {
     if (running_) return;
-    labels_.Timegone2 = ResultLabels::kNoDuration;
-    labels_.Punkte = "0";
-    schedule_.clear();
-    plan_.setStartState(StartState{});
-    plan_.setTargets({});
+    doc_.labels().Timegone2 = ResultLabels::kNoDuration;
+    doc_.labels().Punkte = "0";
+    doc_.schedule().clear();
+    doc_.plan().setStartState(StartState{});
+    doc_.plan().setTargets({});
     planFileName_.clear();
     planPath_.clear();
     clearList();
@@ -563,7 +523,7 @@ void Session::SaveBauliste(const std::string& fileName) {
     if (running_) return;
     bool saved = false;
     try {
-        saved = savePlanFile(fileName, plan_.toData()) == OutputStatus::Written;
+        saved = savePlanFile(fileName, doc_.plan().toData()) == OutputStatus::Written;
     } catch (const std::bad_alloc&) {
         saved = false; // out of memory is a failed save, the plan stays as it is
     }
@@ -577,27 +537,27 @@ void Session::SaveBauliste(const std::string& fileName) {
 // A load starts a fresh history. An item that is no entry stops it with the entries so far.
 bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     if (running_) return false;
-    const LoadStop stop = loadPlanFile(fileName, plan_);
+    const LoadStop stop = loadPlanFile(fileName, doc_.plan());
     if (stop == LoadStop::Damaged) {
         showCritical(kLoadFailed);
         return false;
     }
-    forgetRun();
-    labels_.Timegone = ResultLabels::kNoDuration;
-    labels_.Deut = "0";
-    labels_.Kris = "500";
-    labels_.Met = "500";
-    labels_.ENergie = "0 / 0";
+    doc_.forgetRun();
+    doc_.labels().Timegone = ResultLabels::kNoDuration;
+    doc_.labels().Deut = "0";
+    doc_.labels().Kris = "500";
+    doc_.labels().Met = "500";
+    doc_.labels().ENergie = "0 / 0";
     showPlan();
     // The names toggle as the file holds it: clicked twice, as the controls always did.
-    settings_.showDescTag = plan_.settings().showDesc;
+    settings_.showDescTag = doc_.plan().settings().showDesc;
     cmd_ShowDesc_Click();
     cmd_ShowDesc_Click();
-    history_.reset(plan_.snapshot());
+    doc_.startHistory();
     if (stop == LoadStop::UnknownEntry) {
         // No run of a plan the file did not hold whole, and nothing of the plan before.
-        schedule_.clear();
-        labels_ = ResultLabels{};
+        doc_.schedule().clear();
+        doc_.labels() = ResultLabels{};
         notify(ChangedAll);
         showCritical(kLoadFailed);
         return false;
@@ -627,13 +587,13 @@ std::optional<std::int64_t> Session::calendarAlarmLead() const {
 
 void Session::mnu_KalenderExport_Click() {
     if (running_) return;
-    if (followPending_) runFollow();
+    runFollow();
     if (!lastOutcome()) {
         platform_.message("Es gibt noch keinen Zeitplan: bitte zuerst die Simulation starten...",
                           kCalendarTitle, MsgIcon::Information);
         return;
     }
-    const bool withSleep = !lastPlan_.sleep.empty() &&
+    const bool withSleep = !doc_.lastPlan()->sleep.empty() &&
                            platform_.askYesNo("Die Schlafzeiten auch als Termine in den Kalender eintragen?",
                                               kCalendarTitle, MsgIcon::Question);
     const std::string name = platform_.chooseSaveFile(savesFolder(), kCalendarFilter);
@@ -644,7 +604,7 @@ void Session::mnu_KalenderExport_Click() {
 bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t> alarmLead, bool withSleep,
                              DateTime stampUtc) {
     if (running_) return false;
-    if (followPending_) runFollow();
+    runFollow();
     const RunOutcome* out = lastOutcome();
     if (!out) return false;
     // The calendar is no plan: written over the plan it comes from, it would lose that plan.
@@ -652,8 +612,8 @@ bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t
         showCritical(kCalendarOverPlan);
         return false;
     }
-    const CalendarFile file =
-        runCalendar(lastPlan_, *out, plan_.previewUnits(), planFileName_, alarmLead, withSleep, stampUtc);
+    const CalendarFile file = runCalendar(*doc_.lastPlan(), *out, doc_.plan().previewUnits(), planFileName_,
+                                          alarmLead, withSleep, stampUtc);
     if (writeOutputFile(path, file.bytes) != OutputStatus::Written) {
         showCritical("Der Kalender konnte nicht gespeichert werden...");
         return false;
@@ -727,7 +687,7 @@ void Session::shutdown() {
     }
     try {
         // Silent, as at every exit; the plan is also written when the list is empty.
-        writePlanFile(folder_.writePath("saves/autosave.pwf"), plan_.toData());
+        writePlanFile(folder_.writePath("saves/autosave.pwf"), doc_.plan().toData());
     } catch (const std::bad_alloc&) {
         writeEmergencyAutosave();
     }
@@ -735,7 +695,7 @@ void Session::shutdown() {
 
 void Session::writeEmergencyAutosave() noexcept {
     try {
-        writeFreshPlanFile(folder_.writePath("saves/autosave.pwf"), plan_.toData());
+        writeFreshPlanFile(folder_.writePath("saves/autosave.pwf"), doc_.plan().toData());
     } catch (...) {
         // nothing left to try
     }
