@@ -65,6 +65,9 @@ struct PanelState {
     std::array<bool, 4> visible{true, false, false, false};
     std::array<int, 4> z{1, 0, 0, 0}; // higher is in front
     bool isVisible(Panel p) const { return visible[static_cast<std::size_t>(p)]; }
+    // A panel's menu command: shows or hides it, in front (`z`); the special-events, sleep and
+    // skin panels close each other, the settings panel stays beside any of them.
+    void toggle(Panel p, int z);
 };
 
 struct AlarmInputs {
