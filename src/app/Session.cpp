@@ -465,6 +465,10 @@ void Session::Cmd_ApplySkin_Click() {
     notify(changes);
 }
 
+void Session::cancelSkinDownload() {
+    notify(skins_.cancelDownload());
+}
+
 void Session::RefreshSkinList() {
     notify(skins_.refreshList());
 }

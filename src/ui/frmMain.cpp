@@ -401,6 +401,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
     // The close box and "&Beenden" both end here; the settings and the plan are written once.
     if (!shutDown_) {
         shutDown_ = true;
+        // A download still running ends now, so that the process ends with the window and the
+        // skin remembered is the one shown.
+        session_.cancelSkinDownload();
         const QSize normal = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
         session_.setWindowPlace(WindowPlace{normal.width(), normal.height() - panelStrip_, isMaximized()});
         session_.shutdown();

@@ -129,7 +129,7 @@ class OptimiseUiTest : public QObject {
         for (int i = 0; i < 6; ++i)
             fillBadOrder(f);
         ui::OptimiseDialog* d = openDialog(f);
-        d->setSearchLimits(UINT64_MAX, 2); // only the time budget (10 s) and the button end it
+        d->setSearchLimits(std::nullopt, 2); // only the time budget (10 s) and the button end it
         in<QPushButton>(d, "cmdStart")->click();
         QVERIFY(d->running());
         QVERIFY(!in<QPushButton>(d, "cmdStart")->isEnabled());
