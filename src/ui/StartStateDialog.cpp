@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pw::ui {
@@ -93,8 +94,18 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
     connect(buttons, &QDialogButtonBox::rejected, this, &StartStateDialog::reject);
     connect(reset, &QPushButton::clicked, this, [this] { showForm(formOf(StartState{})); });
 
+    // The fields scroll where the screen is narrower than they are; the buttons stay in view.
+    auto* fields = new QWidget;
+    fields->setLayout(columns);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("Fra_StartFelder"));
+    scroll->setWidget(fields);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumSize(200, 120);
+    fieldsSize_ = fields->sizeHint();
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
+    layout->addWidget(scroll, 1);
     layout->addWidget(buttons);
 }
 

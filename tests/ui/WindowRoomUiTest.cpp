@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QThreadPool>
 
@@ -211,6 +212,20 @@ class WindowRoomUiTest : public QObject {
             UiFixture never; // closed without a paint
         }
         QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), own);
+    }
+
+    // The timeline and the start state fit the screen (the offscreen one is 800 x 600), whatever
+    // size they would like.
+    void secondWindowsFitTheScreen() {
+        UiFixture f;
+        f.window->show();
+        f.action("mnu_Zeitleiste")->trigger();
+        f.action("mnu_Startzustand")->trigger();
+        const QRect screen = f.window->screen()->availableGeometry();
+        for (QWidget* w : {static_cast<QWidget*>(f.window->timelineWindow()), f.find("frmStartzustand")}) {
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY2(screen.contains(w->frameGeometry()), qPrintable(w->objectName()));
+        }
     }
 
     void theShippedStarterPlanIsThere() {
