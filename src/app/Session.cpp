@@ -1,4 +1,5 @@
 #include "app/Session.h"
+#include "app/ClockCap.h"
 #include "app/PlanRun.h"
 #include "optimise/Optimiser.h"
 #include "persist/PlanFile.h"
@@ -287,9 +288,14 @@ bool Session::Simulate(bool silent) {
     notify(kPlanChanges | ChangedSettings);
     // The boxes open over the finished schedule; nothing may change while they are open.
     running_ = true;
-    playRunMessages(runMessages(*doc_.lastOutcome()));
+    const std::optional<std::string> end =
+        clockCapMessage(*doc_.lastPlan(), *doc_.lastOutcome(), doc_.schedule());
+    if (end)
+        showCritical(*end); // instead of the stocks such a run shows
+    else
+        playRunMessages(runMessages(*doc_.lastOutcome()));
     running_ = false;
-    return true;
+    return !end;
 }
 
 void Session::playRunMessages(const std::vector<RunMessage>& messages) {
