@@ -317,14 +317,14 @@ bool Session::acceptOptimisedOrder(const std::vector<PlanEntry>& entries) {
 
 bool Session::acceptComposedList(const std::vector<PlanEntry>& entries, const std::vector<Target>& targets) {
     if (running_) return false;
-    plan_.setTargets(targets);
-    if (!applyEdit(plan_.replaceList(entries), kComposeStep)) return false;
+    doc_.plan().setTargets(targets);
+    if (!applyEdit(doc_.plan().replaceList(entries), kComposeStep)) return false;
     return Simulate(false);
 }
 
 void Session::setTargets(std::vector<Target> targets) {
     if (running_) return;
-    plan_.setTargets(std::move(targets));
+    doc_.plan().setTargets(std::move(targets));
 }
 
 bool Session::undoOptimisation() {
