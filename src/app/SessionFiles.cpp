@@ -108,7 +108,7 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
         } catch (const std::bad_alloc&) {
             problem = "Zu wenig Speicher.";
         }
-        platform_.message(kLoadFailed, kErrorTitle, MsgIcon::Critical,
+        platform_.message(kLoadFailed, Simulation::kErrorTitle, MsgIcon::Critical,
                           "Datei: " + fileName + (problem.empty() ? std::string() : "\n" + problem));
         return false;
     }
