@@ -206,7 +206,8 @@ class Island {
           rng_(s.options.seed * 0x2545F4914F6CDD1Dull +
                static_cast<std::uint64_t>(t) * 0x9E3779B97F4A7C15ull + 1),
           cur_(s.plan.entries), best_(cur_), curScore_(s.originalScore), bestScore_(s.originalScore),
-          annealing_(startTemperature(s.originalScore, t), 1.0, cycleFor(budget)) {}
+          annealing_(startTemperature(s.originalScore, t), 1.0, cycleFor(budget)),
+          heatBasis_(static_cast<double>(std::max<std::int64_t>(1, s.originalScore.primary))) {}
 
     // True when it has stopped for good.
     bool runEpoch() {
@@ -286,6 +287,7 @@ class Island {
         cur_ = best_;
         curScore_ = bestScore_;
         annealing_.setStart(startTemperature(bestScore_, t_));
+        heatBasis_ = static_cast<double>(std::max<std::int64_t>(1, bestScore_.primary));
     }
 
     // ---- best insertion: each movable entry at each place near it, the first gain taken ----
@@ -337,6 +339,11 @@ class Island {
         if (!(curScore_ < bestScore_)) return;
         bestScore_ = curScore_;
         best_ = cur_;
+        // A plan that starts far from its best (a long wait removed) would stay far too hot.
+        if (static_cast<double>(bestScore_.primary) < 0.9 * heatBasis_) {
+            annealing_.scale(static_cast<double>(bestScore_.primary) / heatBasis_);
+            heatBasis_ = static_cast<double>(bestScore_.primary);
+        }
         if (s_.options.progress) s_.options.progress->offer(curScore_, eval_.lastDuration());
     }
 
@@ -355,6 +362,7 @@ class Island {
     std::vector<PlanEntry> cur_, best_;
     Score curScore_, bestScore_;
     Annealing annealing_;
+    double heatBasis_; // the figure the heat was last set for
     std::uint64_t evaluations_ = 0;
     bool polishing_ = false, polishedOnce_ = false;
     std::size_t polishAt_ = 0;
