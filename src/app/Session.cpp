@@ -59,6 +59,7 @@ Session::Session(ProgramFolder folder, Platform& platform)
     : folder_(std::move(folder)), platform_(platform), skins_(folder_, platform), config_(folder_) {
     skins_.setDownloadStarted([this] { notify(ChangedSkinPanel); });
     history_.reset(plan_.snapshot());
+    movedByOptimiser_.clear();
 }
 
 void Session::notify(unsigned changes) {
@@ -77,6 +78,7 @@ std::string Session::savesFolder() const {
 // ---- the plan's steps and the results that follow them ----
 
 void Session::step(const std::string& name, const std::string& key) {
+    movedByOptimiser_.clear(); // the marks last until the next edit
     history_.record(name, plan_.snapshot(&history_.current()), key);
     followPlan();
     notify(ChangedHistory);
@@ -124,6 +126,7 @@ std::string Session::redoText() const {
 
 void Session::undo() {
     if (!canUndo()) return;
+    movedByOptimiser_.clear();
     plan_.restore(history_.undo());
     showPlan();
     followPlan();
@@ -132,6 +135,7 @@ void Session::undo() {
 
 void Session::redo() {
     if (!canRedo()) return;
+    movedByOptimiser_.clear();
     plan_.restore(history_.redo());
     showPlan();
     followPlan();
@@ -369,7 +373,12 @@ void Session::playRunMessages(const std::vector<RunMessage>& messages) {
 
 bool Session::acceptOptimisedOrder(const std::vector<PlanEntry>& entries) {
     if (running_) return false;
+    std::vector<std::size_t> moved;
+    for (const auto& [from, to] : movedEntries(plan_.entries(), entries))
+        moved.push_back(to);
     if (!applyEdit(plan_.replaceOrder(entries), kOptimiseStep)) return false;
+    movedByOptimiser_ = std::move(moved);
+    notify(ChangedBuildList);
     return Simulate(false);
 }
 
@@ -594,6 +603,7 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     cmd_ShowDesc_Click();
     cmd_ShowDesc_Click();
     history_.reset(plan_.snapshot());
+    movedByOptimiser_.clear();
     if (stop == LoadStop::UnknownEntry) {
         // No run of a plan the file did not hold whole, and nothing of the plan before.
         schedule_.clear();

@@ -480,19 +480,28 @@ std::vector<std::pair<std::size_t, std::int64_t>> occurrences(const std::vector<
 
 } // namespace
 
+std::vector<std::pair<std::size_t, std::size_t>> movedEntries(const std::vector<PlanEntry>& before,
+                                                              const std::vector<PlanEntry>& after) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    if (before.size() != after.size()) return out;
+    const auto was = occurrences(before);
+    const auto is = occurrences(after);
+    for (std::size_t n = 0; n < after.size(); ++n) {
+        if (!after[n].isUnit()) continue;
+        const auto o = static_cast<std::size_t>(std::find(was.begin(), was.end(), is[n]) - was.begin());
+        if (o != n) out.emplace_back(o, n);
+    }
+    return out;
+}
+
 std::vector<MovedEntry> explainMoves(const RunPlan& plan, const OptimiseGoal& goal,
                                      const std::vector<PlanEntry>& optimised,
                                      const RunOutcome& optimisedOutcome, const OptimiseOptions& options) {
     std::vector<MovedEntry> moved;
     if (options.explanationCount == 0 || optimised.size() != plan.entries.size()) return moved;
     const UnitCounters base = startCounters(plan.startState);
-    const auto before = occurrences(plan.entries);
     const auto after = occurrences(optimised);
-    for (std::size_t n = 0; n < optimised.size(); ++n) {
-        if (!optimised[n].isUnit()) continue;
-        const auto it = std::find(before.begin(), before.end(), after[n]);
-        const auto o = static_cast<std::size_t>(it - before.begin());
-        if (o == n) continue;
+    for (const auto& [o, n] : movedEntries(plan.entries, optimised)) {
         MovedEntry m;
         m.entry = optimised[n];
         m.level = std::max<std::int64_t>(0, base[static_cast<std::size_t>(m.entry.unit)]) + after[n].second;
