@@ -428,7 +428,10 @@ void frmMain::openAboutWindow() {
 
 void frmMain::openStartStateDialog() {
     if (session_.running()) return;
-    if (!startState_) startState_ = new StartStateDialog(session_, this);
+    if (!startState_) {
+        startState_ = new StartStateDialog(session_, this);
+        placeBeside(startState_, this, startState_->sizeHint());
+    }
     startState_->load();
     startState_->open(); // window-modal without a nested event loop
 }
@@ -447,10 +450,13 @@ void frmMain::openTimelineWindow() {
         timeline_ = new TimelineWindow(
             session_.platform(), session_.folder(), session_.savesFolder(),
             [this] {
-                return TimelineWindow::LastRun{session_.lastPlan(), session_.lastOutcome()};
+                return TimelineWindow::LastRun{session_.lastPlan(), session_.lastOutcome(),
+                                               session_.planFileName()};
             },
             this);
         timeline_->setPlanFileCheck([this](const std::string& path) { return session_.isPlanFile(path); });
+        // Beside the main window at first; from then on where the user leaves it.
+        placeBeside(timeline_, this, timeline_->size());
         connect(timeline_, &TimelineWindow::entrySelected, this, &frmMain::selectEverywhere);
         auto* list = findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste"));
         auto* schedule = findChild<QTreeWidget*>(QStringLiteral("LV_Bauzeiten"));
