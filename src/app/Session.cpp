@@ -315,6 +315,18 @@ bool Session::acceptOptimisedOrder(const std::vector<PlanEntry>& entries) {
     return Simulate(false);
 }
 
+bool Session::acceptComposedList(const std::vector<PlanEntry>& entries, const std::vector<Target>& targets) {
+    if (running_) return false;
+    doc_.plan().setTargets(targets);
+    if (!applyEdit(doc_.plan().replaceList(entries), kComposeStep)) return false;
+    return Simulate(false);
+}
+
+void Session::setTargets(std::vector<Target> targets) {
+    if (running_) return;
+    doc_.plan().setTargets(std::move(targets));
+}
+
 bool Session::undoOptimisation() {
     if (!canUndoOptimisation()) return false;
     undo();

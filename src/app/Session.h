@@ -176,6 +176,14 @@ class Session {
     bool canUndoOptimisation() const { return canUndo() && doc_.history().undoName() == kOptimiseStep; }
     bool undoOptimisation();
 
+    // ---- composer ----
+    // "Übernehmen" in "Ziel planen": the composed list replaces the list as one history step, and
+    // the plan keeps the target (saved with it). False when the list breaks a rule.
+    static constexpr const char* kComposeStep = "Ziel übernehmen";
+    bool acceptComposedList(const std::vector<PlanEntry>& entries, const std::vector<Target>& targets);
+    // The target alone, as the dialog leaves it.
+    void setTargets(std::vector<Target> targets);
+
     // ---- start state ----
     // The planet the plan starts from. Clear keeps it (it is the planet, not the list); "&Neu"
     // returns to the empty planet. Setting it numbers the list's entries again.
