@@ -309,8 +309,7 @@ int runCompose(const OptimiseArgs& a, const std::vector<pw::Target>& targets, co
     std::cout << "Untere Schranke: " << dauer(r.bound) << "  (Abstand höchstens " << dauer(gap) << ", "
               << pw::boundGapText(d, r.bound) << ")\n";
     std::cout << "Bewertungen: " << r.evaluations
-              << (r.proven ? "  (bewiesen: keine Liste endet früher)" : "")
-              << (r.cancelled ? "  (abgebrochen)" : "") << '\n';
+              << (r.proven ? "  (bewiesen: keine Liste endet früher)" : "") << '\n';
     if (!r.economy.empty()) std::cout << "Wirtschaft:\n";
     for (const pw::EconomyEntry& e : r.economy)
         std::cout << "  " << e.text << '\n';

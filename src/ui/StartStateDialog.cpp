@@ -71,6 +71,10 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
         jobTimes_[q]->setMinimumWidth(
             jobTimes_[q]->fontMetrics().horizontalAdvance(QStringLiteral("0000:00:00")) + 16);
         jobUnits_[q] = unit;
+        // The row's caption names both boxes; without it the three read alike.
+        const QString queue = qs(kQueueCaptions[q]).chopped(1);
+        unit->setAccessibleName(QStringLiteral("Laufender Auftrag, ") + queue);
+        jobTimes_[q]->setAccessibleName(QStringLiteral("Restzeit des Auftrags, ") + queue);
         auto* row = new QHBoxLayout;
         row->addWidget(unit, 1);
         row->addWidget(jobTimes_[q]);

@@ -3,6 +3,7 @@
 #include "ui/BaulisteGroup.h"
 #include "ui/BauzeitenGroup.h"
 #include "ui/BuildListView.h"
+#include "ui/ComposeDialog.h"
 #include "ui/FormWidgets.h"
 #include "ui/OptimiseDialog.h"
 #include "ui/PictureFile.h"
@@ -174,6 +175,9 @@ void frmMain::buildMenus() {
     connect(addItem(datei, QStringLiteral("mnu_BaulisteOptimieren"), QStringLiteral("Bauliste &optimieren…"),
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)),
             &QAction::triggered, this, &frmMain::openOptimiseDialog);
+    connect(addItem(datei, QStringLiteral("mnu_ZielPlanen"), QStringLiteral("Z&iel planen…"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),
+            &QAction::triggered, this, &frmMain::openComposeDialog);
     undoOptimise_ = addItem(datei, QStringLiteral("mnu_OptimierungRueckgaengig"),
                             QStringLiteral("Optimierung &rückgängig"));
     undoOptimise_->setEnabled(false);
@@ -385,6 +389,14 @@ void frmMain::openOptimiseDialog() {
         list && list->currentItem() && list->currentItem()->isSelected())
         row = list->indexOfTopLevelItem(list->currentItem());
     auto* dialog = new OptimiseDialog(this, session_, row);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    dialog->show();
+}
+
+void frmMain::openComposeDialog() {
+    if (session_.running()) return;
+    auto* dialog = new ComposeDialog(this, session_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
     dialog->show();

@@ -228,6 +228,36 @@ class WindowRoomUiTest : public QObject {
         }
     }
 
+    // The focused tile has a ring that shows on its dark picture.
+    void focusRingOnTheDarkTiles() {
+        UiFixture f;
+        f.window->show();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        ui::UnitTile* tile = f.tile(UnitId::Spionagesonde);
+        const QImage before = tile->grab().toImage();
+        tile->setFocus(Qt::TabFocusReason);
+        const QImage focused = tile->grab().toImage();
+        const QPoint edge(1, tile->height() / 2);
+        QCOMPARE(focused.pixelColor(edge), QColor(Qt::white));
+        QVERIFY(before.pixelColor(edge) != QColor(Qt::white));
+    }
+
+    // The start state's three job rows are told apart by their queue.
+    void startStateJobBoxesHaveNamesOfTheirOwn() {
+        UiFixture f;
+        f.action("mnu_Startzustand")->trigger();
+        QSet<QString> names;
+        for (const char* q : {"G", "F", "W"})
+            for (const QString& box : {QStringLiteral("Comb_Auftrag_"), QStringLiteral("txt_Restzeit_")}) {
+                const QString name =
+                    f.find((box + QLatin1String(q)).toLatin1().constData())->accessibleName();
+                QVERIFY(!name.isEmpty());
+                names.insert(name);
+            }
+        QCOMPARE(names.size(), 6);
+    }
+
     void theShippedStarterPlanIsThere() {
         // The build tree's program folder is laid out as an installed one.
         const std::string shipped = std::string(PW_BUILD_PROGRAM_DIR) + "/" + Session::kStarterPlan;
