@@ -57,7 +57,7 @@ class BuildListView : public QTreeWidget {
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
 
   private:
-    static void markMoved(QTreeWidgetItem* item, bool moved);
+    static bool markMoved(QTreeWidgetItem* item, bool moved); // true when it changed the row
     bool accepts(const QDropEvent* event) const;
     static std::optional<int> entryFromMime(const QMimeData* mime);
     void showGap(int gap);
