@@ -17,8 +17,11 @@ namespace {
 constexpr int kPositionWidth = 26;
 constexpr int kFactorWidth = 36;
 
-void setCell(QTreeWidgetItem* item, int column, const QString& text) {
-    if (item->text(column) != text) item->setText(column, text);
+// True when the cell's text changed.
+bool setCell(QTreeWidgetItem* item, int column, const QString& text) {
+    if (item->text(column) == text) return false;
+    item->setText(column, text);
+    return true;
 }
 
 } // namespace
@@ -76,21 +79,23 @@ void BuildListView::render(const BuildList& list) {
     const bool grew = topLevelItemCount() < count;
     for (int i = 0; i < count; ++i) {
         QTreeWidgetItem* item = i < topLevelItemCount() ? topLevelItem(i) : nullptr;
-        if (!item) {
+        const bool added = !item;
+        if (added) {
             item = new QTreeWidgetItem(this);
             item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         }
         const BuildEntry& e = entries[static_cast<std::size_t>(i)];
-        setCell(item, 0, qs(e.Text));
-        setCell(item, 1, qs(e.Desc));
-        setCell(item, 2, qs(e.Factor));
-        item->setForeground(2, e.factorRed ? QColor(Qt::red) : QColor(Qt::black));
+        bool changed = setCell(item, 0, qs(e.Text));
+        changed = setCell(item, 1, qs(e.Desc)) || changed;
+        changed = setCell(item, 2, qs(e.Factor)) || changed;
+        const QColor colour = e.factorRed ? QColor(Qt::red) : QColor(Qt::black);
+        if (added || item->foreground(2).color() != colour) item->setForeground(2, colour);
+        if (!changed && !added) continue;
         // Each cell reads as its whole row, so that moving through the list speaks the entries.
         const QString spoken =
             qs(e.Text) + QLatin1Char(' ') + qs(e.Desc) + QStringLiteral(", Prod ") + qs(e.Factor);
         for (int c = 0; c < 3; ++c)
-            if (item->data(c, Qt::AccessibleTextRole).toString() != spoken)
-                item->setData(c, Qt::AccessibleTextRole, spoken);
+            item->setData(c, Qt::AccessibleTextRole, spoken);
     }
     if (grew) scrollToItem(topLevelItem(count - 1));
 }
