@@ -71,9 +71,12 @@ int BuildListView::factorColumnLeft() const {
     return x() + frameWidth() + columnWidth(0) + columnWidth(1);
 }
 
-void BuildListView::render(const BuildList& list) {
+void BuildListView::render(const BuildList& list, const std::vector<std::size_t>& moved) {
     const auto& entries = list.entries();
     const int count = static_cast<int>(entries.size());
+    std::vector<bool> isMoved(entries.size(), false);
+    for (std::size_t m : moved)
+        if (m < isMoved.size()) isMoved[m] = true;
     while (topLevelItemCount() > count)
         delete takeTopLevelItem(topLevelItemCount() - 1);
     const bool grew = topLevelItemCount() < count;
@@ -90,14 +93,27 @@ void BuildListView::render(const BuildList& list) {
         changed = setCell(item, 2, qs(e.Factor)) || changed;
         const QColor colour = e.factorRed ? QColor(Qt::red) : QColor(Qt::black);
         if (added || item->foreground(2).color() != colour) item->setForeground(2, colour);
+        changed = markMoved(item, isMoved[static_cast<std::size_t>(i)]) || changed;
         if (!changed && !added) continue;
         // Each cell reads as its whole row, so that moving through the list speaks the entries.
         const QString spoken =
-            qs(e.Text) + QLatin1Char(' ') + qs(e.Desc) + QStringLiteral(", Prod ") + qs(e.Factor);
+            qs(e.Text) + QLatin1Char(' ') + qs(e.Desc) + QStringLiteral(", Prod ") + qs(e.Factor) +
+            (isMoved[static_cast<std::size_t>(i)] ? QStringLiteral(", verschoben") : QString());
         for (int c = 0; c < 3; ++c)
             item->setData(c, Qt::AccessibleTextRole, spoken);
     }
     if (grew) scrollToItem(topLevelItem(count - 1));
+}
+
+bool BuildListView::markMoved(QTreeWidgetItem* item, bool moved) {
+    const QString tip = moved ? QStringLiteral("Von der Optimierung verschoben") : QString();
+    if (item->data(1, Qt::UserRole).toBool() == moved) return false; // as it stands
+    item->setData(1, Qt::UserRole, moved);
+    for (int c = 0; c < 3; ++c) {
+        item->setBackground(c, moved ? QBrush(QColor(255, 236, 170)) : QBrush());
+        item->setToolTip(c, tip);
+    }
+    return true;
 }
 
 std::vector<std::size_t> BuildListView::selectedRows() const {
