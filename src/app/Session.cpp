@@ -55,6 +55,7 @@ std::string Session::savesFolder() const {
 
 // Every command that changed the plan ends here.
 void Session::step(const std::string& name, const std::string& key) {
+    movedByOptimiser_.clear(); // the marks last until the next edit
     doc_.step(name, key);
     notify(kPlanChanges);
 }
@@ -75,6 +76,7 @@ std::string Session::redoText() const {
 
 void Session::undo() {
     if (!canUndo()) return;
+    movedByOptimiser_.clear();
     doc_.undo();
     showPlan();
     notify(kPlanChanges | ChangedSettings | ChangedSleep);
@@ -82,6 +84,7 @@ void Session::undo() {
 
 void Session::redo() {
     if (!canRedo()) return;
+    movedByOptimiser_.clear();
     doc_.redo();
     showPlan();
     notify(kPlanChanges | ChangedSettings | ChangedSleep);
@@ -194,6 +197,7 @@ IconHint Session::iconHint(UnitId id) const {
 
 bool Session::applyEdit(const EditResult& result, const std::string& name) {
     const bool done = doc_.apply(result, name);
+    if (done) movedByOptimiser_.clear(); // the marks last until the next edit
     notify(done ? kPlanChanges : ChangedHistory);
     return done;
 }
@@ -311,7 +315,12 @@ void Session::playRunMessages(const std::vector<RunMessage>& messages) {
 
 bool Session::acceptOptimisedOrder(const std::vector<PlanEntry>& entries) {
     if (running_) return false;
+    std::vector<std::size_t> moved;
+    for (const auto& [from, to] : movedEntries(doc_.plan().entries(), entries))
+        moved.push_back(to);
     if (!applyEdit(doc_.plan().replaceOrder(entries), kOptimiseStep)) return false;
+    movedByOptimiser_ = std::move(moved);
+    notify(ChangedBuildList);
     return Simulate(false);
 }
 

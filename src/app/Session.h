@@ -173,6 +173,8 @@ class Session {
     // "Optimierung rückgängig" is the undo of that step, while it is the latest.
     static constexpr const char* kOptimiseStep = "Optimierung übernehmen";
     bool acceptOptimisedOrder(const std::vector<PlanEntry>& entries);
+    // The entries the last accepted optimisation moved (list positions), until the next edit.
+    const std::vector<std::size_t>& movedByOptimiser() const { return movedByOptimiser_; }
     bool canUndoOptimisation() const { return canUndo() && doc_.history().undoName() == kOptimiseStep; }
     bool undoOptimisation();
 
@@ -286,6 +288,7 @@ class Session {
     std::string savesFolder() const;
 
   private:
+    std::vector<std::size_t> movedByOptimiser_; // see movedByOptimiser()
     void rememberPlanFile(const std::string& path);
     void notify(unsigned changes);
     void playRunMessages(const std::vector<RunMessage>& messages);

@@ -116,6 +116,7 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     cmd_ShowDesc_Click();
     cmd_ShowDesc_Click();
     doc_.startHistory();
+    movedByOptimiser_.clear();
     if (stop == LoadStop::UnknownEntry) {
         // No run of a plan the file did not hold whole, and nothing of the plan before.
         doc_.schedule().clear();

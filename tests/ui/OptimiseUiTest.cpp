@@ -147,9 +147,26 @@ class OptimiseUiTest : public QObject {
             tags.push_back(tagOf(e));
         QCOMPARE(f.session->buildList().tags(), tags);
         QCOMPARE(f.text("LBL_Timegone"), QString::fromStdString(formatResults(r.best.totals).Timegone));
+        // The moved entries are marked in the list, and only they.
+        QTreeWidget* list = f.list("LV_Bauliste");
+        std::vector<bool> moved(tags.size(), false);
+        for (const MovedEntry& m : r.moved)
+            moved[m.newIndex] = true;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QString tip = list->topLevelItem(i)->toolTip(1);
+            QCOMPARE(tip == QStringLiteral("Von der Optimierung verschoben"),
+                     bool(moved[static_cast<std::size_t>(i)]));
+            QCOMPARE(list->topLevelItem(i)
+                         ->data(1, Qt::AccessibleTextRole)
+                         .toString()
+                         .endsWith(QStringLiteral(", verschoben")),
+                     bool(moved[static_cast<std::size_t>(i)]));
+        }
         QVERIFY(f.action("mnu_OptimierungRueckgaengig")->isEnabled());
         f.action("mnu_OptimierungRueckgaengig")->trigger();
         QCOMPARE(f.session->buildList().tags(), before);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            QVERIFY(list->topLevelItem(i)->toolTip(1).isEmpty()); // the next edit ends the marks
         QVERIFY(!f.action("mnu_OptimierungRueckgaengig")->isEnabled());
     }
 
