@@ -101,7 +101,15 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     if (running_) return false;
     const LoadStop stop = loadPlanFile(fileName, doc_.plan());
     if (stop == LoadStop::Damaged) {
-        showCritical(kLoadFailed);
+        // The file is read once more, only to say which file and why.
+        std::string problem;
+        try {
+            readPlanFile(fileName, &problem);
+        } catch (const std::bad_alloc&) {
+            problem = "Zu wenig Speicher.";
+        }
+        platform_.message(kLoadFailed, Simulation::kErrorTitle, MsgIcon::Critical,
+                          "Datei: " + fileName + (problem.empty() ? std::string() : "\n" + problem));
         return false;
     }
     doc_.forgetRun();
