@@ -1,5 +1,6 @@
 #include "model/GlobaleVariablen.h"
 #include "model/Unit.h"
+#include "model/WholeNumbers.h"
 #include "sim/EventList.h"
 #include "sim/Run.h"
 #include "sim/Steps.h"
@@ -558,12 +559,13 @@ void RefreshEnergie(GlobaleVariablen& g, Units& units) {
     units[UnitId::DeuteriumMine].RefreshProduktion();
 }
 
-void PasstimeAll(GlobaleVariablen& g, Units& units, std::int64_t& SecondsToPass, bool IsStart,
+void PasstimeAll(GlobaleVariablen& g, Units& /*units*/, std::int64_t& SecondsToPass, bool IsStart,
                  std::int32_t klickPuffer) {
     if (IsStart) SecondsToPass = satAdd(SecondsToPass, klickPuffer);
-    units[UnitId::DeuteriumMine].Passtime(SecondsToPass);
-    units[UnitId::KristallMine].Passtime(SecondsToPass);
-    units[UnitId::MetallMine].Passtime(SecondsToPass);
+    // The mines' Passtime, in their order, on the shared state directly (inline, no dispatch).
+    g.Deuterium += production(g.DeuteriumProStunde, SecondsToPass);
+    g.Kristall += production(g.KristallProStunde, SecondsToPass);
+    g.Metall += production(g.MetallProStunde, SecondsToPass);
     g.SecsGone = satAdd(g.SecsGone, SecondsToPass);
 }
 
