@@ -232,6 +232,7 @@ void Session::startup() {
     config_.load();
     RefreshSkinList();
     setTodayInDateBoxes();
+    doc_.startHistory(); // today's date is where the history begins, no step of it
     readAlarmSwitches();
 
     notify(skins_.start(config_.skinOption(), config_.skinPath(), config_.webAddress()));
