@@ -307,7 +307,7 @@ void Session::playRunMessages(const std::vector<RunMessage>& messages) {
         if (m.beep)
             platform_.beep();
         else
-            platform_.message(m.text, m.title, m.icon);
+            platform_.message(m.text, m.title, m.icon, m.details);
     }
 }
 
