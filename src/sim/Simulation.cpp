@@ -109,7 +109,7 @@ struct Simulation::Work {
     void recomputePending();
     void RefreshEnergie();
     void PasstimeAll(std::int64_t SecondsToPass, bool IsStart);
-    void noteNegativeStocks();
+    void noteNegativeStocks(std::uint32_t entry);
     void recordState();
     void closeWait(std::int64_t until);
     void addWait(WaitCause cause, std::int64_t seconds);
@@ -401,7 +401,7 @@ void Simulation::Work::processStart(std::int64_t timeStep, const Event& e) {
     } else {
         applyFactorChange(entry, e.entry);
     }
-    noteNegativeStocks();
+    noteNegativeStocks(e.entry);
     if (facts) {
         EntryFacts& f = out->facts.entries[e.entry];
         if (g.SecsGone > waitMark)
@@ -427,10 +427,11 @@ void Simulation::Work::applyFactorChange(const PlanEntry& entry, std::uint32_t i
     RefreshEnergie();
 }
 
-void Simulation::Work::noteNegativeStocks() {
+void Simulation::Work::noteNegativeStocks(std::uint32_t entry) {
     const Currency zero{};
     if (g.Metall < zero || g.Kristall < zero || g.Deuterium < zero) {
-        out->notes.push_back(RunNote{RunNote::Kind::NegativeStocks, g.Metall, g.Kristall, g.Deuterium});
+        out->notes.push_back(
+            RunNote{RunNote::Kind::NegativeStocks, g.Metall, g.Kristall, g.Deuterium, entry});
     }
 }
 
