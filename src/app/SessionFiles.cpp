@@ -70,6 +70,7 @@ void Session::mnu_DateiNeu_Click() {
     doc_.plan().setTargets({});
     planFileName_.clear();
     planPath_.clear();
+    alarmMoments_.clear(); // an empty plan rings nothing
     clearList();
     panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
     panels_.z[static_cast<std::size_t>(Panel::Einstellungen)] = ++zCounter_;
