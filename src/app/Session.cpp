@@ -281,6 +281,13 @@ bool Session::Simulate(bool silent) {
     }
     if (stop != RunStop::None) {
         if (!(silent && stop == RunStop::EmptyList)) showCritical(runStopMessage(stop));
+        // The panel with the field in question comes up, the field focused.
+        if (!silent && (stop == RunStop::Temperature || stop == RunStop::Date)) {
+            panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
+            panels_.z[static_cast<std::size_t>(Panel::Einstellungen)] = ++zCounter_;
+            focusRequest_ = stop == RunStop::Temperature ? Field::TempMax : Field::StartDate;
+            notify(ChangedPanels);
+        }
         notify(ChangedSchedule | ChangedResults | ChangedSettings);
         return false;
     }
