@@ -53,6 +53,18 @@ TimelineWindow::TimelineWindow(Platform& platform, ProgramFolder folder, std::st
     table_->verticalHeader()->setVisible(false);
     table_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(table_, 2);
+    text_ = new QTableWidget(0, 5, client);
+    text_->setObjectName(QStringLiteral("LV_ZeitleisteText"));
+    text_->setAccessibleName(QStringLiteral("Zeitleiste als Tabelle"));
+    text_->setHorizontalHeaderLabels({QStringLiteral("Eintrag"), QStringLiteral("Warteschlange"),
+                                      QStringLiteral("Start"), QStringLiteral("Fertig"),
+                                      QStringLiteral("Wartezeit")});
+    text_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    text_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    text_->verticalHeader()->setVisible(false);
+    text_->horizontalHeader()->setStretchLastSection(true);
+    text_->setVisible(false);
+    layout->addWidget(text_, 2);
     setCentralWidget(client);
     buildMenu();
     connect(view_, &TimelineView::entryClicked, this, &TimelineWindow::entrySelected);
@@ -78,6 +90,11 @@ void TimelineWindow::buildMenu() {
         return a;
     };
     add("mnu_GanzerPlan", QStringLiteral("Ganzen Plan &zeigen"), [this] { view_->showWholePlan(); });
+    QAction* asText = add("mnu_ZeitleisteText", QStringLiteral("Als &Tabelle zeigen"), [this](bool on) {
+        text_->setVisible(on);
+        if (on) renderTextForm();
+    });
+    asText->setCheckable(true);
     menu->addSeparator();
     add("mnu_Vergleichen", QStringLiteral("&Vergleichen mit Plan..."), [this] { compareWithFile(); });
     add("mnu_VergleichEntfernen", QStringLiteral("Vergleich &entfernen"), [this] { clearComparison(); });
@@ -96,6 +113,26 @@ void TimelineWindow::refresh() {
     else
         view_->setData(TimelineData{});
     renderComparison();
+    if (text_->isVisibleTo(this)) renderTextForm();
+}
+
+void TimelineWindow::renderTextForm() {
+    const TimelineData& d = view_->data();
+    text_->setRowCount(static_cast<int>(d.bars.size()));
+    std::vector<QString> waits(d.bars.size());
+    for (const TimelineGap& g : d.gaps)
+        if (g.entry < waits.size())
+            waits[g.entry] += (waits[g.entry].isEmpty() ? QString() : QStringLiteral("; ")) +
+                              waitCauseLabel(g.cause) + QStringLiteral(" ") + spanText(g.to - g.from);
+    for (int row = 0; row < text_->rowCount(); ++row) {
+        const TimelineBar& b = d.bars[static_cast<std::size_t>(row)];
+        const QString cells[] = {QStringLiteral("%1. %2").arg(row + 1).arg(b.label), laneName(b.lane),
+                                 momentText(d.start, b.start), momentText(d.start, b.finish),
+                                 waits[static_cast<std::size_t>(row)]};
+        for (int col = 0; col < 5; ++col)
+            text_->setItem(row, col, new QTableWidgetItem(cells[col]));
+    }
+    text_->resizeColumnsToContents();
 }
 
 void TimelineWindow::selectEntry(int entry) {

@@ -515,6 +515,28 @@ class TimelineUiTest : public QObject {
                     .endsWith(QStringLiteral("/zeitleiste.png")));
     }
 
+    // The text form: a row per entry with its queue, moments and the causes of its wait, shown
+    // from the menu and following every run.
+    void textFormListsEveryEntryWithItsWaits() {
+        UiFixture f;
+        f.drop(UnitId::MetallMine);
+        f.drop(UnitId::SolarKraftWerk);
+        f.find<QPushButton>("Cmd_Simulate")->click();
+        ui::TimelineWindow* w = openTimeline(f);
+        QTableWidget* text = w->textForm();
+        QVERIFY(text->isHidden());
+        w->findChild<QAction*>(QStringLiteral("mnu_ZeitleisteText"))->trigger();
+        QVERIFY(!text->isHidden());
+        QCOMPARE(text->rowCount(), 2);
+        QCOMPARE(text->item(1, 0)->text(), QStringLiteral("2. ") + w->view()->data().bars[1].label);
+        QCOMPARE(text->item(1, 1)->text(), QStringLiteral("Gebäude"));
+        QVERIFY(text->item(1, 2)->text().startsWith(QStringLiteral("Montag 05.03.2007 ")));
+        QVERIFY2(text->item(1, 4)->text().contains(QStringLiteral("Warteschlange")),
+                 qPrintable(text->item(1, 4)->text()));
+        f.drop(UnitId::KristallMine);
+        QCOMPARE(text->rowCount(), 3);
+    }
+
     // The picture is the whole plan, however far the view is zoomed in, under a heading with the
     // plan's name, start and duration.
     void exportShowsTheWholePlanUnderItsHeading() {
