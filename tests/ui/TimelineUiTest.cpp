@@ -196,6 +196,23 @@ class TimelineUiTest : public QObject {
         QVERIFY(view->toolTipAt(QPointF(5, 5)).isEmpty());
     }
 
+    // The compared plan's bars are outlined over the current plan's, whatever lies below.
+    void ghostOutlinesShowOnEveryColour() {
+        const HandRun run;
+        const auto view = viewOf(run);
+        view->setGhost(view->data());
+        const QImage image = view->grab().toImage();
+        int checked = 0;
+        for (const ui::TimelineBar& b : view->data().bars) {
+            const QRectF r = view->timeline().ghostRect(b);
+            if (r.width() < 6) continue;
+            const QColor top = image.pixelColor(static_cast<int>(r.center().x()), static_cast<int>(r.top()));
+            QVERIFY2(top == QColor(Qt::white) || top.lightness() < 60, qPrintable(top.name()));
+            ++checked;
+        }
+        QVERIFY(checked >= 3);
+    }
+
     // Nights narrower than a pixel shade their columns by the share they cover: one second in
     // two is lighter than a whole night and darker than none.
     void shortNightsShadeByTheirShare() {
