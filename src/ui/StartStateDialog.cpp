@@ -1,6 +1,7 @@
 #include "ui/StartStateDialog.h"
 #include "app/Session.h"
 #include "ui/UiText.h"
+#include "ui/UnitPalette.h"
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -43,7 +44,9 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
     for (const auto& [queue, caption] : groups) {
         auto* group = new QGroupBox(qs(caption));
         auto* rows = new QFormLayout(group);
-        for (const UnitKind& k : unitTable()) {
+        // In the order of the main window's tiles.
+        for (const UnitId id : paletteOrder()) {
+            const UnitKind& k = unitKind(id);
             if (k.queue != queue) continue;
             const bool isCount = k.group == UnitGroup::Satellite || k.group == UnitGroup::ShipOrDefence;
             QLineEdit* box = makeNumberBox(QStringLiteral("txt_Start_") + qs(k.code), isCount ? 7 : 2);

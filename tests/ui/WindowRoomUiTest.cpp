@@ -10,6 +10,7 @@
 #include "ui/TimelineWindow.h"
 #include "util/AtomicFile.h"
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -314,6 +315,18 @@ class WindowRoomUiTest : public QObject {
         QCOMPARE(f.text("LBL_Auftrag_Ziel_W"), QStringLiteral("→ 8 Stück"));
         building->setCurrentIndex(0); // (keiner)
         QCOMPARE(f.text("LBL_Auftrag_Ziel_G"), QString());
+    }
+
+    // The start state lists the buildings in the order of the tiles.
+    void startStateFollowsTheTilesOrder() {
+        UiFixture f;
+        f.action("mnu_Startzustand")->trigger();
+        QStringList names;
+        for (const QGroupBox* g : f.find("frmStartzustand")->findChildren<QGroupBox*>())
+            if (g->title() == QStringLiteral("Gebäude (Stufe)"))
+                for (const QLineEdit* box : g->findChildren<QLineEdit*>())
+                    names << box->objectName().mid(10);
+        QCOMPARE(names, UiFixture::strings({"GM", "GR", "GK", "GW", "GD", "GF", "GS"}));
     }
 
     void theShippedStarterPlanIsThere() {
