@@ -9,6 +9,7 @@
 #include "ui/ScheduleView.h"
 #include "ui/TimelineWindow.h"
 #include "util/AtomicFile.h"
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -327,6 +328,15 @@ class WindowRoomUiTest : public QObject {
                 for (const QLineEdit* box : g->findChildren<QLineEdit*>())
                     names << box->objectName().mid(10);
         QCOMPARE(names, UiFixture::strings({"GM", "GR", "GK", "GW", "GD", "GF", "GS"}));
+    }
+
+    // The sleep calendar says its picked day in words.
+    void sleepCalendarReadsItsDay() {
+        UiFixture f;
+        f.action("mnuSleep")->trigger();
+        auto* calendar = f.find<QCalendarWidget>("SchlafKalender");
+        calendar->setSelectedDate(QDate(2007, 3, 12));
+        QCOMPARE(calendar->accessibleDescription(), QStringLiteral("Montag 12.03.2007"));
     }
 
     void theShippedStarterPlanIsThere() {
