@@ -24,6 +24,15 @@ QString pointsDifferenceText(std::int64_t spent) {
     return (spent > 0 ? QStringLiteral("+") : QString()) + qs(text) + QStringLiteral(" P");
 }
 
+// A difference in the same form as the durations beside it («−1 T 03:15:03», «+00:05:00»).
+QString differenceSpan(std::int64_t d) {
+    const QString sign = d > 0   ? QStringLiteral("+")
+                         : d < 0 ? QStringLiteral("\u2212")
+                                 : QStringLiteral("\u00b1");
+    const std::int64_t magnitude = d == INT64_MIN ? INT64_MAX : (d < 0 ? -d : d);
+    return sign + spanText(magnitude);
+}
+
 QColor differenceColour(std::int64_t d) {
     // The current plan later than the other is a loss.
     return d > 0 ? QColor(0xc0, 0x20, 0x20) : d < 0 ? QColor(0x18, 0x8a, 0x30) : QColor(Qt::black);
@@ -206,7 +215,7 @@ void TimelineWindow::renderComparison() {
     QString text = QStringLiteral("Vergleich mit %1 — Dauer: aktuell %2, Vergleich %3, Unterschied %4 — "
                                   "Punkte: aktuell %5, Vergleich %6, Unterschied %7")
                        .arg(qs(otherName_), spanText(mine.secsGone), spanText(theirs.secsGone),
-                            qs(differenceText(c.durationDifference)), qs(formatResults(mine).Punkte),
+                            differenceSpan(c.durationDifference), qs(formatResults(mine).Punkte),
                             qs(formatResults(theirs).Punkte), pointsDifferenceText(c.pointsDifference));
     if (c.sharesNothing()) text += QStringLiteral("\nDie beiden Pläne haben keinen Eintrag gemeinsam.");
     totals_->setText(text);
@@ -219,7 +228,7 @@ void TimelineWindow::renderComparison() {
         const SharedEntry& e = c.shared[static_cast<std::size_t>(row)];
         tableEntries_.push_back(static_cast<int>(e.current));
         const QString cells[] = {qs(sharedEntryLabel(e)), spanText(e.finishCurrent), spanText(e.finishOther),
-                                 qs(differenceText(e.difference()))};
+                                 differenceSpan(e.difference())};
         for (int col = 0; col < 4; ++col) {
             auto* item = new QTableWidgetItem(cells[col]);
             if (col > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
