@@ -13,7 +13,7 @@ void RecordingPlatform::message(const std::string& text, const std::string& titl
 }
 
 bool RecordingPlatform::askYesNo(const std::string& text, const std::string& title, MsgIcon icon) {
-    calls.push_back({"question", text, title, icon});
+    calls.push_back({"question", text, title, icon, {}});
     if (answers.empty()) return false;
     const bool a = answers.front();
     answers.pop_front();
@@ -21,7 +21,7 @@ bool RecordingPlatform::askYesNo(const std::string& text, const std::string& tit
 }
 
 std::string RecordingPlatform::chooseOpenFile(const std::string& folder, const std::string& filter) {
-    calls.push_back({"open", folder, filter});
+    calls.push_back({"open", folder, filter, MsgIcon::None, {}});
     if (fileNames.empty()) return {};
     std::string f = fileNames.front();
     fileNames.pop_front();
@@ -29,7 +29,7 @@ std::string RecordingPlatform::chooseOpenFile(const std::string& folder, const s
 }
 
 std::string RecordingPlatform::chooseSaveFile(const std::string& folder, const std::string& filter) {
-    calls.push_back({"save", folder, filter});
+    calls.push_back({"save", folder, filter, MsgIcon::None, {}});
     if (fileNames.empty()) return {};
     std::string f = fileNames.front();
     fileNames.pop_front();
@@ -37,22 +37,22 @@ std::string RecordingPlatform::chooseSaveFile(const std::string& folder, const s
 }
 
 void RecordingPlatform::openUrl(const std::string& url) {
-    calls.push_back({"url", url, {}});
+    calls.push_back({"url", url, {}, MsgIcon::None, {}});
 }
 void RecordingPlatform::playSound(const std::string& wavPath) {
-    calls.push_back({"sound", wavPath, {}});
+    calls.push_back({"sound", wavPath, {}, MsgIcon::None, {}});
 }
 void RecordingPlatform::beep() {
-    calls.push_back({"beep", {}, {}});
+    calls.push_back({"beep", {}, {}, MsgIcon::None, {}});
 }
 
 void RecordingPlatform::download(const std::string& url, const std::string& localPath) {
-    calls.push_back({"download", url, localPath});
+    calls.push_back({"download", url, localPath, MsgIcon::None, {}});
     if (onDownload) onDownload(url, localPath);
 }
 
 std::optional<std::string> RecordingPlatform::fetchText(const std::string& url) {
-    calls.push_back({"fetch", url, {}});
+    calls.push_back({"fetch", url, {}, MsgIcon::None, {}});
     return onFetch ? onFetch(url) : std::nullopt;
 }
 

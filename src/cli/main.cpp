@@ -440,7 +440,7 @@ int main(int argc, char** argv) {
         if (calendar.events == 0) {
             calendarWritten = false;
             r.messages.push_back(
-                {false, pw::kNothingBefore10000, "Kalender-Export", pw::MsgIcon::Exclamation});
+                {false, pw::kNothingBefore10000, "Kalender-Export", pw::MsgIcon::Exclamation, {}});
         } else if (const pw::OutputStatus written = pw::writeOutputFile(ics, calendar.bytes);
                    written != pw::OutputStatus::Written) {
             if (!tsv && !facts) sayMessages(r.messages);
@@ -450,8 +450,11 @@ int main(int argc, char** argv) {
             return outputFailed("Kalender nicht schreibbar", ics, written);
         }
         if (calendar.leftOut > 0 && calendarWritten)
-            r.messages.push_back(
-                {false, pw::leftOutMessage(calendar.leftOut), "Kalender-Export", pw::MsgIcon::Exclamation});
+            r.messages.push_back({false,
+                                  pw::leftOutMessage(calendar.leftOut),
+                                  "Kalender-Export",
+                                  pw::MsgIcon::Exclamation,
+                                  {}});
     }
     if (!tsv && !facts) sayMessages(r.messages);
     if (facts)

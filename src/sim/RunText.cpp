@@ -94,9 +94,9 @@ ResultLabels formatResults(const RunTotals& t) {
     labels.Punkte = roundedDecimalText(static_cast<double>(t.verbauteRessourcen) / 1000.0, 3) + " P";
     // Summed exactly in fixed point before the division, in a type wide enough for every sum;
     // only the sum saturates.
-    const __int128 sum =
-        static_cast<__int128>(t.verbauteRessourcen) * 10000 + t.deuterium.raw + t.kristall.raw + t.metall.raw;
-    const Currency all = Currency::fromRaw(static_cast<std::int64_t>(std::clamp<__int128>(
+    const Int128 sum =
+        static_cast<Int128>(t.verbauteRessourcen) * 10000 + t.deuterium.raw + t.kristall.raw + t.metall.raw;
+    const Currency all = Currency::fromRaw(static_cast<std::int64_t>(std::clamp<Int128>(
         sum, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max())));
     labels.PunkteToolTip = "Inkl. Res.: " + roundedDecimalText(all.toDouble() / 1000.0, 3) + " Punkte";
     return labels;

@@ -44,9 +44,9 @@ double Currency::toDoubleWide() const {
     const std::uint64_t a = negative ? 0u - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
     const int bits = 64 - __builtin_clzll(a / kScale); // bits of the whole part
     const int k = 53 - bits;
-    unsigned __int128 n = (static_cast<unsigned __int128>(a) << k) / kScale;
-    const unsigned __int128 rem = (static_cast<unsigned __int128>(a) << k) - n * kScale;
-    if (2 * rem > static_cast<unsigned __int128>(kScale) || (2 * rem == kScale && (n & 1))) ++n;
+    UInt128 n = (static_cast<UInt128>(a) << k) / kScale;
+    const UInt128 rem = (static_cast<UInt128>(a) << k) - n * kScale;
+    if (2 * rem > static_cast<UInt128>(kScale) || (2 * rem == kScale && (n & 1))) ++n;
     const double m = std::ldexp(static_cast<double>(static_cast<std::uint64_t>(n)), -k);
     return negative ? -m : m;
 }

@@ -6,6 +6,10 @@
 
 namespace pw {
 
+// 128-bit integers for the few sums and quotients that must be exact beyond 64 bits.
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
 // Inline: the run calls these millions of times a second.
 inline std::int64_t satAdd(std::int64_t a, std::int64_t b) {
     std::int64_t r;
