@@ -1,4 +1,5 @@
 #include "util/Currency.h"
+#include "util/Numeric.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -46,9 +47,9 @@ TEST(Currency, ArithmeticSaturates) {
 }
 
 // |x * 10000 - raw| scaled by 2^13, exact: every double above 2^39 is a multiple of 2^-13.
-unsigned __int128 distanceScaled(double x, std::int64_t raw) {
-    const __int128 scaledX = static_cast<__int128>(std::ldexp(x, 13)) * 10000;
-    const __int128 scaledRaw = static_cast<__int128>(raw) * 8192;
+UInt128 distanceScaled(double x, std::int64_t raw) {
+    const Int128 scaledX = static_cast<Int128>(std::ldexp(x, 13)) * 10000;
+    const Int128 scaledRaw = static_cast<Int128>(raw) * 8192;
     return scaledX > scaledRaw ? scaledX - scaledRaw : scaledRaw - scaledX;
 }
 
@@ -67,9 +68,9 @@ TEST(Currency, ToDoubleRoundsOnceBeyondTwoToThe53) {
             static_cast<std::int64_t>(((seed >> 2) | (std::uint64_t{1} << 61)) >> (seed % 9));
         const std::int64_t raw = (seed & 1) ? -magnitude : magnitude;
         const double d = Currency::fromRaw(raw).toDouble();
-        const unsigned __int128 here = distanceScaled(d, raw);
+        const UInt128 here = distanceScaled(d, raw);
         for (double other : {std::nextafter(d, 1e300), std::nextafter(d, -1e300)}) {
-            const unsigned __int128 there = distanceScaled(other, raw);
+            const UInt128 there = distanceScaled(other, raw);
             int exponent = 0;
             const bool evenDigit =
                 static_cast<std::int64_t>(std::ldexp(std::frexp(d, &exponent), 53)) % 2 == 0;
