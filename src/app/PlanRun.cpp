@@ -16,7 +16,8 @@ std::optional<PlanRun> runPlanFile(const ProgramFolder& folder, const std::strin
 }
 
 ComparedPlan comparedPlan(const RunPlan& plan, const RunOutcome& outcome) {
-    return {plan.entries, outcome.finishSecond, outcome.totals.secsGone, outcome.totals.verbauteRessourcen};
+    return {plan.entries, outcome.finishSecond, outcome.totals.secsGone, outcome.totals.verbauteRessourcen,
+            startCounters(plan.startState)};
 }
 
 } // namespace pw

@@ -213,11 +213,8 @@ int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv
               << "Dauer nachher: " << dauer(r.best.totals.secsGone) << "  ("
               << pw::durationChangeText(r.best.totals.secsGone - r.original.totals.secsGone) << ")\n";
     if (entryGoal)
-        std::cout << pw::entryDisplayName(
-                         a.goal.unit,
-                         std::max<std::int64_t>(
-                             0, pw::startCounters(plan->startState)[static_cast<std::size_t>(a.goal.unit)]) +
-                             a.goal.occurrence)
+        std::cout << pw::entryDisplayName(a.goal.unit, pw::entryLevel(pw::startCounters(plan->startState),
+                                                                      a.goal.unit, a.goal.occurrence))
                   << " fertig nach " << dauer(r.bestScore.primary) << " statt "
                   << dauer(r.originalScore.primary) << '\n';
     if (r.bound)

@@ -10,6 +10,7 @@
 // only ever improves its best-so-far. For a given seed, thread count and evaluation budget the
 // result is the same on every run; a time budget or a cancellation only stops the search early.
 #include "model/PlanEntry.h"
+#include "model/UnitFacts.h"
 #include "sim/Run.h"
 #include <atomic>
 #include <cstdint>
@@ -105,10 +106,6 @@ OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const Opt
 
 // ---- parts the search is built from, open for tests and the runner ----
 
-// "Metallmine", "Leichter Jäger", ...
-std::string unitDisplayName(UnitId id);
-// «Kristallmine Stufe 5», «Solarsatellit Nr. 3», «Kleine Schildkuppel»
-std::string entryDisplayName(UnitId id, std::int64_t level);
 // «−41 min», «+12 s», «±0 s», «−2 h 05 min»
 std::string durationChangeText(std::int64_t seconds);
 

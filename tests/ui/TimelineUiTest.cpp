@@ -370,6 +370,26 @@ class TimelineUiTest : public QObject {
         QVERIFY(!w->view()->grab().isNull());
     }
 
+    // On a planet with ten metal mines the table names the list's first mine as the schedule does.
+    void comparisonCountsFromTheStartState() {
+        UiFixture f;
+        const QString dir = QString::fromStdString(f.folder.path().string());
+        const std::string mine = savePlan(dir, "mine.pwf", {UnitId::MetallMine, UnitId::SolarKraftWerk});
+        const std::string other = savePlan(dir, "other.pwf", {UnitId::SolarKraftWerk, UnitId::MetallMine});
+        QVERIFY(f.session->LoadBauliste(mine, true));
+        StartState start;
+        start.levels[static_cast<std::size_t>(UnitId::MetallMine)] = 10;
+        f.session->setStartState(start);
+        QVERIFY(f.session->Simulate(true));
+        QCOMPARE(f.session->schedule().lines.front().text, std::string("Metallmine: 11"));
+        ui::TimelineWindow* w = openTimeline(f);
+        QVERIFY(w->compareWith(other));
+        auto* table = w->findChild<QTableWidget*>(QStringLiteral("LV_Vergleich"));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Metallmine: 11"));
+        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Solarkraftwerk: 1"));
+    }
+
     void comparisonWithAnotherPlan() {
         UiFixture f;
         const QString dir = QString::fromStdString(f.folder.path().string());
