@@ -15,6 +15,9 @@ endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/img ${CMAKE_SOURCE_DIR}/assets/mfx ${CMAKE_SOURCE_DIR}/assets/saves
         DESTINATION ${PLANWERK_INSTALL_DIR}
         PATTERN "donate" EXCLUDE)
+# The starter plan as a read-only copy the program opens from its menu and never removes.
+install(FILES ${CMAKE_SOURCE_DIR}/assets/saves/basic.pwf DESTINATION ${PLANWERK_INSTALL_DIR}/vorlagen
+        PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
 # An installed copy writes to the per-user folder, whoever runs it (app/ProgramFolder.h).
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/installed DESTINATION ${PLANWERK_INSTALL_DIR})
 

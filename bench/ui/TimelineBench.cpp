@@ -3,12 +3,15 @@
 // window's default size.
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
+#include "persist/PlanFile.h"
 #include "ui/TimelineView.h"
+#include "util/DateTime.h"
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <unistd.h>
 
@@ -24,26 +27,40 @@ struct PlanRun {
     std::unique_ptr<pw::Session> session;
 };
 
-// The plan of the run benchmarks, run with its facts.
-PlanRun runPlan(std::size_t entries) {
+const char* codeAt(std::size_t i) {
+    return i < std::size(kOpening) ? kOpening[i] : kCycle[(i - std::size(kOpening)) % std::size(kCycle)];
+}
+
+// The plan of the run benchmarks with `sleeps` periods of 20 minutes, one every two hours from
+// the start, loaded from its file and run with its facts.
+PlanRun runPlan(std::size_t entries, std::size_t sleeps = 0) {
     const auto dir = std::filesystem::temp_directory_path() / ("pw-tlbench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "saves");
+    std::string file = "[Einstellungen]\r\nKlickPuffer=5\r\nUniStartZeitTag=05\r\nUniStartZeitMonat=03\r\n"
+                       "UniStartZeitJahr=2007\r\nUniStartZeitStunden=12\r\nUniStartZeitMinuten=30\r\n"
+                       "TempMax=11\r\nShowDesc=1\r\nSpeedfaktor_X2=0\r\n[Bauliste]\r\nItemCount=" +
+                       std::to_string(entries) + "\r\n";
+    for (std::size_t i = 0; i < entries; ++i)
+        file += pw::planItemKey("Item_", i + 1) + "=" + codeAt(i) + "\r\n";
+    file += "[Schlafzeiten]\r\nItemCount=" + std::to_string(sleeps) + "\r\n";
+    const pw::DateTime first = *pw::makeDateTime(2007, 3, 5, 14, 0);
+    for (std::size_t i = 0; i < sleeps; ++i) {
+        const pw::DateTime from = first.plusSeconds(static_cast<std::int64_t>(i) * 7200);
+        file += pw::planItemKey("Item_", i + 1) + "=" + pw::formatSleepRow(from) + "\r\n" +
+                pw::planItemKey("SubItem_", i + 1) + "=" + pw::formatSleepRow(from.plusSeconds(1200)) +
+                "\r\n";
+    }
+    const std::string path = (dir / "saves" / "bench.pwf").string();
+    std::ofstream(path, std::ios::binary) << file;
     PlanRun run;
     run.session = std::make_unique<pw::Session>(pw::ProgramFolder(dir.string()), *run.platform);
-    pw::Session& session = *run.session;
-    session.setDateBox(0, "05");
-    session.setDateBox(1, "03");
-    session.setDateBox(2, "2007");
-    for (std::size_t i = 0; i < entries; ++i)
-        session.LV_Bauliste_DragDrop(*pw::unitByCode(
-            i < std::size(kOpening) ? kOpening[i] : kCycle[(i - std::size(kOpening)) % std::size(kCycle)]));
-    session.Simulate(true);
+    run.session->LoadBauliste(path, true);
     std::filesystem::remove_all(dir);
     return run;
 }
 
-pw::ui::TimelineData planData(std::size_t entries) {
-    const PlanRun run = runPlan(entries);
+pw::ui::TimelineData planData(std::size_t entries, std::size_t sleeps = 0) {
+    const PlanRun run = runPlan(entries, sleeps);
     if (!run.session->lastPlan() || !run.session->lastOutcome()) return {};
     return pw::ui::TimelineData::fromRun(*run.session->lastPlan(), *run.session->lastOutcome());
 }
@@ -51,9 +68,9 @@ pw::ui::TimelineData planData(std::size_t entries) {
 struct Painted {
     pw::ui::TimelineView view;
     QImage image;
-    explicit Painted(std::size_t entries) {
+    explicit Painted(std::size_t entries, std::size_t sleeps = 0) {
         view.resize(view.sizeHint());
-        view.setData(planData(entries));
+        view.setData(planData(entries, sleeps));
         view.showWholePlan();
         image = QImage(view.size(), QImage::Format_RGB32);
     }
@@ -70,6 +87,16 @@ void BM_PaintWholePlan(benchmark::State& state) {
         f.paint();
 }
 BENCHMARK(BM_PaintWholePlan)->Arg(254)->Arg(9999)->Unit(benchmark::kMillisecond);
+
+// The largest plan with as many sleep periods, each of them inside the run.
+void BM_PaintWholePlanWithSleep(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    Painted f(n, n);
+    if (f.view.data().bars.size() != n || f.view.data().sleep.size() != n) state.SkipWithError("no run");
+    for (auto _ : state)
+        f.paint();
+}
+BENCHMARK(BM_PaintWholePlanWithSleep)->Arg(9999)->Unit(benchmark::kMillisecond);
 
 // Alternating in and out keeps the zoom within the same few levels for every repetition.
 void BM_ZoomStep(benchmark::State& state) {

@@ -14,7 +14,9 @@ enum Change : unsigned {
     ChangedSkinPanel = 1u << 7, // skin options, list, web address
     ChangedPictures = 1u << 8,  // pictures to load: see Session::pictures()
     ChangedTitle = 1u << 9,
-    ChangedAlarms = 1u << 10, // alarm check boxes and timers, lead time
+    ChangedAlarms = 1u << 10,  // alarm check boxes and timers, lead time
+    ChangedHistory = 1u << 11, // what undo and redo would do, the refusal of the last edit
+    ChangedFollow = 1u << 12,  // a change waits for its run (Session::followPending)
     ChangedAll = 0xFFFFFFFFu
 };
 

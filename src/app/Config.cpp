@@ -87,6 +87,25 @@ void Config::setAlarms(bool baulistenwecker, bool schlafzeitenwecker) {
     written_.set("Soundsettings", "Schlafzeitenwecker", schlafzeitenwecker ? "1" : "0");
 }
 
+// ---- Fenster ----
+
+std::optional<WindowPlace> Config::windowPlace() {
+    constexpr std::int64_t kLargest = 32767; // no screen is larger; a bigger value is damage
+    const auto width = parseWholeKey(get("Fenster", "Breite", ""));
+    const auto height = parseWholeKey(get("Fenster", "Hoehe", ""));
+    if (!width || !height || *width < 1 || *height < 1 || *width > kLargest || *height > kLargest)
+        return std::nullopt;
+    return WindowPlace{static_cast<int>(*width), static_cast<int>(*height),
+                       parseWholeKey(get("Fenster", "Maximiert", "0")).value_or(0) == 1};
+}
+
+void Config::setWindowPlace(const WindowPlace& place) {
+    load();
+    written_.set("Fenster", "Breite", std::to_string(place.width));
+    written_.set("Fenster", "Hoehe", std::to_string(place.height));
+    written_.set("Fenster", "Maximiert", place.maximised ? "1" : "0");
+}
+
 // ---- Settings and StartSettings ----
 
 bool Config::firstStart() {

@@ -13,6 +13,13 @@ namespace pw {
 
 enum class SkinOption : std::uint8_t;
 
+// The main window's size as the user left it (the window keeps its own smallest size).
+struct WindowPlace {
+    int width = 0;
+    int height = 0;
+    bool maximised = false;
+};
+
 class Config {
   public:
     explicit Config(ProgramFolder folder) : folder_(std::move(folder)) {}
@@ -32,6 +39,8 @@ class Config {
     // StartSettings as stored: "1" or "0" (or anything a hand-edited file holds).
     std::string recover();
     std::string alwaysDoSo();
+    // Fenster: none when the keys are missing, not numbers or beyond any screen.
+    std::optional<WindowPlace> windowPlace();
 
     // ---- written at once, as the start-up has always done ----
     void markFirstStartDone();
@@ -41,6 +50,7 @@ class Config {
     // ---- written at shutdown ----
     void setSkin(SkinOption option, const std::string& path, const std::string& webAddress);
     void setAlarms(bool baulistenwecker, bool schlafzeitenwecker);
+    void setWindowPlace(const WindowPlace& place);
     // One crash-safe replacement of the file. A file that is there but cannot be read is not
     // replaced by one holding only the program's keys.
     void save();

@@ -1,5 +1,6 @@
 #include "app/Session.h"
-#include "persist/Calendar.h"
+#include "app/PlanRun.h"
+#include "optimise/Optimiser.h"
 #include "persist/PlanFile.h"
 #include "util/AtomicFile.h"
 #include "util/Budgets.h"
@@ -10,25 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <new>
-
-#ifndef PLANWERK_SERVER
-#define PLANWERK_SERVER "http://planwerk.invalid"
-#endif
-#ifndef PLANWERK_DONATE_HOST
-#define PLANWERK_DONATE_HOST "https://payment.invalid"
-#endif
-#ifndef PLANWERK_DONATE_ACCOUNT
-#define PLANWERK_DONATE_ACCOUNT "spenden@planwerk.invalid"
-#endif
-#ifndef PLANWERK_DONATE_ACCOUNT_FREE
-#define PLANWERK_DONATE_ACCOUNT_FREE "spenden-frei@planwerk.invalid"
-#endif
-#ifndef PLANWERK_PROGRAMMER_1
-#define PLANWERK_PROGRAMMER_1 "Das PlanWerk-Team"
-#endif
-#ifndef PLANWERK_PROGRAMMER_2
-#define PLANWERK_PROGRAMMER_2 "und Mitwirkende"
-#endif
 
 namespace pw {
 namespace {
@@ -71,18 +53,10 @@ void deleteFileQuietly(const std::string& path) {
 
 } // namespace
 
-Session::BuildSettings Session::defaultBuildSettings() {
-    return {PLANWERK_SERVER,         PLANWERK_DONATE_HOST,
-            PLANWERK_DONATE_ACCOUNT, PLANWERK_DONATE_ACCOUNT_FREE,
-            PLANWERK_PROGRAMMER_1,   PLANWERK_PROGRAMMER_2};
-}
-
 Session::Session(ProgramFolder folder, Platform& platform)
-    : folder_(std::move(folder)), platform_(platform), units_(state_), skins_(folder_, platform),
-      config_(folder_) {
+    : folder_(std::move(folder)), platform_(platform), skins_(folder_, platform), config_(folder_) {
     skins_.setDownloadStarted([this] { notify(ChangedSkinPanel); });
-    for (Unit& u : units_)
-        u.Init(0);
+    history_.reset(plan_.snapshot());
 }
 
 void Session::notify(unsigned changes) {
@@ -98,13 +72,94 @@ std::string Session::savesFolder() const {
     return folder_.writableFolder("saves");
 }
 
+// ---- the plan's steps and the results that follow them ----
+
+void Session::step(const std::string& name, const std::string& key) {
+    history_.record(name, plan_.snapshot(&history_.current()), key);
+    followPlan();
+    notify(ChangedHistory);
+}
+
+void Session::forgetRun() {
+    haveRun_ = false;
+}
+
+void Session::followPlan() {
+    forgetRun();
+    followPending_ = false;
+    if (plan_.check() == RunStop::None && plan_.size() <= kFollowAtOnce) {
+        runFollow();
+        return;
+    }
+    // Until the run has been made (or when the plan cannot run) nothing of another plan shows.
+    followPending_ = plan_.check() == RunStop::None;
+    schedule_.clear();
+    labels_ = ResultLabels{};
+    notify(ChangedSchedule | ChangedResults | ChangedFollow);
+}
+
+void Session::runFollow() {
+    if (running_) return;
+    followPending_ = false;
+    const std::optional<RunPlan> plan = plan_.runPlan();
+    if (!plan) return;
+    lastPlan_ = *plan;
+    const RunInput in = lastPlan_.input();
+    sim_.run(in, outcome_, RunOptions{true});
+    haveRun_ = true;
+    formatSchedule(in, outcome_, schedule_);
+    labels_ = formatResults(outcome_.totals);
+    notify(ChangedSchedule | ChangedResults | ChangedFollow);
+}
+
+std::string Session::undoText() const {
+    return canUndo() ? "Rückgängig: " + history_.undoName() : "Rückgängig";
+}
+
+std::string Session::redoText() const {
+    return canRedo() ? "Wiederholen: " + history_.redoName() : "Wiederholen";
+}
+
+void Session::undo() {
+    if (!canUndo()) return;
+    plan_.restore(history_.undo());
+    showPlan();
+    followPlan();
+    notify(ChangedBuildList | ChangedSettings | ChangedSleep | ChangedHistory);
+}
+
+void Session::redo() {
+    if (!canRedo()) return;
+    plan_.restore(history_.redo());
+    showPlan();
+    followPlan();
+    notify(ChangedBuildList | ChangedSettings | ChangedSleep | ChangedHistory);
+}
+
+void Session::showPlan() {
+    const PlanSettings& p = plan_.settings();
+    settings_.dateBoxes = p.dateBoxes;
+    settings_.klickPuffer = p.klickPuffer;
+    settings_.LBL_KlickPuffer = FormatDauer(p.klickPuffer, "s", "mm:ss", "d");
+    settings_.speedfaktor = p.speedX2;
+    RefreshWeekday();
+    if (settings_.txt_TempMax != p.tempMax) {
+        settings_.txt_TempMax = p.tempMax;
+        if (const auto v = parseUserNumber(p.tempMax)) settings_.txt_TempMin = plainNumber(*v - 40);
+    }
+    sleep_.setRows(plan_.sleepRows());
+    editRefusal_.clear();
+}
+
 // ---- settings panel ----
 
 void Session::setTempMax(const std::string& text) {
     if (running_) return;
     if (text == settings_.txt_TempMax) return; // an unchanged text raises no change
     settings_.txt_TempMax = text;
+    plan_.setTempMax(text);
     onTempMaxChanged();
+    step("Temperatur ändern", "temperature");
     notify(ChangedSettings);
 }
 
@@ -117,8 +172,6 @@ void Session::setTempMin(const std::string& text) {
 }
 
 void Session::onTempMaxChanged() {
-    // Previews (factor column, satellite tooltip) follow the temperature the next run will use.
-    if (const auto t = Simulation::readTemperature(settings_.txt_TempMax)) state_.MaxTemperatur = *t;
     if (const auto v = parseUserNumber(settings_.txt_TempMax)) setTempMin(plainNumber(*v - 40));
 }
 
@@ -128,17 +181,16 @@ void Session::onTempMinChanged() {
 
 void Session::setDateBox(int which, const std::string& text) {
     if (running_) return;
-    StartDateBoxes& b = settings_.dateBoxes;
-    std::string* boxes[] = {&b.Tag, &b.Monat, &b.Jahr, &b.Stunden, &b.Minuten};
     if (which < 0 || which > 4) return;
-    *boxes[which] = text;
+    plan_.setDateBox(which, text);
+    settings_.dateBoxes = plan_.settings().dateBoxes;
     if (which <= 2) RefreshWeekday();
+    step("Startzeit ändern", "date" + std::to_string(which));
     notify(ChangedSettings);
 }
 
 std::optional<DateTime> Session::startMoment() const {
-    const StartDateBoxes& b = settings_.dateBoxes;
-    return parseDateTime(b.Tag + "." + b.Monat + "." + b.Jahr + " " + b.Stunden + ":" + b.Minuten + ":00");
+    return plan_.startMoment();
 }
 
 void Session::RefreshWeekday() {
@@ -149,70 +201,119 @@ void Session::RefreshWeekday() {
 
 void Session::setKlickPuffer(int seconds) {
     if (running_) return;
-    settings_.klickPuffer = std::clamp(seconds, 0, 600);
+    plan_.setKlickPuffer(seconds);
+    settings_.klickPuffer = plan_.settings().klickPuffer;
     settings_.LBL_KlickPuffer = FormatDauer(settings_.klickPuffer, "s", "mm:ss", "d");
+    step("Klick-Puffer ändern", "klickpuffer");
     notify(ChangedSettings);
 }
 
 void Session::setSpeedfaktor(bool checked) {
     if (running_) return;
     settings_.speedfaktor = checked;
-    state_.Speedfaktor = checked ? 2 : 1;
+    plan_.setSpeedX2(checked);
+    step("Speedfaktor ändern");
     notify(ChangedSettings);
 }
 
+// The names toggle is saved with the plan but is the view's preference, no step of the plan.
 void Session::cmd_ShowDesc_Click() {
     if (running_) return;
     const bool hidden = parseUserNumber(settings_.showDescTag).value_or(0.0) == 0.0;
     settings_.showDescTag = hidden ? "1" : "0";
     settings_.showDescCaption = hidden ? "EIN/aus" : "ein/AUS";
     settings_.namesVisible = hidden;
+    plan_.setShowDesc(settings_.showDescTag);
     notify(ChangedSettings);
 }
 
 void Session::setTodayInDateBoxes() {
     const CivilTime today = toCivil(platform_.now());
-    settings_.dateBoxes.Jahr = std::to_string(today.year);
-    settings_.dateBoxes.Monat = twoDigits(today.month);
-    settings_.dateBoxes.Tag = twoDigits(today.day);
+    plan_.setDateBox(2, std::to_string(today.year));
+    plan_.setDateBox(1, twoDigits(today.month));
+    plan_.setDateBox(0, twoDigits(today.day));
+    settings_.dateBoxes = plan_.settings().dateBoxes;
     RefreshWeekday();
 }
 
 // ---- build list ----
 
 IconHint Session::iconHint(UnitId id) const {
-    return CheckIcon(id, list_, units_);
+    return CheckIcon(id, plan_.list(), plan_.previewUnits());
 }
 
-bool Session::LV_Bauliste_DragDrop(UnitId id) {
-    if (running_) return false;
-    if (!list_.append(id, units_)) {
-        showCritical("Die Bauliste ist voll...");
+std::string Session::entryName(std::size_t pos) const {
+    const std::vector<PlanEntry>& e = plan_.entries();
+    if (pos >= e.size()) return {};
+    return e[pos].isUnit() ? unitDisplayName(e[pos].unit) : "Produktionsänderung";
+}
+
+bool Session::applyEdit(const EditResult& result, const std::string& name) {
+    editRefusal_ = result.refusal;
+    if (!result) {
+        notify(ChangedHistory);
         return false;
     }
-    optimiseUndo_.clear();
+    step(name);
     notify(ChangedBuildList);
     return true;
 }
 
-void Session::Cmd_Undo_Click() {
-    if (running_) return;
-    optimiseUndo_.clear();
-    list_.undo();
-    notify(ChangedBuildList);
+bool Session::LV_Bauliste_DragDrop(UnitId id) {
+    if (running_) return false;
+    const EditResult r = plan_.append(id);
+    if (!r) {
+        showCritical(r.refusal);
+        return false;
+    }
+    return applyEdit(r, unitDisplayName(id) + " hinzufügen");
 }
 
-void Session::Cmd_Clear_Click() {
-    if (running_) return;
+bool Session::insertUnit(std::size_t pos, UnitId id) {
+    if (running_) return false;
+    if (pos >= plan_.size()) return LV_Bauliste_DragDrop(id);
+    return applyEdit(plan_.insert(pos, PlanEntry::ofUnit(id)), unitDisplayName(id) + " einfügen");
+}
+
+bool Session::removeEntries(const std::vector<std::size_t>& positions) {
+    if (running_) return false;
+    std::size_t valid = 0;
+    for (std::size_t p : positions)
+        valid += p < plan_.size();
+    const std::string name =
+        valid == 1 ? entryName(*std::min_element(positions.begin(), positions.end())) + " entfernen"
+                   : std::to_string(valid) + " Einträge entfernen";
+    return applyEdit(plan_.remove(positions), name);
+}
+
+bool Session::moveEntry(std::size_t from, std::size_t to) {
+    if (running_) return false;
+    const std::string name = entryName(from) + " verschieben";
+    return applyEdit(plan_.move(from, to), name);
+}
+
+void Session::Cmd_Undo_Click() {
+    if (running_ || plan_.empty()) return;
+    const std::string name = entryName(plan_.size() - 1) + " entfernen";
+    plan_.undoLast();
+    applyEdit(EditResult{true, {}}, name);
+}
+
+void Session::clearList() {
     forgetRun();
+    plan_.clear();
     labels_.Timegone = ResultLabels::kNoDuration;
-    optimiseUndo_.clear();
-    list_.clear();
     labels_.Deut = "0";
     labels_.Kris = "500";
     labels_.Met = "500";
     labels_.ENergie = "0 / 0";
+}
+
+void Session::Cmd_Clear_Click() {
+    if (running_) return;
+    clearList();
     notify(ChangedBuildList | ChangedResults);
+    step("Bauliste leeren");
 }
 
 void Session::Cmd_Simulate_Click() {
@@ -224,48 +325,28 @@ void Session::Cmd_Simulate_Click() {
 }
 
 std::optional<RunPlan> Session::runPlan() const {
-    if (list_.empty()) return std::nullopt;
-    const auto temperature = Simulation::readTemperature(settings_.txt_TempMax);
-    const auto start = startMoment();
-    if (!temperature || !start) return std::nullopt;
-    RunPlan plan;
-    plan.entries = list_.planEntries();
-    plan.start = *start;
-    plan.temperature = *temperature;
-    plan.klickPuffer = settings_.klickPuffer;
-    plan.speedX2 = settings_.speedfaktor;
-    plan.sleep = sleep_.periods();
-    plan.startState = startState_;
-    return plan;
-}
-
-void Session::forgetRun() {
-    haveRun_ = false;
+    return plan_.runPlan();
 }
 
 bool Session::Simulate(bool silent) {
     if (running_) return false; // a message box while the report plays must not start another run
-    const auto refused = [&](const char* text) {
-        if (text) showCritical(text);
+    const RunStop stop = plan_.check();
+    // The day and month boxes are padded even when the date they form is no date.
+    if (stop == RunStop::Date || stop == RunStop::None) {
+        plan_.padDateBoxes();
+        settings_.dateBoxes = plan_.settings().dateBoxes;
+    }
+    if (stop != RunStop::None) {
+        if (!(silent && stop == RunStop::EmptyList)) showCritical(runStopMessage(stop));
         notify(ChangedSchedule | ChangedResults | ChangedSettings);
         return false;
-    };
-    if (list_.empty()) return refused(silent ? nullptr : "Die Bauliste ist leer...");
-    if (!Simulation::readTemperature(settings_.txt_TempMax))
-        return refused("Keine gültige Temperatur eingegeben...");
-    // The day and month boxes are padded even when the date they form is no date.
-    const std::optional<DateTime> start = startMoment();
-    PadZeros(settings_.dateBoxes.Tag, 2);
-    PadZeros(settings_.dateBoxes.Monat, 2);
-    if (!start) return refused("Kein gültiges Datum eingegeben...");
+    }
     RefreshWeekday();
-    lastPlan_ = *runPlan();
-    const RunInput in = lastPlan_.input();
-    sim_.run(in, outcome_, RunOptions{true});
-    haveRun_ = true;
-    formatSchedule(in, outcome_, schedule_);
-    labels_ = formatResults(outcome_.totals);
-    notify(ChangedSchedule | ChangedResults | ChangedSettings);
+    runFollow();
+    alarmMoments_.clear();
+    for (const ScheduleLine& line : schedule_.lines)
+        alarmMoments_.push_back(line.moment);
+    notify(ChangedSettings);
     // The boxes open over the finished schedule; nothing may change while they are open.
     running_ = true;
     playRunMessages(runMessages(outcome_));
@@ -274,96 +355,35 @@ bool Session::Simulate(bool silent) {
 }
 
 void Session::playRunMessages(const std::vector<RunMessage>& messages) {
-    if (!foldRunMessages_) {
-        for (const RunMessage& m : messages) {
-            if (m.beep)
-                platform_.beep();
-            else
-                platform_.message(m.text, m.title, m.icon);
-        }
-        return;
-    }
-    // One box per title, in the order of first appearance, the repeats counted in it; the beeps
-    // of one run sound once, where the first one came.
-    struct Box {
-        const RunMessage* first;
-        std::size_t repeats;
-    };
-    std::vector<Box> boxes;
-    std::vector<int> order; // -1 the beep, else an index into boxes
-    for (const RunMessage& m : messages) {
-        if (m.beep) {
-            if (std::find(order.begin(), order.end(), -1) == order.end()) order.push_back(-1);
-            continue;
-        }
-        const auto same =
-            std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) { return b.first->title == m.title; });
-        if (same != boxes.end()) {
-            ++same->repeats;
-            continue;
-        }
-        order.push_back(static_cast<int>(boxes.size()));
-        boxes.push_back({&m, 0});
-    }
-    for (int i : order) {
-        if (i < 0) {
+    for (const RunMessage& m : foldRunMessages_ ? foldRunMessages(messages) : messages) {
+        if (m.beep)
             platform_.beep();
-            continue;
-        }
-        const Box& b = boxes[static_cast<std::size_t>(i)];
-        std::string text = b.first->text;
-        if (b.repeats > 0)
-            text += "\n\n… und " + std::to_string(b.repeats) + " weitere Meldungen dieser Art.";
-        platform_.message(text, b.first->title, b.first->icon);
+        else
+            platform_.message(m.text, m.title, m.icon);
     }
 }
 
 // ---- optimiser ----
 
-bool Session::replayOrder(const std::vector<std::string>& tags) {
-    Cmd_Clear_Click();
-    for (const std::string& tag : tags) {
-        if (const auto id = unitByCode(tag))
-            list_.append(*id, units_);
-        else
-            list_.appendEvent(tag, units_);
-    }
-    notify(ChangedBuildList);
+bool Session::acceptOptimisedOrder(const std::vector<PlanEntry>& entries) {
+    if (running_) return false;
+    if (!applyEdit(plan_.replaceOrder(entries), kOptimiseStep)) return false;
     return Simulate(false);
 }
 
-bool Session::acceptOptimisedOrder(const std::vector<PlanEntry>& entries) {
-    if (running_) return false;
-    std::vector<std::string> tags;
-    tags.reserve(entries.size());
-    for (const PlanEntry& e : entries)
-        tags.push_back(tagOf(e));
-    std::vector<std::string> before = list_.tags();
-    // Only a new order of the same entries is accepted.
-    std::vector<std::string> a = tags, b = before;
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    if (a != b) return false;
-    const bool ok = replayOrder(tags);
-    optimiseUndo_ = std::move(before);
-    notify(ChangedBuildList);
-    return ok;
-}
-
 bool Session::undoOptimisation() {
-    if (running_ || optimiseUndo_.empty()) return false;
-    const std::vector<std::string> tags = std::move(optimiseUndo_);
-    optimiseUndo_.clear();
-    return replayOrder(tags);
+    if (!canUndoOptimisation()) return false;
+    undo();
+    return Simulate(false);
 }
 
 // ---- start state ----
 
 void Session::setStartState(const StartState& start) {
     if (running_) return;
-    startState_ = start;
-    list_.setStartState(startState_, units_);
+    plan_.setStartState(start);
     notify(ChangedBuildList);
+    step("Startzustand ändern");
 }
 
 bool Session::applyStartStateForm(const StartStateForm& form) {
@@ -393,12 +413,12 @@ void Session::Cmd_AddProdaenderungsevent_Click() {
     const auto& s = special_.steps;
     const std::string tag =
         "GX:" + std::to_string(s[0]) + ":" + std::to_string(s[1]) + ":" + std::to_string(s[2]);
-    if (!list_.appendEvent(tag, units_)) {
-        showCritical("Die Bauliste ist voll...");
+    const EditResult r = plan_.appendEvent(tag);
+    if (!r) {
+        showCritical(r.refusal);
         return;
     }
-    optimiseUndo_.clear();
-    notify(ChangedBuildList);
+    applyEdit(r, "Produktionsänderung hinzufügen");
 }
 
 // ---- panels ----
@@ -457,7 +477,12 @@ void Session::setSleepInput(int which, const std::string& text) {
 
 void Session::Cmd_AddSchlafzeit_Click() {
     if (running_) return;
-    if (const auto error = sleep_.addPeriod()) showCritical(*error);
+    if (const auto error = sleep_.addPeriod()) {
+        showCritical(*error);
+    } else {
+        plan_.setSleepRows(sleep_.rows());
+        step("Schlafzeit hinzufügen");
+    }
     notify(ChangedSleep);
 }
 
@@ -469,14 +494,23 @@ void Session::selectSleepRow(int index) {
 
 void Session::Cmd_RemoveSchlafzeit_Click() {
     if (running_) return;
+    const std::size_t before = sleep_.rows().size();
     sleep_.removeSelected();
+    if (sleep_.rows().size() != before) {
+        plan_.setSleepRows(sleep_.rows());
+        step("Schlafzeit entfernen");
+    }
     notify(ChangedSleep);
 }
 
 void Session::Cmd_ClearSchlafzeiten_Click() {
     if (running_) return;
-    if (platform_.askYesNo("Wirklich alle löschen ?", Simulation::kProgramName, MsgIcon::None))
+    if (platform_.askYesNo("Wirklich alle löschen ?", Simulation::kProgramName, MsgIcon::None) &&
+        !sleep_.rows().empty()) {
         sleep_.clearAll();
+        plan_.setSleepRows(sleep_.rows());
+        step("Schlafzeiten leeren");
+    }
     notify(ChangedSleep);
 }
 
@@ -496,47 +530,36 @@ void Session::mnu_DateiLaden_Click() {
     LoadBauliste(name, false);
 }
 
+void Session::mnu_Startplan_Click() {
+    if (running_) return;
+    LoadBauliste(folder_.readPath(kStarterPlan), false);
+}
+
+// An empty plan as one step of the history: undoing it brings the list, the start state and
+// the date boxes back.
 void Session::mnu_DateiNeu_Click() {
     if (running_) return;
     labels_.Timegone2 = ResultLabels::kNoDuration;
     labels_.Punkte = "0";
     schedule_.clear();
-    // A text that is no temperature keeps the previous one.
-    if (const auto t = Simulation::readTemperature(settings_.txt_TempMax)) state_.MaxTemperatur = *t;
-    setStartState(StartState{});
+    plan_.setStartState(StartState{});
     planFileName_.clear();
-    Cmd_Clear_Click();
+    clearList();
     panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
     panels_.z[static_cast<std::size_t>(Panel::Einstellungen)] = ++zCounter_;
     panels_.visible[static_cast<std::size_t>(Panel::Sleep)] = false;
     panels_.visible[static_cast<std::size_t>(Panel::Skin)] = false;
     setTodayInDateBoxes();
     readAlarmSwitches();
+    step("Neu");
     notify(ChangedAll);
-}
-
-PlanData Session::currentPlan() const {
-    PlanData plan;
-    plan.klickPuffer = settings_.klickPuffer;
-    plan.uniStartZeitTag = settings_.dateBoxes.Tag;
-    plan.uniStartZeitMonat = settings_.dateBoxes.Monat;
-    plan.uniStartZeitJahr = settings_.dateBoxes.Jahr;
-    plan.uniStartZeitStunden = settings_.dateBoxes.Stunden;
-    plan.uniStartZeitMinuten = settings_.dateBoxes.Minuten;
-    plan.tempMax = settings_.txt_TempMax;
-    plan.showDesc = settings_.showDescTag;
-    plan.speedfaktorX2 = settings_.speedfaktor;
-    plan.items = list_.tags();
-    plan.sleepRows = sleep_.rows();
-    plan.startState = startState_;
-    return plan;
 }
 
 void Session::SaveBauliste(const std::string& fileName) {
     if (running_) return;
     bool saved = false;
     try {
-        saved = writePlanFile(fileName, currentPlan());
+        saved = writePlanFile(fileName, plan_.toData());
     } catch (const std::bad_alloc&) {
         saved = false; // out of memory is a failed save, the plan stays as it is
     }
@@ -547,44 +570,33 @@ void Session::SaveBauliste(const std::string& fileName) {
         planFileName_ = fileNamePart(fileName);
 }
 
+// A load starts a fresh history. An item that is no entry stops it with the entries so far.
 bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     if (running_) return false;
-    // The whole file is checked first: a damaged one leaves the current plan as it is, and so
-    // does running out of memory while reading it.
-    std::optional<PlanData> plan;
-    try {
-        plan = readPlanFile(fileName);
-    } catch (const std::bad_alloc&) {
-        plan.reset();
-    }
-    if (!plan) {
-        showCritical("Die Bauliste konnte nicht geladen werden...");
+    const LoadStop stop = loadPlanFile(fileName, plan_);
+    if (stop == LoadStop::Damaged) {
+        showCritical(kLoadFailed);
         return false;
     }
-    Cmd_Clear_Click();
-    setStartState(plan->startState);
-    setSpeedfaktor(plan->speedfaktorX2);
-    setKlickPuffer(plan->klickPuffer);
-    setDateBox(0, plan->uniStartZeitTag);
-    setDateBox(1, plan->uniStartZeitMonat);
-    setDateBox(2, plan->uniStartZeitJahr);
-    setDateBox(3, plan->uniStartZeitStunden);
-    setDateBox(4, plan->uniStartZeitMinuten);
-    setTempMax(plan->tempMax);
-    settings_.showDescTag = plan->showDesc;
+    forgetRun();
+    labels_.Timegone = ResultLabels::kNoDuration;
+    labels_.Deut = "0";
+    labels_.Kris = "500";
+    labels_.Met = "500";
+    labels_.ENergie = "0 / 0";
+    showPlan();
+    // The names toggle as the file holds it: clicked twice, as the controls always did.
+    settings_.showDescTag = plan_.settings().showDesc;
     cmd_ShowDesc_Click();
     cmd_ShowDesc_Click();
-    sleep_.setRows(plan->sleepRows);
-    for (const std::string& item : plan->items) {
-        if (const auto id = unitByCode(item)) {
-            list_.append(*id, units_);
-        } else if (item.compare(0, 2, "GX") == 0) {
-            list_.appendEvent(item, units_);
-        } else {
-            notify(ChangedAll);
-            showCritical("Die Bauliste konnte nicht geladen werden...");
-            return false;
-        }
+    history_.reset(plan_.snapshot());
+    if (stop == LoadStop::UnknownEntry) {
+        // No run of a plan the file did not hold whole, and nothing of the plan before.
+        schedule_.clear();
+        labels_ = ResultLabels{};
+        notify(ChangedAll);
+        showCritical(kLoadFailed);
+        return false;
     }
     title_ = std::string(kBaseTitle) + "      ( " + fileNamePart(fileName) + " )";
     planFileName_ = fileNamePart(fileName);
@@ -602,6 +614,7 @@ std::optional<std::int64_t> Session::calendarAlarmLead() const {
 
 void Session::mnu_KalenderExport_Click() {
     if (running_) return;
+    if (followPending_) runFollow();
     if (!lastOutcome()) {
         platform_.message("Es gibt noch keinen Zeitplan: bitte zuerst die Simulation starten...",
                           kCalendarTitle, MsgIcon::Information);
@@ -618,15 +631,11 @@ void Session::mnu_KalenderExport_Click() {
 bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t> alarmLead, bool withSleep,
                              DateTime stampUtc) {
     if (running_) return false;
+    if (followPending_) runFollow();
     const RunOutcome* out = lastOutcome();
     if (!out) return false;
-    CalendarPlan plan;
-    plan.planName = planFileName_;
-    plan.clicks = calendarClicks(lastPlan_.input(), *out, units_);
-    if (withSleep) plan.sleepPeriods = lastPlan_.sleep.periods();
-    plan.alarmLead = alarmLead;
-    plan.stampUtc = stampUtc;
-    const CalendarFile file = makeCalendar(plan);
+    const CalendarFile file =
+        runCalendar(lastPlan_, *out, plan_.previewUnits(), planFileName_, alarmLead, withSleep, stampUtc);
     if (!writeFileAtomically(path, file.bytes)) {
         showCritical("Der Kalender konnte nicht gespeichert werden...");
         return false;
@@ -693,13 +702,14 @@ void Session::shutdown() {
     try {
         config_.setSkin(skins_.inputs().option, skins_.rememberedPath(), skins_.inputs().txt_Pfad);
         config_.setAlarms(alarms_.bauWeckfunktion, alarms_.schlafzeitenwecker);
+        if (windowPlace_) config_.setWindowPlace(*windowPlace_);
         config_.save();
     } catch (const std::bad_alloc&) {
         // the settings are lost, the plan must not be
     }
     try {
         // Silent, as at every exit; the plan is also written when the list is empty.
-        writePlanFile(folder_.writePath("saves/autosave.pwf"), currentPlan());
+        writePlanFile(folder_.writePath("saves/autosave.pwf"), plan_.toData());
     } catch (const std::bad_alloc&) {
         writeEmergencyAutosave();
     }
@@ -707,7 +717,7 @@ void Session::shutdown() {
 
 void Session::writeEmergencyAutosave() noexcept {
     try {
-        writeFreshPlanFile(folder_.writePath("saves/autosave.pwf"), currentPlan());
+        writeFreshPlanFile(folder_.writePath("saves/autosave.pwf"), plan_.toData());
     } catch (...) {
         // nothing left to try
     }
@@ -775,8 +785,8 @@ void Session::tickBauWeckfunktion() {
     const auto lead = parseWholeKey(alarms_.comb_Before);
     if (!lead || *lead < 0 || *lead > 2147483647) return;
     const DateTime target = platform_.now().plusSeconds(*lead);
-    for (const ScheduleLine& line : schedule_.lines)
-        if (line.moment == target) PlayAlert();
+    for (const DateTime& moment : alarmMoments_)
+        if (moment == target) PlayAlert();
 }
 
 void Session::tickSchlafweckfunktion() {
@@ -793,55 +803,11 @@ void Session::PlayAlert() {
 // ---- Info menu ----
 
 void Session::mnu_UpdateCheck_Click() {
-    if (running_) return;
-    const BuildSettings& b = buildSettings();
-    const std::optional<std::string> fetched = platform_.fetchText(b.server + "/planwerkversion.txt");
-    if (!fetched) {
-        showCritical("Die Versions-Datei konnte nicht geladen werden...");
-        return;
-    }
-    const std::string local = kVersion;
-    const std::string tail =
-        "\nMöglicherweise habe ich aber auch nur vergessen die Versions-Datei auf dem Server zu "
-        "ändern...\n\nHersteller-Homepage aufrufen ?";
-    const std::string text =
-        *fetched == local
-            ? "Deine Version (v" + local + ") scheint die aktuelle zu sein!" + tail
-            : "Deine Version (v" + local + ") scheint NICHT die aktuelle (v" + *fetched + ")zu sein!" + tail;
-    if (platform_.askYesNo(text, "Version-Check...", MsgIcon::Information))
-        platform_.openUrl(b.server + "/modules.php?name=Downloads&d_op=viewdownload&cid=9");
+    if (!running_) checkForUpdate(platform_, build_, kVersion);
 }
 
 void Session::openHomepage() {
     if (!running_) platform_.openUrl(buildSettings().server);
-}
-
-std::string Session::donationUrl(const std::string& amount) const {
-    const BuildSettings& b = buildSettings();
-    auto encode = [](const std::string& s) {
-        static const char* hex = "0123456789abcdef";
-        std::string out;
-        for (unsigned char c : s) {
-            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-                out += static_cast<char>(c);
-            } else {
-                out += '%';
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            }
-        }
-        return out;
-    };
-    const bool free = amount.empty();
-    std::string url = b.donateHost + "/cgi-bin/webscr?cmd=_xclick&business=" +
-                      encode(free ? b.donateAccountFree : b.donateAccount) +
-                      "&item_name=Spende%20f%c3%bcr%20das%20PlanWerk%2dProjekt";
-    if (!free) url += "&amount=" + amount;
-    url += "&no_shipping=1";
-    if (free) url += "&no_note=1";
-    url += "&cn=Optionales%20%2d%2d%3eSpenderliste&tax=0&currency_code=EUR&lc=DE&bn=PP%2dDonationsBF&charset="
-           "UTF%2d8";
-    return url;
 }
 
 void Session::openDonation(const std::string& amount) {

@@ -1,10 +1,13 @@
 #pragma once
-// The session: the non-visual half of the main window. It owns the unit objects, the shared
-// state, the build list, the schedule, the sleep list and every input's value, and offers each
-// user operation as one call. It speaks to the user only through the Platform seam and tells
-// its view what changed through SessionView.
+// The session: the window's use of a plan. It holds the plan and its history, the window's own
+// inputs (panels, sleep editor, skins, alarms) and the results of the plan's latest run, and
+// offers each user operation as one call. Every change of the plan is one step of the history
+// and is followed by a silent run, so that the results always belong to the plan on screen. It
+// speaks to the user only through the Platform seam and tells its view what changed through
+// SessionView.
 #include "app/Changes.h"
 #include "app/Config.h"
+#include "app/InfoLinks.h"
 #include "app/Platform.h"
 #include "app/ProgramFolder.h"
 #include "app/SkinChooser.h"
@@ -16,6 +19,8 @@
 #include "model/Schedule.h"
 #include "model/Unit.h"
 #include "persist/PlanFile.h"
+#include "plan/Plan.h"
+#include "plan/PlanHistory.h"
 #include "sim/Run.h"
 #include "sim/RunInputs.h"
 #include "sim/RunText.h"
@@ -84,7 +89,8 @@ class Session {
     const ProgramFolder& folder() const { return folder_; }
 
     // ---- what the view shows ----
-    const BuildList& buildList() const { return list_; }
+    const Plan& plan() const { return plan_; }
+    const BuildList& buildList() const { return plan_.list(); }
     const Schedule& schedule() const { return schedule_; }
     const ResultLabels& results() const { return labels_; }
     const SettingsInputs& settings() const { return settings_; }
@@ -95,8 +101,8 @@ class Session {
     const AlarmInputs& alarms() const { return alarms_; }
     const std::vector<PictureLoad>& pictures() const { return skins_.pictures(); }
     const std::string& title() const { return title_; }
-    const GlobaleVariablen& state() const { return state_; }
-    const Units& units() const { return units_; }
+    const GlobaleVariablen& state() const { return plan_.previewState(); }
+    const Units& units() const { return plan_.previewUnits(); }
     // The run's own state and units as the last run left them.
     const GlobaleVariablen& runState() const { return sim_.state(); }
     const Units& runUnits() const { return sim_.units(); }
@@ -106,15 +112,15 @@ class Session {
     // The current plan as the run reads it; nullopt when the list is empty or the temperature
     // or the start date is no valid text (no message: Simulate tells the user).
     std::optional<RunPlan> runPlan() const;
-    // Inputs and outcome (facts included) of the last completed run; null before one, and after
-    // Clear, "&Neu" and a load.
+    // Inputs and outcome (facts included) of the run of the plan as it stands; null while the
+    // plan cannot run (empty, a setting invalid) or its run is still to come.
     const RunPlan* lastPlan() const { return haveRun_ ? &lastPlan_ : nullptr; }
     const RunOutcome* lastOutcome() const { return haveRun_ ? &outcome_ : nullptr; }
     // The run's messages are shown one box per title, the repeats folded into it; the runner
     // wants every message as it came.
     void setFoldRunMessages(bool fold) { foldRunMessages_ = fold; }
     // Level label caption of a unit: its counter.
-    std::string levelText(UnitId id) const { return std::to_string(list_.counter(id)); }
+    std::string levelText(UnitId id) const { return std::to_string(plan_.list().counter(id)); }
 
     // ---- settings panel ----
     void setTempMax(const std::string& text);
@@ -131,23 +137,46 @@ class Session {
     IconHint iconHint(UnitId id) const; // the mouse-move check of a tile
     // The drop of a tile on the build list. False when the list is full (then a message was shown).
     bool LV_Bauliste_DragDrop(UnitId id);
+    // Edits anywhere in the list. A refused one changes nothing and leaves its reason in
+    // editRefusal() (shown beside the list, no box); a done one clears it.
+    bool insertUnit(std::size_t pos, UnitId id); // a tile dropped onto entry pos
+    bool removeEntries(const std::vector<std::size_t>& positions);
+    bool moveEntry(std::size_t from, std::size_t to);
+    const std::string& editRefusal() const { return editRefusal_; }
+
+    // ---- history ----
+    bool canUndo() const { return !running_ && history_.canUndo(); }
+    bool canRedo() const { return !running_ && history_.canRedo(); }
+    // «Rückgängig: Metallmine entfernen», «Wiederholen: …»; the bare word when there is none.
+    std::string undoText() const;
+    std::string redoText() const;
+    void undo();
+    void redo();
+    const PlanHistory& history() const { return history_; }
+
+    // ---- results following the plan ----
+    // Plans longer than this are run when the view asks (after a pause in typing), not at once.
+    static constexpr std::size_t kFollowAtOnce = 1000;
+    // True while a change waits for its run; the results are empty meanwhile.
+    bool followPending() const { return followPending_; }
+    void runFollow();
     void Cmd_Undo_Click();
     void Cmd_Clear_Click();
     void Cmd_Simulate_Click();
     bool Simulate(bool silent);
 
     // ---- optimiser ----
-    // Replaces the list by this order as loading a file in that order would (the appends
-    // replayed: counters, descriptions, factor column) and runs it. "Optimierung rückgängig"
-    // brings the order before back until the list is changed in any other way.
+    // Replaces the list by this order (the same entries) as one step of the history and runs it.
+    // "Optimierung rückgängig" is the undo of that step, while it is the latest.
+    static constexpr const char* kOptimiseStep = "Optimierung übernehmen";
     bool acceptOptimisedOrder(const std::vector<PlanEntry>& entries);
-    bool canUndoOptimisation() const { return !optimiseUndo_.empty(); }
+    bool canUndoOptimisation() const { return canUndo() && history_.undoName() == kOptimiseStep; }
     bool undoOptimisation();
 
     // ---- start state ----
     // The planet the plan starts from. Clear keeps it (it is the planet, not the list); "&Neu"
     // returns to the empty planet. Setting it numbers the list's entries again.
-    const StartState& startState() const { return startState_; }
+    const StartState& startState() const { return plan_.startState(); }
     void setStartState(const StartState& start);
     // The dialog's OK: false (and a message naming the wrong field) when a text is not valid.
     bool applyStartStateForm(const StartStateForm& form);
@@ -173,6 +202,10 @@ class Session {
     void mnu_Datei_Speichern_Click();
     void mnu_DateiLaden_Click();
     void mnu_DateiNeu_Click();
+    // The starter plan as shipped: a copy the program never removes or writes, so that it can be
+    // opened again after the first start has used up saves/basic.pwf.
+    static constexpr const char* kStarterPlan = "vorlagen/basic.pwf";
+    void mnu_Startplan_Click();
     void SaveBauliste(const std::string& fileName);
     // True when the plan was loaded and its run went through.
     bool LoadBauliste(const std::string& fileName, bool silent);
@@ -192,16 +225,17 @@ class Session {
 
     // ---- start-up and shutdown ----
     void startup();
+    // The main window's size, read from the settings and written back at shutdown.
+    std::optional<WindowPlace> windowPlace() { return config_.windowPlace(); }
+    void setWindowPlace(const WindowPlace& place) { windowPlace_ = place; }
     void shutdown();
     // Where the program cannot go on (memory ran out outside every command): the plan as a
     // fresh autosave that does not read the old file.
     void writeEmergencyAutosave() noexcept;
     // Settings the build gives (server address, payment accounts, names). A session starts with
     // the build's values; a test may point it at a server of its own.
-    struct BuildSettings {
-        std::string server, donateHost, donateAccount, donateAccountFree, programmer1, programmer2;
-    };
-    static BuildSettings defaultBuildSettings();
+    using BuildSettings = pw::BuildSettings;
+    static BuildSettings defaultBuildSettings() { return pw::defaultBuildSettings(); }
     const BuildSettings& buildSettings() const { return build_; }
     void setBuildSettings(BuildSettings settings) { build_ = std::move(settings); }
 
@@ -226,7 +260,7 @@ class Session {
     void mnu_UpdateCheck_Click();
     void openHomepage();
     // "0%2e50", "1%2e00", "2%2e00", "5%2e00", "10%2e00"; empty for the free amount.
-    std::string donationUrl(const std::string& amount) const;
+    std::string donationUrl(const std::string& amount) const { return pw::donationUrl(build_, amount); }
     void openDonation(const std::string& amount);
 
     // Where the file dialogs open.
@@ -237,29 +271,36 @@ class Session {
     void playRunMessages(const std::vector<RunMessage>& messages);
     void forgetRun();
     void showCritical(const std::string& text);
-    PlanData currentPlan() const;
-    bool replayOrder(const std::vector<std::string>& tags);
     void onTempMaxChanged();
     void onTempMinChanged();
     void readAlarmSwitches();
     void setTodayInDateBoxes();
+    // The plan changed: one step of the history (merged with the latest when `key` is the same
+    // and not empty), then the results follow.
+    void step(const std::string& name, const std::string& key = {});
+    void followPlan();
+    // The window's inputs from the plan, after a load or a step of the history.
+    void showPlan();
+    bool applyEdit(const EditResult& result, const std::string& name);
+    std::string entryName(std::size_t pos) const;
+    void clearList();
 
     ProgramFolder folder_;
     Platform& platform_;
     SessionView* view_ = nullptr;
 
-    // The previews (factor column, palette hints) ask these objects; a run has its own.
-    GlobaleVariablen state_;
-    Units units_;
+    Plan plan_;
+    PlanHistory history_;
+    std::string editRefusal_;
     Schedule schedule_;
     ResultLabels labels_;
     Simulation sim_;
     RunPlan lastPlan_;
     RunOutcome outcome_;
     bool haveRun_ = false;
+    bool followPending_ = false;
+    std::vector<DateTime> alarmMoments_; // the starts of the last press of "Simulation starten"
     bool foldRunMessages_ = true;
-    BuildList list_;
-    StartState startState_;
     std::string planFileName_;
     SettingsInputs settings_;
     SpecialInputs special_;
@@ -270,7 +311,7 @@ class Session {
     AlarmInputs alarms_;
     std::string title_ = kBaseTitle;
     bool running_ = false;
-    std::vector<std::string> optimiseUndo_; // the order before the last accepted optimisation
+    std::optional<WindowPlace> windowPlace_; // set by the window as it closes
     int zCounter_ = 1;
     BuildSettings build_ = defaultBuildSettings();
 };

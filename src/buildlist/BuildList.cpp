@@ -79,6 +79,36 @@ bool BuildList::appendEvent(const std::string& tag, const Units& units) {
     return true;
 }
 
+bool BuildList::appendTag(const std::string& tag, const Units& units) {
+    if (const auto id = unitByCode(tag)) return append(*id, units);
+    return appendEvent(tag, units);
+}
+
+void BuildList::truncate(std::size_t keep) {
+    if (keep >= entries_.size()) return;
+    entries_.resize(keep);
+    planEntries_.resize(keep);
+    counters_ = base_;
+    eventFactors_ = {"10", "10", "10"};
+    for (const BuildEntry& e : entries_) {
+        if (const auto id = unitByCode(e.Tag)) {
+            std::int64_t& c = counters_[static_cast<std::size_t>(*id)];
+            c = satAdd(c, 1);
+        } else if (e.Tag.compare(0, 2, "GX") == 0) {
+            for (int f = 0; f < 3; ++f)
+                eventFactors_[f] = GetField(e.Tag, f + 2, ":");
+        }
+    }
+}
+
+bool BuildList::replaceFrom(std::size_t pos, const std::vector<std::string>& tail, const Units& units) {
+    if (std::min(pos, entries_.size()) + tail.size() > kMaxEntries) return false;
+    truncate(pos);
+    for (const std::string& tag : tail)
+        appendTag(tag, units);
+    return true;
+}
+
 std::string eventDescription(const std::string& tag) {
     auto pct = [&](int field) { return std::to_string(satMul(stepValue(GetField(tag, field, ":")), 10)); };
     return "M:" + pct(2) + "% K:" + pct(3) + "% D:" + pct(4) + "%";
@@ -160,12 +190,8 @@ void BuildList::setStartState(const StartState& start, const Units& units) {
     base_ = startCounters(start);
     const std::vector<std::string> again = tags();
     clear();
-    for (const std::string& tag : again) {
-        if (const auto id = unitByCode(tag))
-            append(*id, units);
-        else
-            appendEvent(tag, units);
-    }
+    for (const std::string& tag : again)
+        appendTag(tag, units);
 }
 
 } // namespace pw

@@ -48,6 +48,13 @@ class BuildList {
     bool append(UnitId id, const Units& units);
     // Appends a production-factor event from its tag "GX:m:k:d" (steps already checked).
     bool appendEvent(const std::string& tag, const Units& units);
+    // Appends a unit entry or an event by its tag, as a loaded file does.
+    bool appendTag(const std::string& tag, const Units& units);
+    // Keeps the first `keep` entries, with the counters and event factors in force after them.
+    void truncate(std::size_t keep);
+    // The entries from `pos` on become `tail` (tags), appended afresh: numbers, descriptions
+    // and the factor column follow the new order. False when the list would grow too long.
+    bool replaceFrom(std::size_t pos, const std::vector<std::string>& tail, const Units& units);
     std::string GetProdfaktorString(const Units& units) const;
     void RenumberBauliste();
     // Takes back the last entry (nothing on an empty list).

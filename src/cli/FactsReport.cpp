@@ -1,5 +1,4 @@
 #include "cli/FactsReport.h"
-#include "app/Session.h"
 
 namespace pw {
 
@@ -36,17 +35,15 @@ std::string reasonOfTag(const std::string& tag) {
     return bar == std::string::npos ? std::string() : tag.substr(bar + 3);
 }
 
-std::vector<std::vector<std::string>> factsRecords(const Session& session) {
+std::vector<std::vector<std::string>> factsRecords(const RunOutcome& outcome, const Schedule& schedule) {
     std::vector<std::vector<std::string>> out;
-    const RunOutcome* outcome = session.lastOutcome();
-    if (!outcome) return out;
-    const RunFacts& facts = outcome->facts;
-    const auto& lines = session.schedule().lines;
+    const RunFacts& facts = outcome.facts;
+    const auto& lines = schedule.lines;
 
     // The schedule's lines are in start order; each names the entry it started.
     std::vector<const std::string*> tagOf(facts.entries.size(), nullptr);
-    for (std::size_t row = 0; row < outcome->schedule.size() && row < lines.size(); ++row) {
-        const std::uint32_t entry = outcome->schedule[row].entry;
+    for (std::size_t row = 0; row < outcome.schedule.size() && row < lines.size(); ++row) {
+        const std::uint32_t entry = outcome.schedule[row].entry;
         if (entry < tagOf.size() && !tagOf[entry]) tagOf[entry] = &lines[row].tag;
     }
 

@@ -1,14 +1,13 @@
 #pragma once
 // The run's facts as the runner prints them with --facts: an E line per entry in list order and
 // an S line per event in the order the run processed them.
+#include "model/Schedule.h"
 #include "sim/Run.h"
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace pw {
-
-class Session;
 
 // The names of the causes in the E lines: ressourcen, warteschlange, ausbau, voraussetzung,
 // schlafzeit, klickpuffer.
@@ -19,6 +18,7 @@ std::string fixedPointText(Currency c);
 std::string reasonOfTag(const std::string& tag);
 
 // Tab-separated records, one a line; the fields already escaped as --tsv escapes them.
-std::vector<std::vector<std::string>> factsRecords(const Session& session);
+// `lines` are the schedule formatted from the outcome.
+std::vector<std::vector<std::string>> factsRecords(const RunOutcome& outcome, const Schedule& schedule);
 
 } // namespace pw

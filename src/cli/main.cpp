@@ -1,7 +1,6 @@
 // planwerk-sim: loads a plan as the menu's load command does, runs it, prints the schedule; with
 // --optimise it searches a better order and writes it as a new plan file.
-#include "app/RecordingPlatform.h"
-#include "app/Session.h"
+#include "app/PlanRun.h"
 #include "cli/FactsReport.h"
 #include "cli/RunnerFlags.h"
 #include "optimise/Optimiser.h"
@@ -55,51 +54,60 @@ void record(std::ostream& out, std::initializer_list<std::string> fields) {
     record<std::initializer_list<std::string>>(out, fields);
 }
 
-void printTsv(const pw::Session& s, const pw::RecordingPlatform& platform) {
-    std::ostream& out = std::cout;
-    for (const auto& e : s.buildList().entries())
-        record(out, {"L", e.Text, e.Tag, e.Desc, e.Factor});
-    for (const auto& m : platform.of("message"))
-        record(out, {"M", m.title, m.text});
-    for (const auto& l : s.schedule().lines)
-        record(out, {"B", l.weekday, l.time, l.text, l.tag});
-    const pw::ResultLabels& r = s.results();
-    record(out, {"R", "LBL_Timegone", r.Timegone});
-    record(out, {"R", "LBL_Timegone2", r.Timegone2});
-    record(out, {"R", "LBL_Met", r.Met});
-    record(out, {"R", "LBL_Kris", r.Kris});
-    record(out, {"R", "LBL_Deut", r.Deut});
-    record(out, {"R", "LBL_ENergie", r.ENergie});
-    record(out, {"R", "LBL_Punkte", r.Punkte});
-    record(out, {"R", "LBL_Punkte.ToolTip", r.PunkteToolTip});
+void printMessages(std::ostream& out, const std::vector<pw::RunMessage>& messages) {
+    for (const pw::RunMessage& m : messages)
+        if (!m.beep) record(out, {"M", m.title, m.text});
 }
 
-void printTable(const pw::Session& s) {
+void printTsv(const pw::FileRun& r) {
+    std::ostream& out = std::cout;
+    for (const auto& e : r.plan.list().entries())
+        record(out, {"L", e.Text, e.Tag, e.Desc, e.Factor});
+    printMessages(out, r.messages);
+    for (const auto& l : r.schedule.lines)
+        record(out, {"B", l.weekday, l.time, l.text, l.tag});
+    const pw::ResultLabels& l = r.labels;
+    record(out, {"R", "LBL_Timegone", l.Timegone});
+    record(out, {"R", "LBL_Timegone2", l.Timegone2});
+    record(out, {"R", "LBL_Met", l.Met});
+    record(out, {"R", "LBL_Kris", l.Kris});
+    record(out, {"R", "LBL_Deut", l.Deut});
+    record(out, {"R", "LBL_ENergie", l.ENergie});
+    record(out, {"R", "LBL_Punkte", l.Punkte});
+    record(out, {"R", "LBL_Punkte.ToolTip", l.PunkteToolTip});
+}
+
+void printTable(const pw::FileRun& r) {
     std::ostream& out = std::cout;
     out << "Bauliste:\n";
-    for (const auto& e : s.buildList().entries())
+    for (const auto& e : r.plan.list().entries())
         out << "  " << e.Text << "\t" << e.Desc << "\t" << e.Factor << '\n';
     out << "\nOptimale Bauzeiten:\n";
-    for (const auto& l : s.schedule().lines)
+    for (const auto& l : r.schedule.lines)
         out << "  " << l.weekday << "  " << l.time << "  " << l.text << "\t(" << l.tag << ")\n";
-    const pw::ResultLabels& r = s.results();
+    const pw::ResultLabels& l = r.labels;
     out << '\n'
-        << r.Timegone << '\n'
-        << "Metall: " << r.Met << "   Kristall: " << r.Kris << "   Deuterium: " << r.Deut
-        << "   Energie: " << r.ENergie << '\n'
-        << "Punkte: " << r.Punkte << "   (" << r.PunkteToolTip << ")\n";
+        << l.Timegone << '\n'
+        << "Metall: " << l.Met << "   Kristall: " << l.Kris << "   Deuterium: " << l.Deut
+        << "   Energie: " << l.ENergie << '\n'
+        << "Punkte: " << l.Punkte << "   (" << l.PunkteToolTip << ")\n";
 }
 
 // A stopped load or run has no facts: its messages instead.
-void printFacts(const pw::Session& s, const pw::RecordingPlatform& platform, bool completed) {
+void printFacts(const pw::FileRun& r) {
     std::ostream& out = std::cout;
-    if (!completed) {
-        for (const auto& m : platform.of("message"))
-            record(out, {"M", m.title, m.text});
+    if (!r.completed) {
+        printMessages(out, r.messages);
         return;
     }
-    for (const auto& r : pw::factsRecords(s))
-        record(out, r);
+    for (const auto& rec : pw::factsRecords(r.run.outcome, r.schedule))
+        record(out, rec);
+}
+
+// Messages as the plain report shows them, where they happen.
+void sayMessages(const std::vector<pw::RunMessage>& messages) {
+    for (const pw::RunMessage& m : messages)
+        if (!m.beep) std::cout << "[" << m.title << "] " << m.text << '\n';
 }
 
 int usage() {
@@ -172,12 +180,6 @@ struct OptimiseArgs {
     std::string out;
 };
 
-// The runner's own folder, found from its executable (a link on the PATH is followed).
-std::string programDir(const char* argv0) {
-    std::error_code ec;
-    return pw::ProgramFolder::executableDir(std::filesystem::absolute(argv0, ec).parent_path().string());
-}
-
 std::string dauer(std::int64_t secs) {
     return pw::FormatDauer(static_cast<std::int32_t>(std::clamp<std::int64_t>(secs, INT32_MIN, INT32_MAX)),
                            "s", "dd(0)hh:mm:ss", "d");
@@ -185,18 +187,11 @@ std::string dauer(std::int64_t secs) {
 
 // The plan as loaded, the search, the new file: a copy of the input (every setting, sleep
 // period and section it holds) with the build list's items in the new order.
-int runOptimise(const OptimiseArgs& a, const std::string& file, const char* argv0) {
-    pw::RecordingPlatform platform;
-    platform.onMessage = [](const pw::RecordedCall& m) {
-        std::cout << "[" << m.title << "] " << m.text << '\n';
-    };
-    pw::Session session(pw::ProgramFolder(programDir(argv0)), platform);
-    if (!session.LoadBauliste(file, false)) return 1;
-    const std::optional<pw::RunPlan> plan = session.runPlan();
-    if (!plan) {
-        std::cout << "Die Bauliste konnte nicht geladen werden...\n";
-        return 1;
-    }
+int runOptimise(const OptimiseArgs& a, const std::string& file) {
+    const pw::FileRun loaded = pw::runFile(file, false);
+    sayMessages(loaded.messages);
+    if (!loaded.completed) return 1;
+    const pw::RunPlan* plan = &loaded.run.plan;
     pw::OptimiseOptions o;
     o.seed = a.seed;
     o.threads =
@@ -312,26 +307,33 @@ int main(int argc, char** argv) {
         std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
         return 2;
     }
-    if (opt.on) return runOptimise(opt, file, argv[0]);
+    if (opt.on) return runOptimise(opt, file);
 
-    pw::RecordingPlatform platform; // questions are answered No
-    if (!tsv && !facts)
-        platform.onMessage = [](const pw::RecordedCall& m) {
-            std::cout << "[" << m.title << "] " << m.text << '\n';
-        };
-    pw::Session session(pw::ProgramFolder(programDir(argv[0])), platform);
-    session.setFoldRunMessages(false); // the report lists every message as it came
-    const bool completed = session.LoadBauliste(file, false);
+    pw::FileRun r = pw::runFile(file, false);
     // The calendar only of a run that went through; its messages go into the report.
-    if (completed && !ics.empty() && !session.exportCalendar(ics, alarm, sleepEvents, utcNow())) {
-        std::cerr << "planwerk-sim: Kalender nicht schreibbar: " << ics << '\n';
-        return 2;
+    if (r.completed && !ics.empty()) {
+        const pw::CalendarFile calendar =
+            pw::runCalendar(r.run.plan, r.run.outcome, r.plan.previewUnits(),
+                            file.substr(file.find_last_of('/') + 1), alarm, sleepEvents, utcNow());
+        if (!pw::writeFileAtomically(ics, calendar.bytes)) {
+            if (!tsv && !facts) sayMessages(r.messages);
+            if (!tsv && !facts)
+                std::cout << "[" << pw::Simulation::kErrorTitle
+                          << "] Der Kalender konnte nicht gespeichert werden...\n";
+            std::cerr << "planwerk-sim: Kalender nicht schreibbar: " << ics << '\n';
+            return 2;
+        }
+        if (calendar.leftOut > 0)
+            r.messages.push_back(
+                {false, pw::leftOutMessage(calendar.leftOut), "Kalender-Export", pw::MsgIcon::Exclamation});
     }
+    if (!tsv && !facts) sayMessages(r.messages);
     if (facts)
-        printFacts(session, platform, completed);
+        printFacts(r);
     else if (tsv)
-        printTsv(session, platform);
+        printTsv(r);
     else
-        printTable(session);
+        printTable(r);
+    const bool completed = r.completed;
     return completed ? 0 : 1;
 }

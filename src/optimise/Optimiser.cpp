@@ -68,17 +68,20 @@ std::int64_t startLevel(const RunPlan& plan, UnitId id) {
 
 } // namespace
 
+std::string ruleBreakText(const RuleBreak& broken) {
+    std::string_view rule = broken.refusal;
+    while (!rule.empty() && rule.front() == ' ')
+        rule.remove_prefix(1);
+    while (!rule.empty() && rule.back() == ' ')
+        rule.remove_suffix(1);
+    return "Eintrag " + std::to_string(broken.index + 1) + " (" + unitDisplayName(broken.unit) +
+           ") verletzt eine Bauregel: " + std::string(rule);
+}
+
 std::string planRefusal(const RunPlan& plan, const OptimiseGoal& goal) {
     if (plan.entries.empty()) return "Die Bauliste ist leer...";
-    if (const auto broken = firstRuleBreak(plan.entries, startCounters(plan.startState))) {
-        std::string_view rule = broken->refusal;
-        while (!rule.empty() && rule.front() == ' ')
-            rule.remove_prefix(1);
-        while (!rule.empty() && rule.back() == ' ')
-            rule.remove_suffix(1);
-        return "Die Bauliste kann nicht optimiert werden: Eintrag " + std::to_string(broken->index + 1) +
-               " (" + unitDisplayName(broken->unit) + ") verletzt eine Bauregel: " + std::string(rule);
-    }
+    if (const auto broken = firstRuleBreak(plan.entries, startCounters(plan.startState)))
+        return "Die Bauliste kann nicht optimiert werden: " + ruleBreakText(*broken);
     if (goal.kind == OptimiseGoal::Kind::EntryFinish) {
         const std::int64_t n =
             std::count(plan.entries.begin(), plan.entries.end(), PlanEntry::ofUnit(goal.unit));

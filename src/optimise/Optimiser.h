@@ -9,6 +9,7 @@
 // optimum; larger ones by a local search of swap and insert moves on several threads, which
 // only ever improves its best-so-far. For a given seed, thread count and evaluation budget the
 // result is the same on every run; a time budget or a cancellation only stops the search early.
+#include "buildlist/Hints.h"
 #include "model/PlanEntry.h"
 #include "model/UnitFacts.h"
 #include "sim/Run.h"
@@ -109,6 +110,9 @@ OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const Opt
 // «−41 min», «+12 s», «±0 s», «−2 h 05 min»
 std::string durationChangeText(std::int64_t seconds);
 
+// «Eintrag 3 (Roboterfabrik) verletzt eine Bauregel: Noch keine Deuteriummine …»: the entry the
+// dragging rules would not have let the user place there, and the rule's hint.
+std::string ruleBreakText(const RuleBreak& broken);
 // Why the plan cannot be optimised (a dragging rule broken, an empty list, a goal entry that
 // does not exist), or empty when it can.
 std::string planRefusal(const RunPlan& plan, const OptimiseGoal& goal);

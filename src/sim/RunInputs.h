@@ -13,6 +13,7 @@ struct StartDateBoxes {
     std::string Jahr = "YYYY";
     std::string Stunden = "12";
     std::string Minuten = "30";
+    friend bool operator==(const StartDateBoxes&, const StartDateBoxes&) = default;
 };
 
 struct WeekdayLabel {

@@ -4,6 +4,7 @@
 #include "util/Nuetzliches.h"
 #include "util/Numeric.h"
 #include "util/Text.h"
+#include <algorithm>
 #include <charconv>
 
 namespace pw {
@@ -109,6 +110,42 @@ std::vector<RunMessage> runMessages(const RunOutcome& out) {
                                       "Simulations-Fehler, bitte melden", MsgIcon::Critical});
     }
     return messages;
+}
+
+std::vector<RunMessage> foldRunMessages(const std::vector<RunMessage>& messages) {
+    struct Box {
+        const RunMessage* first;
+        std::size_t repeats;
+    };
+    std::vector<Box> boxes;
+    std::vector<int> order; // -1 the beep, else an index into boxes
+    for (const RunMessage& m : messages) {
+        if (m.beep) {
+            if (std::find(order.begin(), order.end(), -1) == order.end()) order.push_back(-1);
+            continue;
+        }
+        const auto same =
+            std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) { return b.first->title == m.title; });
+        if (same != boxes.end()) {
+            ++same->repeats;
+            continue;
+        }
+        order.push_back(static_cast<int>(boxes.size()));
+        boxes.push_back({&m, 0});
+    }
+    std::vector<RunMessage> out;
+    for (int i : order) {
+        if (i < 0) {
+            out.push_back(RunMessage{true, {}, {}, MsgIcon::None});
+            continue;
+        }
+        const Box& b = boxes[static_cast<std::size_t>(i)];
+        RunMessage m = *b.first;
+        if (b.repeats > 0)
+            m.text += "\n\n… und " + std::to_string(b.repeats) + " weitere Meldungen dieser Art.";
+        out.push_back(std::move(m));
+    }
+    return out;
 }
 
 } // namespace pw

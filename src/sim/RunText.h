@@ -25,5 +25,8 @@ struct RunMessage {
     MsgIcon icon = MsgIcon::None;
 };
 std::vector<RunMessage> runMessages(const RunOutcome& out);
+// The window's way of showing them: one box per title, in the order of first appearance, the
+// repeats counted in it; the beeps of one run sound once, where the first one came.
+std::vector<RunMessage> foldRunMessages(const std::vector<RunMessage>& messages);
 
 } // namespace pw

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <utility>
 
 namespace pw::ui {
@@ -18,7 +19,8 @@ constexpr int kColumnStep = 52;
 
 BaulisteGroup::BaulisteGroup(QWidget* area, Session& session) : QObject(area), session_(session) {
     QGroupBox* g =
-        makeGroup(area, QStringLiteral("Frame8"), QStringLiteral("Bauliste:"), QRect(0, 0, 225, 287));
+        makeGroup(area, QStringLiteral("Frame8"), QStringLiteral("Bauliste:"), QRect(QPoint(0, 0), kSize));
+    group_ = g;
 
     const QString tips[] = {QStringLiteral(" Metall "), QStringLiteral(" Kristall "),
                             QStringLiteral(" Deuterium "), QStringLiteral(" Energie ")};
@@ -32,8 +34,8 @@ BaulisteGroup::BaulisteGroup(QWidget* area, Session& session) : QObject(area), s
         icon->setToolTip(tips[i]);
         icon->setAccessibleName(tips[i].trimmed());
         // The energy balance ("-1234 / 5678") needs more room than the stocks.
-        const int width = i == 3 ? 225 - left - 4 : kColumnStep - 2;
-        values[i] = makeLabel(g, qs(valueNames[i]), qs(valueTexts[i]), QRect(left, 39, width, 14));
+        const int width = i == 3 ? kSize.width() - left - 4 : kColumnStep - 2;
+        values[i] = makeValueLabel(g, qs(valueNames[i]), qs(valueTexts[i]), QRect(left, 39, width, 14));
     }
     met_ = values[0];
     kris_ = values[1];
@@ -41,20 +43,20 @@ BaulisteGroup::BaulisteGroup(QWidget* area, Session& session) : QObject(area), s
     energie_ = values[3];
 
     list_ = new BuildListView(g, QRect(6, 68, 213, 161));
-    QLabel* prod = makeLabel(g, QStringLiteral("Label5"), QStringLiteral("Prod %"),
-                             QRect(list_->factorColumnLeft(), 54, 40, 14));
-    prod->setToolTip(
+    prod_ = makeLabel(g, QStringLiteral("Label5"), QStringLiteral("Prod %"),
+                      QRect(list_->factorColumnLeft(), 54, 40, 14));
+    prod_->setToolTip(
         QStringLiteral(" Produktionsfaktor nach der Fertigstellung des jeweiligen Listeneintrags "));
 
-    QPushButton* clear =
-        makeButton(g, QStringLiteral("Cmd_Clear"), QStringLiteral("Clear"), QRect(6, 233, 46, 22));
-    QPushButton* undo =
-        makeButton(g, QStringLiteral("Cmd_Undo"), QStringLiteral("Undo"), QRect(55, 233, 46, 22));
+    clear_ = makeButton(g, QStringLiteral("Cmd_Clear"), QStringLiteral("Clear"), QRect(6, 233, 46, 22));
+    undo_ = makeButton(g, QStringLiteral("Cmd_Undo"), QStringLiteral("Undo"), QRect(55, 233, 46, 22));
+    QPushButton* clear = clear_;
+    QPushButton* undo = undo_;
     simulate_ = makeButton(g, QStringLiteral("Cmd_Simulate"), QStringLiteral("Simulation starten"),
                            QRect(104, 233, 115, 22));
     simulate_->setDefault(true);
-    timegone_ =
-        makeLabel(g, QStringLiteral("LBL_Timegone"), qs(ResultLabels::kNoDuration), QRect(8, 261, 211, 16));
+    timegone_ = makeValueLabel(g, QStringLiteral("LBL_Timegone"), qs(ResultLabels::kNoDuration),
+                               QRect(8, 261, 211, 16));
 
     list_->setAccessibleName(QStringLiteral("Bauliste"));
     clear->setAccessibleName(QStringLiteral("Clear: Bauliste leeren"));
@@ -65,6 +67,24 @@ BaulisteGroup::BaulisteGroup(QWidget* area, Session& session) : QObject(area), s
     connect(clear, &QPushButton::clicked, this, [this] { session_.Cmd_Clear_Click(); });
     connect(undo, &QPushButton::clicked, this, [this] { session_.Cmd_Undo_Click(); });
     connect(simulate_, &QPushButton::clicked, this, [this] { session_.Cmd_Simulate_Click(); });
+}
+
+// The list takes every pixel the group gains; the buttons and the duration stay below it, the
+// energy balance grows to the right edge.
+void BaulisteGroup::place(QRect geometry) {
+    group_->setGeometry(geometry);
+    const int dx = geometry.width() - kSize.width();
+    const int dy = geometry.height() - kSize.height();
+    list_->setGeometry(6, 68, 213 + dx, 161 + dy);
+    // The entry column takes the width the list gains.
+    const int inner =
+        list_->width() - 2 * list_->frameWidth() - list_->verticalScrollBar()->sizeHint().width();
+    list_->setColumnWidth(1, inner - list_->columnWidth(0) - list_->columnWidth(2));
+    prod_->move(list_->factorColumnLeft(), prod_->y());
+    energie_->resize(geometry.width() - energie_->x() - 4, energie_->height());
+    for (QWidget* w : std::initializer_list<QWidget*>{clear_, undo_, simulate_})
+        w->move(w->x(), 233 + dy);
+    timegone_->setGeometry(8, 261 + dy, 211 + dx, 16);
 }
 
 void BaulisteGroup::render(unsigned changes) {

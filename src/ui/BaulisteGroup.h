@@ -2,6 +2,7 @@
 // Group "Bauliste:": the resource display above the build list, the list itself and the
 // buttons Clear, Undo and "Simulation starten" with the duration below them.
 #include <QObject>
+#include <QRect>
 
 class QGroupBox;
 class QLabel;
@@ -22,10 +23,17 @@ class BaulisteGroup : public QObject {
     BaulisteGroup(QWidget* area, Session& session);
     void render(unsigned changes);
     QPushButton* simulateButton() const { return simulate_; }
+    // The group's size at start and its smallest.
+    static constexpr QSize kSize{225, 287};
+    void place(QRect geometry);
 
   private:
     Session& session_;
+    QGroupBox* group_;
     BuildListView* list_;
+    QLabel* prod_;
+    QPushButton* clear_;
+    QPushButton* undo_;
     QLabel* met_;
     QLabel* kris_;
     QLabel* deut_;

@@ -17,18 +17,21 @@ namespace pw::ui {
 BauzeitenGroup::BauzeitenGroup(QWidget* area, Session& session, std::function<void()> openDonateWindow)
     : QObject(area), session_(session) {
     QGroupBox* g = makeGroup(area, QStringLiteral("Frame6"), QStringLiteral("Optimale Bauzeiten:"),
-                             QRect(624, 0, 225, 287));
+                             QRect(QPoint(624, 0), kSize));
+    group_ = g;
 
     QLabel* sum = makeLabel(g, QStringLiteral("Images(4)"), QString(), QRect(8, 16, 42, 22));
     sum->setScaledContents(true);
     sum->setToolTip(QStringLiteral(" Punkte "));
     sum->setAccessibleName(QStringLiteral("Punkte"));
-    punkte_ = makeLabel(g, QStringLiteral("LBL_Punkte"), QStringLiteral("0"), QRect(56, 20, 76, 14));
-    timegone2_ =
-        makeLabel(g, QStringLiteral("LBL_Timegone2"), qs(ResultLabels::kNoDuration), QRect(8, 40, 130, 14));
+    // Both end before the donation button, however large their values.
+    punkte_ = makeValueLabel(g, QStringLiteral("LBL_Punkte"), QStringLiteral("0"), QRect(56, 20, 80, 14));
+    timegone2_ = makeValueLabel(g, QStringLiteral("LBL_Timegone2"), qs(ResultLabels::kNoDuration),
+                                QRect(8, 40, 130, 14));
 
-    auto* donate = new ImageButton(g, QStringLiteral("ImgDonate_1"),
-                                   QPixmap(QStringLiteral(":/donate/1.png")), QRect(139, 15, 80, 31));
+    donate_ = new ImageButton(g, QStringLiteral("ImgDonate_1"), QPixmap(QStringLiteral(":/donate/1.png")),
+                              QRect(139, 15, 80, 31));
+    ImageButton* donate = donate_;
     donate->setToolTip(QStringLiteral(
         " Zeigt die Spendenmöglichkeiten an, durch welche du das PlanWerk-Projekt unterstützen kannst "));
     donate->setAccessibleName(QStringLiteral("Spenden"));
@@ -70,6 +73,18 @@ BauzeitenGroup::BauzeitenGroup(QWidget* area, Session& session, std::function<vo
     connect(leadTime_, &QComboBox::editTextChanged, this,
             [this](const QString& t) { session_.setLeadTime(ss(t)); });
     connect(timer_, &QTimer::timeout, this, [this] { session_.tickBauWeckfunktion(); });
+}
+
+// The schedule takes every pixel the group gains; the alarm row stays below it, the donation
+// button and the lead time at the right edge.
+void BauzeitenGroup::place(QRect geometry) {
+    group_->setGeometry(geometry);
+    const int dx = geometry.width() - kSize.width();
+    const int dy = geometry.height() - kSize.height();
+    schedule_->setGeometry(6, 58, 213 + dx, 191 + dy);
+    donate_->move(139 + dx, donate_->y());
+    leadTime_->move(219 + dx - leadTime_->width(), 255 + dy);
+    alarm_->move(alarm_->x(), 256 + dy);
 }
 
 void BauzeitenGroup::render(unsigned changes) {

@@ -20,6 +20,28 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     return label;
 }
 
+QLabel* makeValueLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
+    auto* label = new ElidedLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+bool ElidedLabel::elided() const {
+    return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+}
+
+void ElidedLabel::paintEvent(QPaintEvent* event) {
+    if (!elided()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.setPen(palette().color(foregroundRole()));
+    const QRect r = contentsRect();
+    p.drawText(r, static_cast<int>(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+}
+
 QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& caption, QRect geometry) {
     auto* group = new QGroupBox(caption, parent);
     group->setObjectName(name);

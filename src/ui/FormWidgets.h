@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCursor>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -18,6 +19,9 @@ class QWidget;
 namespace pw::ui {
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry);
+// A label for a value of any size: one too wide for its place ends in "…" instead of running
+// into its neighbour; its text stays whole.
+QLabel* makeValueLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry);
 QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& caption, QRect geometry);
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text, QRect geometry);
 // maxLength limits what can be typed, not what the program shows (see TypingLimit).
@@ -45,6 +49,17 @@ class PanelBox : public QGroupBox {
     Q_OBJECT
   public:
     using QGroupBox::QGroupBox;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+  public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    bool elided() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -14,12 +14,16 @@ class ScheduleView : public QTreeWidget {
   public:
     ScheduleView(QWidget* parent, QRect geometry);
     void render(const Schedule& schedule);
+    // Whether the full date and the reason stand in columns of their own (when there is room).
+    bool showsDateColumns() const;
 
   protected:
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void hoverAt(QPoint viewportPos);
+    void fitColumns();
 };
 
 } // namespace pw::ui

@@ -281,11 +281,46 @@ struct Painter {
         }
     }
 
+    // The periods are shaded by the share of each pixel column they cover, and neighbouring
+    // columns of the same shade are filled as one rectangle: thousands of short nights cost a
+    // few rectangles, not one each (every tall fill is split among the painter's threads).
     void sleep(const TimelineData& d) const {
+        const int left = static_cast<int>(std::floor(plot.left()));
+        const int width = static_cast<int>(std::ceil(plot.right())) - left;
+        if (width <= 0 || d.sleep.empty()) return;
+        std::vector<double> part(static_cast<std::size_t>(width) + 1, 0.0);
+        std::vector<double> whole(static_cast<std::size_t>(width) + 1, 0.0); // differences
         for (const SleepSpan& s : d.sleep) {
-            const QRectF r = clipped(QRectF(QPointF(g.x(static_cast<double>(s.from)), plot.top()),
-                                            QPointF(g.x(static_cast<double>(s.to)), plot.bottom())));
-            if (!r.isEmpty()) p.fillRect(r, kSleepShade);
+            const double a = std::clamp(g.x(static_cast<double>(s.from)), plot.left(), plot.right()) - left;
+            const double b = std::clamp(g.x(static_cast<double>(s.to)), plot.left(), plot.right()) - left;
+            if (b <= a) continue;
+            const auto ca = static_cast<std::size_t>(a), cb = static_cast<std::size_t>(b);
+            if (ca == cb) {
+                part[ca] += b - a;
+                continue;
+            }
+            part[ca] += static_cast<double>(ca + 1) - a;
+            part[cb] += b - static_cast<double>(cb);
+            whole[ca + 1] += 1;
+            whole[cb] -= 1;
+        }
+        double running = 0;
+        int runStart = 0, runAlpha = 0;
+        auto fill = [&](int to) {
+            if (runAlpha > 0) {
+                QColor shade = kSleepShade;
+                shade.setAlpha(runAlpha);
+                p.fillRect(QRectF(left + runStart, plot.top(), to - runStart, plot.height()), shade);
+            }
+        };
+        for (int c = 0; c <= width; ++c) {
+            running += whole[static_cast<std::size_t>(c)];
+            const double covered = c < width ? std::min(1.0, running + part[static_cast<std::size_t>(c)]) : 0;
+            const int alpha = static_cast<int>(std::lround(covered * kSleepShade.alpha()));
+            if (alpha == runAlpha) continue;
+            fill(c);
+            runStart = c;
+            runAlpha = alpha;
         }
     }
 

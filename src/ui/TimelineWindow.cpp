@@ -83,9 +83,10 @@ void TimelineWindow::buildMenu() {
     add("mnu_VergleichEntfernen", QStringLiteral("Vergleich &entfernen"), [this] { clearComparison(); });
     menu->addSeparator();
     add("mnu_ExportPng", QStringLiteral("Als &PNG exportieren..."), [this] { exportPicture(false); });
-    add("mnu_ExportSvg", QStringLiteral("Als S&VG exportieren..."), [this] { exportPicture(true); });
+    add("mnu_ExportSvg", QStringLiteral("Als SV&G exportieren..."), [this] { exportPicture(true); });
     menu->addSeparator();
-    add("mnu_ZeitleisteSchliessen", QStringLiteral("&Schließen"), [this] { close(); });
+    QAction* close = add("mnu_ZeitleisteSchliessen", QStringLiteral("&Schließen"), [this] { this->close(); });
+    close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
 }
 
 void TimelineWindow::refresh() {
@@ -116,7 +117,7 @@ void TimelineWindow::compareWithFile() {
 
 bool TimelineWindow::compareWith(const std::string& path) {
     std::vector<std::string> messages;
-    std::optional<PlanRun> run = runPlanFile(folder_, path, messages);
+    std::optional<PlanRun> run = runPlanFile(path, messages);
     if (!run) {
         std::string text = "Der Vergleichsplan konnte nicht berechnet werden.";
         for (const std::string& m : messages)

@@ -3,6 +3,7 @@
 // comparison with the table of the entries both plans share, and the export as PNG or SVG.
 // It is made when first opened and follows every run from then on.
 #include "app/PlanRun.h"
+#include "app/ProgramFolder.h"
 #include <QMainWindow>
 #include <functional>
 #include <optional>

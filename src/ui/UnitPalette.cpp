@@ -72,6 +72,7 @@ UnitPalette::UnitPalette(QWidget* area, const Session& session) {
     for (std::size_t i = 0; i < std::size(kGroups); ++i) {
         const GroupPlace& g = kGroups[i];
         groups[i] = makeGroup(area, qs(g.name), qs(g.caption), QRect(g.left, 0, g.width, kGroupHeight));
+        groups_.push_back(groups[i]);
     }
     makeHoverInfo(groups[0], QStringLiteral("HoverInfo"), QStringLiteral(" Drag'n'Drop in die linke Liste "));
     std::array<std::array<UnitTile*, kGridColumns>, kRows> grid{};
@@ -94,6 +95,12 @@ UnitPalette::UnitPalette(QWidget* area, const Session& session) {
                         Qt::OtherFocusReason);
             });
         }
+}
+
+// The groups keep their size; they only move aside when the build list grows.
+void UnitPalette::shift(int dx) {
+    for (std::size_t i = 0; i < groups_.size(); ++i)
+        groups_[i]->move(kGroups[i].left + dx, 0);
 }
 
 void UnitPalette::render(unsigned changes) {

@@ -18,10 +18,13 @@ class UnitPalette {
   public:
     UnitPalette(QWidget* area, const Session& session);
     void render(unsigned changes);
+    // Moves the groups dx pixels right of their place at start.
+    void shift(int dx);
     const std::vector<UnitTile*>& tiles() const { return tiles_; }
 
   private:
     std::vector<UnitTile*> tiles_;
+    std::vector<QWidget*> groups_;
 };
 
 } // namespace pw::ui

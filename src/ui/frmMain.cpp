@@ -42,6 +42,12 @@ constexpr int kWidth = 858;
 // 858 x 335 is the outer size; the title bar takes about 24 of it.
 constexpr int kHeight = 311;
 constexpr int kAreaTop = 2; // below the thin line at the top of the client area
+constexpr int kAreaWidth = 849;
+constexpr int kAreaHeight = 289;
+constexpr int kPanelGap = 4;
+// Of the width the window gains, the schedule takes three parts and the build list one: the
+// schedule has the date and the reason to show.
+constexpr int kListShare = 4;
 
 QAction* addItem(QMenu* menu, const QString& name, const QString& text, const QKeySequence& shortcut = {}) {
     QAction* action = menu->addAction(text);
@@ -72,23 +78,23 @@ frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<V
     setObjectName(QStringLiteral("frmMain"));
     setFont(windowFont());
     setWindowIcon(readIcon(qs(session_.folder().readPath("img/icon.ico"))));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    setFixedSize(kWidth, kHeight);
+    setMinimumSize(kWidth, kHeight);
+    resize(kWidth, kHeight);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
-    auto* topLine = new QFrame(client);
+    auto* topLine = topLine_ = new QFrame(client);
     topLine->setObjectName(QStringLiteral("TopLine"));
     topLine->setFrameShape(QFrame::HLine);
     topLine->setFrameShadow(QFrame::Sunken);
     topLine->setGeometry(0, 0, kWidth, 2);
 
-    auto* rest = new QFrame(client);
+    auto* rest = rest_ = new QFrame(client);
     rest->setObjectName(QStringLiteral("Fra_Rest"));
     rest->setFrameShape(QFrame::NoFrame);
-    rest->setGeometry(0, kAreaTop, 849, 289);
+    rest->setGeometry(0, kAreaTop, kAreaWidth, kAreaHeight);
 
     bauliste_ = new BaulisteGroup(rest, session_);
     palette_ = std::make_unique<UnitPalette>(rest, session_);
@@ -98,14 +104,12 @@ frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<V
                 [this](UnitId id) { session_.LV_Bauliste_DragDrop(id); });
     bauzeiten_ = new BauzeitenGroup(rest, session_, [this] { openDonateWindow(); });
 
-    // The option panels lie over the left part of the main area, in front of the groups.
+    // The option panels stand side by side below the main area, which the window makes room
+    // for: nothing covers the build list, its buttons or the tiles.
     settings_ = new SettingsPanel(client, session_);
     special_ = new SpecialPanel(client, session_);
     sleep_ = new SleepPanel(client, session_);
     skin_ = new SkinPanel(client, session_);
-    for (QWidget* frame : std::initializer_list<QWidget*>{settings_->frame(), special_->frame(),
-                                                          sleep_->frame(), skin_->frame()})
-        frame->move(frame->x(), kAreaTop);
 
     buildMenus();
 
@@ -115,6 +119,10 @@ frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<V
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, &frmMain::pressDefaultButton);
     }
+
+    // F5 runs the plan from anywhere in the window, as the button does.
+    auto* run = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(run, &QShortcut::activated, this, [this] { bauliste_->simulateButton()->click(); });
 
     session_.setView(link_.get());
     sessionChanged(ChangedAll);
@@ -136,16 +144,19 @@ void frmMain::buildMenus() {
     connect(addItem(datei, QStringLiteral("mnu_DateiLaden"), QStringLiteral("&Laden"),
                     QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, [this] { session_.mnu_DateiLaden_Click(); });
+    connect(addItem(datei, QStringLiteral("mnu_Startplan"), QStringLiteral("Start&plan öffnen")),
+            &QAction::triggered, this, [this] { session_.mnu_Startplan_Click(); });
     connect(addItem(datei, QStringLiteral("mnu_Datei_Speichern"), QStringLiteral("&Speichern"),
                     QKeySequence(Qt::CTRL | Qt::Key_S)),
             &QAction::triggered, this, [this] { session_.mnu_Datei_Speichern_Click(); });
-    connect(addItem(datei, QStringLiteral("mnu_Startzustand"), QStringLiteral("Startzustand…")),
+    connect(addItem(datei, QStringLiteral("mnu_Startzustand"), QStringLiteral("Start&zustand…")),
             &QAction::triggered, this, &frmMain::openStartStateDialog);
     connect(addItem(datei, QStringLiteral("mnu_KalenderExport"),
-                    QStringLiteral("Zeitplan als Kalender exportieren…")),
+                    QStringLiteral("Zeitplan als &Kalender exportieren…")),
             &QAction::triggered, this, [this] { session_.mnu_KalenderExport_Click(); });
     addSeparator(datei, QStringLiteral("mnu_Datei_Strich02"));
-    connect(addItem(datei, QStringLiteral("mnu_BaulisteOptimieren"), QStringLiteral("Bauliste &optimieren…")),
+    connect(addItem(datei, QStringLiteral("mnu_BaulisteOptimieren"), QStringLiteral("Bauliste &optimieren…"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)),
             &QAction::triggered, this, &frmMain::openOptimiseDialog);
     undoOptimise_ = addItem(datei, QStringLiteral("mnu_OptimierungRueckgaengig"),
                             QStringLiteral("Optimierung &rückgängig"));
@@ -155,11 +166,12 @@ void frmMain::buildMenus() {
     connect(addItem(datei, QStringLiteral("mnu_Datei_Beenden"), QStringLiteral("&Beenden")),
             &QAction::triggered, this, &frmMain::close);
 
-    // Four top-level items that act at once, without a menu of their own.
+    // Four top-level items that act at once, without a menu of their own. Each has an access
+    // key of its own on the bar ("E" and "S" would otherwise be shared by two of them).
     const std::pair<const char*, const char*> panelItems[] = {{"mnuEinstellungen", "&Einstellungen"},
-                                                              {"mnu_SpecialEvents", "Special-&Events"},
-                                                              {"mnuSleep", "&Schlafzeiten"},
-                                                              {"mnuSkin", "&Skin"}};
+                                                              {"mnu_SpecialEvents", "S&pecial-Events"},
+                                                              {"mnuSleep", "Sc&hlafzeiten"},
+                                                              {"mnuSkin", "S&kin"}};
     const Panel panels[] = {Panel::Einstellungen, Panel::Special, Panel::Sleep, Panel::Skin};
     for (std::size_t i = 0; i < std::size(panels); ++i) {
         QAction* action = bar->addAction(qs(panelItems[i].second));
@@ -173,7 +185,7 @@ void frmMain::buildMenus() {
                     QKeySequence(Qt::CTRL | Qt::Key_T)),
             &QAction::triggered, this, &frmMain::openTimelineWindow);
 
-    QMenu* info = bar->addMenu(QStringLiteral("Info"));
+    QMenu* info = bar->addMenu(QStringLiteral("&Info"));
     info->setObjectName(QStringLiteral("mnu_Info"));
     connect(addItem(info, QStringLiteral("mnu_DOnate"), QStringLiteral("&Spenden...")), &QAction::triggered,
             this, &frmMain::openDonateWindow);
@@ -186,7 +198,7 @@ void frmMain::buildMenus() {
 
 void frmMain::sessionChanged(unsigned changes) {
     if (changes & ChangedTitle) setWindowTitle(qs(session_.title()));
-    if ((changes & ChangedBuildList) && undoOptimise_)
+    if ((changes & (ChangedBuildList | ChangedHistory)) && undoOptimise_)
         undoOptimise_->setEnabled(session_.canUndoOptimisation());
     if (changes & ChangedPictures) renderPictures();
     if (changes & ChangedPanels) renderPanels();
@@ -201,6 +213,14 @@ void frmMain::sessionChanged(unsigned changes) {
 }
 
 void frmMain::showWindow() {
+    // The size the user left the window at; never smaller than the window needs.
+    if (!isVisible()) {
+        if (const std::optional<WindowPlace> place = session_.windowPlace()) {
+            const int h = place->height + panelStrip_;
+            resize(std::max(place->width, minimumWidth()), std::max(h, minimumHeight()));
+            if (place->maximised) setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    }
     // Placed by the program rather than later by the window manager, so that the boxes of the
     // start-up can be centred over it at once.
     if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
@@ -213,16 +233,57 @@ void frmMain::showWindow() {
     show();
 }
 
+std::array<QWidget*, 4> frmMain::panelFrames() const {
+    return {settings_->frame(), special_->frame(), sleep_->frame(), skin_->frame()};
+}
+
 void frmMain::renderPanels() {
     const PanelState& state = session_.panels();
-    const std::array<QWidget*, 4> frames{settings_->frame(), special_->frame(), sleep_->frame(),
-                                         skin_->frame()};
+    const std::array<QWidget*, 4> frames = panelFrames();
     std::array<std::size_t, 4> order{0, 1, 2, 3};
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return state.z[a] < state.z[b]; });
+    int strip = 0;
     for (std::size_t i : order) {
         frames[i]->setVisible(state.visible[i]);
         frames[i]->raise(); // the highest z ends up in front
+        if (state.visible[i]) strip = std::max(strip, frames[i]->height() + kPanelGap);
+    }
+    // The window grows by the panels' row and shrinks back when they close; the main area keeps
+    // the height the user gave it. A maximised window lends the room from the lists instead.
+    if (strip != panelStrip_) {
+        const int areaHeight = height() - panelStrip_;
+        panelStrip_ = strip;
+        setMinimumHeight(kHeight + panelStrip_);
+        if (!isMaximized() && !isFullScreen()) resize(width(), areaHeight + panelStrip_);
+    }
+    layoutArea();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (bauliste_) layoutArea();
+}
+
+void frmMain::layoutArea() {
+    const QWidget* client = centralWidget();
+    const int areaHeight = std::max(kAreaTop + kAreaHeight, client->height() - panelStrip_);
+    topLine_->setGeometry(0, 0, client->width(), 2);
+    const int dx = std::max(0, client->width() - kWidth);
+    const int dy = std::max(0, areaHeight - kAreaTop - kAreaHeight);
+    rest_->setGeometry(0, kAreaTop, kAreaWidth + dx, kAreaHeight + dy);
+    const int listDx = dx / kListShare;
+    const int gain = BaulisteGroup::kSize.height() + dy;
+    bauliste_->place(QRect(0, 0, BaulisteGroup::kSize.width() + listDx, gain));
+    palette_->shift(listDx);
+    bauzeiten_->place(QRect(624 + listDx, 0, BauzeitenGroup::kSize.width() + dx - listDx, gain));
+
+    // Left to right in the order of the menu; at most the settings and one other are open.
+    int left = 0;
+    for (QWidget* frame : panelFrames()) {
+        if (!frame->isVisibleTo(this)) continue;
+        frame->move(left, areaHeight + kPanelGap / 2);
+        left += frame->width() + kPanelGap;
     }
 }
 
@@ -279,6 +340,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
     // The close box and "&Beenden" both end here; the settings and the plan are written once.
     if (!shutDown_) {
         shutDown_ = true;
+        const QSize normal = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+        session_.setWindowPlace(WindowPlace{normal.width(), normal.height() - panelStrip_, isMaximized()});
         session_.shutdown();
     }
     event->accept();

@@ -4,7 +4,10 @@
 // and re-renders from the session's state when the session reports a change.
 #include <QAction>
 #include <QMainWindow>
+#include <array>
 #include <memory>
+
+class QFrame;
 
 namespace pw {
 class Session;
@@ -37,10 +40,14 @@ class frmMain : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void buildMenus();
     void renderPanels();
+    std::array<QWidget*, 4> panelFrames() const;
+    // Places the groups in the main area and the open panels in their row below it.
+    void layoutArea();
     void renderPictures();
     void pressDefaultButton();
     void openAboutWindow();
@@ -67,6 +74,9 @@ class frmMain : public QMainWindow {
     StartStateDialog* startState_ = nullptr;
     TimelineWindow* timeline_ = nullptr; // made when first opened
     bool shutDown_ = false;
+    QFrame* topLine_ = nullptr;
+    QFrame* rest_ = nullptr;
+    int panelStrip_ = 0; // the height of the open panels' row, 0 while none is open
 };
 
 } // namespace pw::ui

@@ -25,10 +25,10 @@ std::map<std::string, std::string> uidToSummary(const IcalFile& cal) {
     return out;
 }
 
-TEST(CalendarExport, NeedsARunFirst) {
+// The export writes the run of the plan as it stands; a plan that cannot run has none.
+TEST(CalendarExport, NeedsAPlanThatRuns) {
     SessionFixture h;
-    h.startOnMonday2230();
-    h.drop({UnitId::MetallMine});
+    h.drop({UnitId::MetallMine}); // the date boxes still read "DD.MM.YYYY"
     h.session().mnu_KalenderExport_Click();
     ASSERT_EQ(h.messages().size(), 1u);
     EXPECT_EQ(h.messages()[0], "Es gibt noch keinen Zeitplan: bitte zuerst die Simulation starten...");

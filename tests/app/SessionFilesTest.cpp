@@ -85,8 +85,9 @@ TEST_F(SessionFiles, UnknownCodeKeepsWhatWasLoadedButDoesNotRun) {
     EXPECT_EQ(s.buildList().entries()[0].Tag, "GK");
     EXPECT_EQ(s.settings().klickPuffer, 7);
     EXPECT_EQ(s.title(), Session::kBaseTitle);
-    // No run: the previous schedule is still there.
-    EXPECT_EQ(s.schedule().lines.size(), 2u);
+    // No run, and nothing of the plan before.
+    EXPECT_TRUE(s.schedule().lines.empty());
+    EXPECT_EQ(s.lastOutcome(), nullptr);
 }
 
 TEST_F(SessionFiles, DamagedFilesLeaveTheCurrentPlanPromptly) {

@@ -218,7 +218,7 @@ TEST(Undo, NumbersHaveNoGapsOrRepeats) {
     EXPECT_EQ(p.last().Text, "3");
 }
 
-TEST(Clear, AfterARunResetsListAndSomeLabels) {
+TEST(Clear, AfterARunResetsListAndResults) {
     Palette p;
     p.fill({"GM", "GS", "X:5:5:5"});
     ASSERT_TRUE(p.session().Simulate(false));
@@ -235,11 +235,11 @@ TEST(Clear, AfterARunResetsListAndSomeLabels) {
     EXPECT_EQ(r.Kris, "500");
     EXPECT_EQ(r.Deut, "0");
     EXPECT_EQ(r.ENergie, "0 / 0");
-    // Left alone: schedule, points, the second duration label, the scroll bars.
-    EXPECT_EQ(p.session().schedule().lines.size(), 3u);
-    EXPECT_EQ(r.Punkte, before.Punkte);
-    EXPECT_EQ(r.Timegone2, before.Timegone2);
-    EXPECT_NE(r.Timegone2, "Dauer: dd:hh:mm:ss");
+    // The results follow the empty list; the scroll bars are left alone.
+    EXPECT_NE(before.Punkte, "0");
+    EXPECT_TRUE(p.session().schedule().lines.empty());
+    EXPECT_EQ(r.Punkte, "0");
+    EXPECT_EQ(r.Timegone2, "Dauer: dd:hh:mm:ss");
     EXPECT_EQ(p.session().special().steps, (std::array<int, 3>{5, 5, 2}));
     p.fill({"GM"});
     EXPECT_EQ(p.last().Desc, "MetallMine Stufe: 1");

@@ -19,13 +19,15 @@ done
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 for file in usr/lib/planwerk/planwerk usr/lib/planwerk/planwerk-sim usr/lib/planwerk/installed \
-  usr/lib/planwerk/saves/basic.pwf usr/lib/planwerk/mfx/alert.wav \
+  usr/lib/planwerk/saves/basic.pwf usr/lib/planwerk/vorlagen/basic.pwf usr/lib/planwerk/mfx/alert.wav \
   usr/share/applications/invalid.planwerk.PlanWerk.desktop \
   usr/share/metainfo/invalid.planwerk.PlanWerk.metainfo.xml \
   usr/share/man/man1/planwerk.1.gz usr/share/man/man1/planwerk-sim.1.gz \
   usr/share/doc/planwerk/copyright usr/share/doc/planwerk/changelog.gz; do
   [ -f "$root/$file" ] || fail "missing /$file"
 done
+# The starter plan the menu opens again is shipped read-only.
+[ "$(stat -c %a "$root/usr/lib/planwerk/vorlagen/basic.pwf")" = 444 ] || fail "the menu's starter plan is writable"
 for size in 16 22 24 32 48 64 128 256; do
   [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/planwerk.png" ] || fail "no ${size}px icon"
 done

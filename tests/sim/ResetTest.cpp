@@ -91,7 +91,8 @@ const StopRow kStops[] = {
 
 class StopBeforeRun : public ::testing::TestWithParam<StopRow> {};
 
-TEST_P(StopBeforeRun, LeavesScheduleAndLabels) {
+// The results follow the plan: a plan that cannot run shows none of the run before.
+TEST_P(StopBeforeRun, ShowsNoResultOfThePlanBefore) {
     const StopRow& r = GetParam();
     SessionFixture h;
     h.startOnMonday2230();
@@ -115,10 +116,11 @@ TEST_P(StopBeforeRun, LeavesScheduleAndLabels) {
     } else {
         EXPECT_EQ(messages.size(), messagesBefore);
     }
-    EXPECT_EQ(h.session().schedule().lines.size(), 1u);
-    EXPECT_EQ(h.session().results().Timegone2, before.Timegone2);
-    EXPECT_EQ(h.session().results().Punkte, before.Punkte);
-    EXPECT_EQ(h.session().runState().SecsGone, 113); // the state of the last run
+    EXPECT_TRUE(h.session().schedule().lines.empty());
+    EXPECT_NE(before.Punkte, "0");
+    EXPECT_EQ(h.session().results().Timegone2, ResultLabels::kNoDuration);
+    EXPECT_EQ(h.session().results().Punkte, "0");
+    EXPECT_EQ(h.session().lastOutcome(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, StopBeforeRun, ::testing::ValuesIn(kStops),
@@ -148,7 +150,7 @@ TEST(StartDate, InvalidDateIsPaddedButNotTaken) {
     EXPECT_FALSE(h.session().Simulate(false));
     EXPECT_EQ(h.session().settings().dateBoxes.Monat, "02");
     EXPECT_EQ(h.session().settings().weekday.caption, caption);
-    EXPECT_EQ(h.session().lastPlan()->start, makeDateTime(2007, 3, 5, 22, 30, 0).value());
+    EXPECT_EQ(h.session().lastPlan(), nullptr); // nothing of the run before the date changed
     ASSERT_EQ(h.messageCalls().size(), 1u);
     EXPECT_EQ(h.messageCalls()[0].text, "Kein gültiges Datum eingegeben...");
 }

@@ -55,7 +55,7 @@ TEST(Run, OneMetalMineResultsAndLine) {
     EXPECT_EQ(h.session().runState().Kristall.raw, 4853139);
 }
 
-TEST(Run, EmptyListKeepsPreviousScheduleAndLabels) {
+TEST(Run, EmptyListShowsNoResultOfTheListBefore) {
     for (const bool silent : {false, true}) {
         SessionFixture h;
         h.startOnMonday2230();
@@ -73,11 +73,11 @@ TEST(Run, EmptyListKeepsPreviousScheduleAndLabels) {
             EXPECT_EQ(messages[0].title, "Schwerer Ausnahmefehler 1337 !");
             EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
         }
-        EXPECT_EQ(h.lineSeconds(), V{5});
-        EXPECT_EQ(h.session().results().Punkte, before.Punkte);
-        EXPECT_EQ(h.session().results().Timegone, before.Timegone);
-        EXPECT_EQ(h.session().results().Timegone2, before.Timegone2);
-        EXPECT_EQ(h.session().results().PunkteToolTip, before.PunkteToolTip);
+        EXPECT_TRUE(h.lineSeconds().empty());
+        EXPECT_EQ(h.session().results().Punkte, "0");
+        EXPECT_EQ(h.session().results().Timegone, ResultLabels::kNoDuration);
+        EXPECT_EQ(h.session().results().Timegone2, ResultLabels::kNoDuration);
+        EXPECT_EQ(h.session().results().PunkteToolTip, before.PunkteToolTip.substr(0, 0));
     }
 }
 

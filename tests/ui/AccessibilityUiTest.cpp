@@ -135,7 +135,8 @@ class AccessibilityUiTest : public QObject {
         key(Qt::Key_Return);
         QCOMPARE(f.list("LV_Bauliste")->topLevelItemCount(), 1);
         QVERIFY(announced(robo, refusal));
-        QCOMPARE(f.list("LV_Bauzeiten")->topLevelItemCount(), 0); // Enter on a tile runs nothing
+        QVERIFY(f.platform.of("message").empty());                // no box: the hint is spoken
+        QCOMPARE(f.list("LV_Bauzeiten")->topLevelItemCount(), 1); // the results of the one entry
     }
 
     void everyControlHasANameOfItsOwn() {
@@ -195,7 +196,7 @@ class AccessibilityUiTest : public QObject {
         QCoreApplication::processEvents(); // the view lays out its new lines, as before it paints
         QAccessibleTableInterface* schedule = accessible(tree)->tableInterface();
         QVERIFY(schedule);
-        const QStringList cells = UiFixture::row(tree, 1);
+        const QStringList cells = UiFixture::row(tree, 1).mid(0, 3); // weekday, time, text
         QAccessibleInterface* cell = schedule->cellAt(1, 2);
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), cells.join(QLatin1Char(' ')));

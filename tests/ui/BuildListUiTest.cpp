@@ -102,7 +102,7 @@ class BuildListUiTest : public QObject {
         QCOMPARE(f.text("LBL_MetMine_Stufe"), QStringLiteral("0"));
         QCOMPARE(f.text("LBL_Timegone"), QStringLiteral("Dauer: dd:hh:mm:ss"));
         QCOMPARE(f.text("LBL_Met"), QStringLiteral("500"));
-        QCOMPARE(f.list("LV_Bauzeiten")->topLevelItemCount(), 1); // the schedule stays
+        QCOMPARE(f.list("LV_Bauzeiten")->topLevelItemCount(), 0); // the results follow the empty list
     }
 
     void specialEventsPanelAddsEvent() {

@@ -50,7 +50,8 @@ class PanelsUiTest : public QObject {
         f.action("mnuSkin")->trigger();
         QVERIFY(!sleep->isVisible());
         QVERIFY(skin->isVisible());
-        QCOMPARE(frontPanelAt(f, {70, 40}), skin);
+        QCOMPARE(frontPanelAt(f, {70, 40}), settings); // beside each other, not one over the other
+        QVERIFY(!skin->geometry().intersects(settings->geometry()));
         f.action("mnuSkin")->trigger(); // a second click closes it again
         QVERIFY(!skin->isVisible());
         QVERIFY(settings->isVisible());

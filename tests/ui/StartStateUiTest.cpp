@@ -61,9 +61,9 @@ class StartStateUiTest : public QObject {
 
     void calendarFromTheMenu() {
         UiFixture f;
-        QCOMPARE(f.action("mnu_Startzustand")->text(), QStringLiteral("Startzustand…"));
+        QCOMPARE(f.action("mnu_Startzustand")->text(), QStringLiteral("Start&zustand…"));
         QAction* exportAction = f.action("mnu_KalenderExport");
-        QCOMPARE(exportAction->text(), QStringLiteral("Zeitplan als Kalender exportieren…"));
+        QCOMPARE(exportAction->text(), QStringLiteral("Zeitplan als &Kalender exportieren…"));
         f.drop(UnitId::MetallMine);
         f.find<QPushButton>("Cmd_Simulate")->click();
         const QString file = QString::fromStdString(f.folder.file("plan.ics"));

@@ -196,6 +196,28 @@ class TimelineUiTest : public QObject {
         QVERIFY(view->toolTipAt(QPointF(5, 5)).isEmpty());
     }
 
+    // Nights narrower than a pixel shade their columns by the share they cover: one second in
+    // two is lighter than a whole night and darker than none.
+    void shortNightsShadeByTheirShare() {
+        const HandRun run;
+        const auto view = viewOf(run);
+        ui::TimelineData d = view->data();
+        d.sleep.clear();
+        for (std::int64_t t = 2000; t < 3000; t += 2)
+            d.sleep.push_back({t, t + 1});
+        d.sleep.push_back({3000, 4000});
+        view->setData(d);
+        const QImage image = view->grab().toImage();
+        const ui::TimelineGeometry& geo = view->timeline();
+        const int y = static_cast<int>(geo.laneRect(ui::Lane::Gebaeude).center().y());
+        auto redAt = [&](double second) {
+            return image.pixelColor(static_cast<int>(geo.x(second)), y).red();
+        };
+        QVERIFY(geo.x(2002) - geo.x(2000) < 1); // each night is under a pixel wide
+        QVERIFY2(redAt(3500) < redAt(2500) && redAt(2500) < redAt(1500),
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(redAt(3500)).arg(redAt(2500)).arg(redAt(1500))));
+    }
+
     void zoomAndPanKeepTheMomentUnderTheMouse() {
         const HandRun run;
         const auto view = viewOf(run);
@@ -294,7 +316,7 @@ class TimelineUiTest : public QObject {
         QVERIFY(ui::timelinePng(*view).startsWith("\x89PNG"));
     }
 
-    void emptyUntilARunCompletesThenFollowsEveryRun() {
+    void emptyUntilThePlanRunsThenFollowsEveryChange() {
         UiFixture f;
         ui::TimelineWindow* w = openTimeline(f);
         QVERIFY(w->isVisible());
@@ -305,10 +327,9 @@ class TimelineUiTest : public QObject {
 
         f.drop(UnitId::MetallMine);
         f.drop(UnitId::KristallMine);
-        QVERIFY(w->view()->data().empty()); // no run yet
-        f.find<QPushButton>("Cmd_Simulate")->click();
-        QCOMPARE(w->view()->data().bars.size(), std::size_t{2});
+        QCOMPARE(w->view()->data().bars.size(), std::size_t{2}); // the silent run of each change
         f.drop(UnitId::MetallMine);
+        QCOMPARE(w->view()->data().bars.size(), std::size_t{3});
         f.find<QPushButton>("Cmd_Simulate")->click();
         QCOMPARE(w->view()->data().bars.size(), std::size_t{3});
         f.action("mnu_DateiNeu")->trigger();

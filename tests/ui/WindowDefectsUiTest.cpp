@@ -140,13 +140,15 @@ class WindowDefectsUiTest : public QObject {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(f.list("LV_Schlafzeiten")->topLevelItemCount(), 1);
         QVERIFY(f.find<QWidget>("Fra_Sleep")->isVisible());
-        QCOMPARE(f.list("LV_Bauzeiten")->topLevelItemCount(), 0); // no run
+        // Not "Simulation starten", which hides every panel.
+        QVERIFY(f.session->panels().isVisible(Panel::Sleep));
 
         // Elsewhere Enter still starts the simulation.
         auto* tempMax = f.find<QLineEdit>("txt_TempMax");
         f.action("mnuEinstellungen")->trigger();
         focus(f, tempMax);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QVERIFY(!f.session->panels().isVisible(Panel::Sleep));
         QCOMPARE(f.list("LV_Bauzeiten")->topLevelItemCount(), 1);
     }
 

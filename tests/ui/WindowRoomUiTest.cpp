@@ -1,0 +1,207 @@
+// The main window's room: it can grow, the build list and the schedule take what it gains,
+// the option panels open beside the groups instead of over them, the size is kept for the next
+// start; large values end in "…" in their place; every menu entry has its own access key.
+#include "UiFixture.h"
+#include "persist/Ini.h"
+#include "persist/PlanFile.h"
+#include "support/PlanText.h"
+#include "ui/FormWidgets.h"
+#include "ui/ScheduleView.h"
+#include "ui/TimelineWindow.h"
+#include "util/AtomicFile.h"
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSet>
+
+using namespace pw;
+using pw::test::UiFixture;
+
+namespace {
+
+QRect inClient(const UiFixture& f, const QWidget* w) {
+    return QRect(w->mapTo(f.window->centralWidget(), QPoint(0, 0)), w->size());
+}
+
+// What a tile dropped on the list, or a click on its buttons, needs to reach.
+QList<QWidget*> listAndButtons(const UiFixture& f) {
+    return {f.find("LV_Bauliste"),  f.find("Cmd_Clear"), f.find("Cmd_Undo"),
+            f.find("Cmd_Simulate"), f.find("Frame3"),    f.find("Frame6")};
+}
+
+// Each entry of a menu (or of the bar) with a text has an access key, and no two share one.
+void checkAccessKeys(const QString& where, const QList<QAction*>& actions) {
+    QSet<QKeySequence> seen;
+    for (const QAction* a : actions) {
+        if (a->isSeparator() || a->text().isEmpty()) continue;
+        const QKeySequence key = QKeySequence::mnemonic(a->text());
+        QVERIFY2(!key.isEmpty(), qPrintable(where + QStringLiteral(": no key in ") + a->text()));
+        QVERIFY2(!seen.contains(key), qPrintable(where + QStringLiteral(": key used twice: ") + a->text()));
+        seen.insert(key);
+    }
+}
+
+void checkMenuBar(QMenuBar* bar) {
+    checkAccessKeys(QStringLiteral("bar"), bar->actions());
+    for (const QAction* top : bar->actions())
+        if (top->menu()) checkAccessKeys(top->text(), top->menu()->actions());
+}
+
+} // namespace
+
+class WindowRoomUiTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void startsAtItsSizeAndGivesWhatItGainsToTheLists() {
+        UiFixture f;
+        f.session->hidePanel(Panel::Einstellungen);
+        f.window->show();
+        QCOMPARE(f.window->size(), QSize(858, 311));
+        auto* schedule = f.find<ui::ScheduleView>("LV_Bauzeiten");
+        QVERIFY(!schedule->showsDateColumns());
+        const QSize list = f.find("LV_Bauliste")->size();
+        const QSize tiles = f.find("Frame3")->size();
+
+        f.window->resize(1280, 700);
+        QCoreApplication::processEvents();
+        QVERIFY(f.find("LV_Bauliste")->width() > list.width());
+        QCOMPARE(f.find("LV_Bauliste")->height(), list.height() + 700 - 311);
+        QVERIFY(schedule->width() > 2 * list.width());
+        QVERIFY(schedule->showsDateColumns());
+        QCOMPARE(f.find("Frame3")->size(), tiles);
+        // The groups stay side by side and inside the window.
+        const QRect clientRect = f.window->centralWidget()->rect();
+        QVERIFY(clientRect.contains(inClient(f, f.find("Frame6"))));
+        QVERIFY(inClient(f, f.find("Frame8")).right() < inClient(f, f.find("Frame3")).left());
+        QVERIFY(inClient(f, f.find("Frame4")).right() < inClient(f, f.find("Frame6")).left());
+        // The buttons and the alarm row follow the lists' lower edge.
+        QVERIFY(inClient(f, f.find("Cmd_Simulate")).top() > inClient(f, f.find("LV_Bauliste")).bottom());
+        QVERIFY(inClient(f, f.find("Chk_BauWeckfunktion")).top() > inClient(f, schedule).bottom());
+    }
+
+    void scheduleShowsDateAndReasonInTheirColumns() {
+        UiFixture f;
+        f.drop(UnitId::MetallMine);
+        f.find<QPushButton>("Cmd_Simulate")->click();
+        f.window->resize(1280, 500);
+        f.window->show();
+        QCoreApplication::processEvents();
+        const QStringList cells = UiFixture::row(f.list("LV_Bauzeiten"), 0);
+        const QString tag = QString::fromStdString(f.session->schedule().lines.at(0).tag);
+        QCOMPARE(cells.at(3) + QStringLiteral(" | ") + cells.at(4), tag);
+        QVERIFY(cells.at(3).startsWith(QStringLiteral("Montag 05.03.2007 ")));
+    }
+
+    void panelsNeverCoverTheListOrItsButtons() {
+        UiFixture f;
+        f.window->show();
+        const Panel others[] = {Panel::Special, Panel::Sleep, Panel::Skin};
+        for (Panel other : others) {
+            f.session->togglePanel(other); // beside the settings panel, open since the start
+            QCoreApplication::processEvents();
+            const QRect client = f.window->centralWidget()->rect();
+            for (const char* name : {"Fra_Einstellungen", "Fra_Special", "Fra_Sleep", "Fra_Skin"}) {
+                QWidget* panel = f.find(name);
+                if (!panel->isVisible()) continue;
+                const QRect p = inClient(f, panel);
+                QVERIFY2(client.contains(p), name); // the window made room for it
+                for (QWidget* w : listAndButtons(f))
+                    QVERIFY2(!p.intersects(inClient(f, w)),
+                             qPrintable(QLatin1String(name) + w->objectName()));
+            }
+            f.session->togglePanel(other);
+        }
+        // Closing the panels gives their room back.
+        f.session->hidePanel(Panel::Einstellungen);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.window->height(), 311);
+        // "Neu" opens the settings panel again, beside the list, and the list can take a drop.
+        f.action("mnu_DateiNeu")->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(f.find("Fra_Einstellungen")->isVisible());
+        QVERIFY(!inClient(f, f.find("Fra_Einstellungen")).intersects(inClient(f, f.find("LV_Bauliste"))));
+        f.drop(UnitId::MetallMine);
+        QCOMPARE(f.list("LV_Bauliste")->topLevelItemCount(), 1);
+    }
+
+    void theSizeIsKeptForTheNextStart() {
+        UiFixture f;
+        f.session->hidePanel(Panel::Einstellungen);
+        f.window->show();
+        f.window->resize(1100, 520);
+        QCoreApplication::processEvents();
+        f.window->close();
+        QCOMPARE(ReadINI("Fenster", "Breite", f.folder.file("config.cfg")), std::string("1100"));
+
+        Session again(ProgramFolder(f.folder.path().string()), f.platform);
+        ui::frmMain window(again);
+        again.startup();
+        again.hidePanel(Panel::Einstellungen); // its row below the groups aside
+        QCOMPARE(window.size(), QSize(1100, 520));
+    }
+
+    void largeValuesEndInAnEllipsisAndKeepTheirText() {
+        UiFixture f;
+        const QString huge = QStringLiteral("-1099511627776 / 0");
+        for (const char* name : {"LBL_ENergie", "LBL_Met", "LBL_Punkte", "LBL_Timegone2"}) {
+            auto* label = f.find<ui::ElidedLabel>(name);
+            QVERIFY(!label->elided());
+            label->setText(huge + huge);
+            QVERIFY2(label->elided(), name);
+            QCOMPARE(label->text(), huge + huge);
+        }
+        // The points end before the donation button.
+        QVERIFY(inClient(f, f.find("LBL_Punkte")).right() < inClient(f, f.find("ImgDonate_1")).left());
+    }
+
+    void everyMenuEntryHasItsOwnAccessKey() {
+        UiFixture f;
+        checkMenuBar(f.window->menuBar());
+        f.action("mnu_Zeitleiste")->trigger();
+        checkMenuBar(f.window->timelineWindow()->menuBar());
+    }
+
+    void f5RunsAndTheTimelineClosesWithEscapeAndCtrlW() {
+        UiFixture f;
+        f.window->show();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.drop(UnitId::MetallMine);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCOMPARE(f.list("LV_Bauzeiten")->topLevelItemCount(), 1);
+
+        f.action("mnu_Zeitleiste")->trigger();
+        ui::TimelineWindow* timeline = f.window->timelineWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(timeline));
+        for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            timeline->show();
+            timeline->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(timeline));
+            QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : timeline, key);
+            QVERIFY(!timeline->isVisible());
+        }
+    }
+
+    void theStarterPlanOpensFromTheMenuAndStays() {
+        UiFixture f;
+        f.folder.write(Session::kStarterPlan, test::planBytes({"GM", "GS", "GM"}));
+        f.action("mnu_Startplan")->trigger();
+        QCOMPARE(f.list("LV_Bauliste")->topLevelItemCount(), 3);
+        QCOMPARE(f.list("LV_Bauzeiten")->topLevelItemCount(), 3);
+        QVERIFY(f.window->windowTitle().endsWith(QStringLiteral("( basic.pwf )")));
+        f.window->close();
+        QVERIFY(std::filesystem::exists(f.folder.file(Session::kStarterPlan)));
+    }
+
+    void theShippedStarterPlanIsThere() {
+        // The build tree's program folder is laid out as an installed one.
+        const std::string shipped = std::string(PW_BUILD_PROGRAM_DIR) + "/" + Session::kStarterPlan;
+        QVERIFY(readPlanFile(shipped).has_value());
+        QCOMPARE(readWholeFile(shipped), readWholeFile(std::string(PW_ASSETS_DIR) + "/saves/basic.pwf"));
+    }
+};
+
+QTEST_MAIN(WindowRoomUiTest)
+#include "WindowRoomUiTest.moc"
