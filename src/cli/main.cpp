@@ -1,5 +1,6 @@
 // planwerk-sim: loads a plan as the menu's load command does, runs it, prints the schedule; with
 // --optimise it searches a better order and writes it as a new plan file.
+#include "app/OptimiseJob.h"
 #include "app/PlanRun.h"
 #include "cli/FactsReport.h"
 #include "cli/RunnerFlags.h"
@@ -194,11 +195,11 @@ int runOptimise(const OptimiseArgs& a, const std::string& file) {
     const pw::RunPlan* plan = &loaded.run.plan;
     pw::OptimiseOptions o;
     o.seed = a.seed;
-    o.threads =
-        a.threads > 0 ? a.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    o.threads = pw::searchThreads(a.threads);
     o.seconds = a.seconds;
     o.maxEvaluations = a.evaluations ? *a.evaluations : (a.seconds > 0 ? UINT64_MAX : 0);
-    const pw::OptimiseResult r = pw::optimise(*plan, a.goal, o);
+    pw::OptimiseJob job(*plan, a.goal, o);
+    const pw::OptimiseResult& r = job.wait();
     if (!r.ok) {
         std::cout << r.message << '\n';
         return 1;

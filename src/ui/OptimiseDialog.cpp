@@ -157,10 +157,7 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     connect(timer_, &QTimer::timeout, this, &OptimiseDialog::poll);
 }
 
-OptimiseDialog::~OptimiseDialog() {
-    cancelFlag_ = true;
-    if (worker_.joinable()) worker_.join();
-}
+OptimiseDialog::~OptimiseDialog() = default;
 
 void OptimiseDialog::setSearchLimits(std::uint64_t evaluations, int threads) {
     evaluations_ = evaluations;
@@ -176,7 +173,7 @@ OptimiseGoal OptimiseDialog::goal() const {
 }
 
 void OptimiseDialog::start() {
-    if (!plan_ || worker_.joinable()) return;
+    if (!plan_ || job_) return;
     result_.reset();
     moved_->clear();
     original_->clear();
@@ -185,39 +182,29 @@ void OptimiseDialog::start() {
     accept_->setEnabled(false);
     start_->setEnabled(false);
     cancel_->setEnabled(true);
-    cancelFlag_ = false;
-    done_ = false;
-    progress_.reset();
     OptimiseOptions o;
     o.seconds = seconds_->value();
     o.maxEvaluations = evaluations_;
-    o.threads = threads_ > 0 ? threads_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    o.cancel = &cancelFlag_;
-    o.progress = &progress_;
+    o.threads = searchThreads(threads_);
     originalDuration_ = simulate(plan_->input()).totals.secsGone;
-    started_ = std::chrono::steady_clock::now();
-    worker_ = std::thread([this, o, g = goal()] {
-        pending_ = optimise(*plan_, g, o);
-        done_ = true;
-    });
+    job_ = std::make_unique<OptimiseJob>(*plan_, goal(), o);
     timer_->start();
 }
 
 void OptimiseDialog::cancel() {
-    cancelFlag_ = true;
+    if (job_) job_->cancel();
 }
 
 void OptimiseDialog::reject() {
-    cancelFlag_ = true;
-    if (worker_.joinable()) worker_.join();
+    job_.reset(); // cancels the search and waits for it
     timer_->stop();
     QDialog::reject();
 }
 
 void OptimiseDialog::poll() {
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    showFigures(progress_.snapshot(), elapsed);
-    if (done_) finish();
+    if (!job_) return;
+    showFigures(job_->progress(), job_->elapsedSeconds());
+    if (job_->finished()) finish();
 }
 
 void OptimiseDialog::showFigures(const OptimiseProgress::Snapshot& s, double elapsed) {
@@ -232,10 +219,10 @@ void OptimiseDialog::showFigures(const OptimiseProgress::Snapshot& s, double ela
 
 void OptimiseDialog::finish() {
     timer_->stop();
-    worker_.join();
-    finalElapsed_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-    result_ = std::move(pending_);
-    pending_ = {};
+    result_ = job_->wait();
+    const OptimiseProgress::Snapshot figures = job_->progress();
+    const double elapsed = job_->elapsedSeconds();
+    job_.reset();
     start_->setEnabled(true);
     cancel_->setEnabled(false);
     const OptimiseResult& r = *result_;
@@ -243,7 +230,7 @@ void OptimiseDialog::finish() {
         best_->setText(qs(r.message));
         return;
     }
-    showFigures(progress_.snapshot(), finalElapsed_);
+    showFigures(figures, elapsed);
     best_->setText(dauerText(r.best.totals.secsGone));
     improvement_->setText(qs(durationChangeText(r.best.totals.secsGone - r.original.totals.secsGone)));
     auto side = [](const RunOutcome& out) {

@@ -1,14 +1,12 @@
 #pragma once
 // "Bauliste optimieren": the goal, a time budget, Start and Abbrechen, live figures while the
-// search runs on a worker thread, and at the end the original against the optimised plan with
+// optimisation job runs, and at the end the original against the optimised plan with
 // "Übernehmen" and "Verwerfen". Accepting hands the new order to the session.
+#include "app/OptimiseJob.h"
 #include "optimise/Optimiser.h"
 #include <QDialog>
-#include <atomic>
-#include <chrono>
 #include <memory>
 #include <optional>
-#include <thread>
 
 class QComboBox;
 class QLabel;
@@ -34,7 +32,7 @@ class OptimiseDialog : public QDialog {
     // Tests and the runner-like uses: a fixed evaluation budget and thread count instead of
     // the time budget alone.
     void setSearchLimits(std::uint64_t evaluations, int threads);
-    bool running() const { return worker_.joinable(); }
+    bool running() const { return job_ != nullptr; }
     const std::optional<OptimiseResult>& result() const { return result_; }
     void reject() override; // "Verwerfen", Escape and the close button: stop the search first
 
@@ -69,15 +67,9 @@ class OptimiseDialog : public QDialog {
     std::vector<std::pair<UnitId, std::int64_t>> goalEntries_; // per combo row: unit, occurrence
     std::uint64_t evaluations_ = UINT64_MAX;
     int threads_ = 0;
-    std::atomic<bool> cancelFlag_{false};
-    std::atomic<bool> done_{false};
-    OptimiseProgress progress_;
     std::unique_ptr<RunPlan> plan_;
     std::optional<OptimiseResult> result_;
-    OptimiseResult pending_;
-    std::thread worker_;
-    std::chrono::steady_clock::time_point started_{};
-    double finalElapsed_ = 0;
+    std::unique_ptr<OptimiseJob> job_; // while the search runs
     std::optional<std::int64_t> originalDuration_;
 };
 
