@@ -31,6 +31,16 @@ class PaintWatch : public QObject {
     std::function<void()> painted_;
 };
 
+// The resident memory now, in MiB (Linux).
+double residentMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -39,17 +49,21 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) return 2;
     const qint64 tApp = phase.nsecsElapsed();
+    const double mApp = residentMiB();
     pw::ui::QtPlatform platform;
     pw::Session session(pw::ProgramFolder(argv[1]), platform);
     pw::ui::frmMain window(session);
     const qint64 tWindow = phase.nsecsElapsed();
+    const double mWindow = residentMiB();
     session.startup();
     const qint64 tStartup = phase.nsecsElapsed();
+    const double mStartup = residentMiB();
     window.show();
     const qint64 tShown = phase.nsecsElapsed();
     if (qEnvironmentVariableIsSet("PW_BENCH_PHASES"))
-        std::printf("application %.1f ms, window built %.1f ms, start-up %.1f ms, shown %.1f ms\n",
-                    tApp / 1e6, (tWindow - tApp) / 1e6, (tStartup - tWindow) / 1e6,
+        std::printf("application %.1f ms %.1f MiB, window built %.1f ms %.1f MiB, start-up %.1f ms %.1f MiB, "
+                    "shown %.1f ms\n",
+                    tApp / 1e6, mApp, (tWindow - tApp) / 1e6, mWindow, (tStartup - tWindow) / 1e6, mStartup,
                     (tShown - tStartup) / 1e6);
     if (argc >= 3) {
         session.LoadBauliste(argv[2], true);
@@ -73,7 +87,7 @@ int main(int argc, char** argv) {
         if (painted) return;
         painted = true;
         if (qEnvironmentVariableIsSet("PW_BENCH_PHASES"))
-            std::printf("painted %.1f ms after main\n", phase.nsecsElapsed() / 1e6);
+            std::printf("painted %.1f ms after main, %.1f MiB\n", phase.nsecsElapsed() / 1e6, residentMiB());
         QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     });
     window.installEventFilter(&watch);

@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* kErrorTitle = Simulation::kErrorTitle;
 constexpr const char* kCalendarTitle = "Kalender-Export";
+constexpr const char* kCalendarOverPlan =
+    "Der Kalender kann nicht in die Datei der Bauliste geschrieben werden, die Bauliste ginge verloren...";
 
 // A number as a plain decimal text with a decimal comma (up to 15 significant digits).
 std::string plainNumber(double v) {
@@ -543,7 +545,9 @@ void Session::mnu_DateiNeu_Click() {
     labels_.Punkte = "0";
     schedule_.clear();
     plan_.setStartState(StartState{});
+    plan_.setTargets({});
     planFileName_.clear();
+    planPath_.clear();
     clearList();
     panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
     panels_.z[static_cast<std::size_t>(Panel::Einstellungen)] = ++zCounter_;
@@ -559,7 +563,7 @@ void Session::SaveBauliste(const std::string& fileName) {
     if (running_) return;
     bool saved = false;
     try {
-        saved = writePlanFile(fileName, plan_.toData());
+        saved = savePlanFile(fileName, plan_.toData()) == OutputStatus::Written;
     } catch (const std::bad_alloc&) {
         saved = false; // out of memory is a failed save, the plan stays as it is
     }
@@ -567,7 +571,7 @@ void Session::SaveBauliste(const std::string& fileName) {
     if (!saved)
         showCritical("Die Bauliste konnte nicht gespeichert werden...");
     else
-        planFileName_ = fileNamePart(fileName);
+        rememberPlanFile(fileName);
 }
 
 // A load starts a fresh history. An item that is no entry stops it with the entries so far.
@@ -599,12 +603,21 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
         return false;
     }
     title_ = std::string(kBaseTitle) + "      ( " + fileNamePart(fileName) + " )";
-    planFileName_ = fileNamePart(fileName);
+    rememberPlanFile(fileName);
     notify(ChangedAll);
     return Simulate(silent);
 }
 
 // ---- calendar ----
+
+void Session::rememberPlanFile(const std::string& path) {
+    planFileName_ = fileNamePart(path);
+    planPath_ = path;
+}
+
+bool Session::isPlanFile(const std::string& path) const {
+    return isSameFile(path, planPath_);
+}
 
 std::optional<std::int64_t> Session::calendarAlarmLead() const {
     const auto lead = parseWholeKey(alarms_.comb_Before);
@@ -634,9 +647,14 @@ bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t
     if (followPending_) runFollow();
     const RunOutcome* out = lastOutcome();
     if (!out) return false;
+    // The calendar is no plan: written over the plan it comes from, it would lose that plan.
+    if (isPlanFile(path)) {
+        showCritical(kCalendarOverPlan);
+        return false;
+    }
     const CalendarFile file =
         runCalendar(lastPlan_, *out, plan_.previewUnits(), planFileName_, alarmLead, withSleep, stampUtc);
-    if (!writeFileAtomically(path, file.bytes)) {
+    if (writeOutputFile(path, file.bytes) != OutputStatus::Written) {
         showCritical("Der Kalender konnte nicht gespeichert werden...");
         return false;
     }

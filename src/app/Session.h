@@ -177,6 +177,8 @@ class Session {
     // The planet the plan starts from. Clear keeps it (it is the planet, not the list); "&Neu"
     // returns to the empty planet. Setting it numbers the list's entries again.
     const StartState& startState() const { return plan_.startState(); }
+    // The target the plan is composed for ([Ziel] of its file); empty when it has none.
+    const std::vector<Target>& targets() const { return plan_.targets(); }
     void setStartState(const StartState& start);
     // The dialog's OK: false (and a message naming the wrong field) when a text is not valid.
     bool applyStartStateForm(const StartStateForm& form);
@@ -222,6 +224,9 @@ class Session {
     std::optional<std::int64_t> calendarAlarmLead() const;
     // The file name the calendar's UIDs are made from: the plan last loaded or saved.
     const std::string& planFileName() const { return planFileName_; }
+    // True when path is the plan file last loaded or saved (however it is spelled): an export
+    // must not replace it.
+    bool isPlanFile(const std::string& path) const;
 
     // ---- start-up and shutdown ----
     void startup();
@@ -267,6 +272,7 @@ class Session {
     std::string savesFolder() const;
 
   private:
+    void rememberPlanFile(const std::string& path);
     void notify(unsigned changes);
     void playRunMessages(const std::vector<RunMessage>& messages);
     void forgetRun();
@@ -302,6 +308,7 @@ class Session {
     std::vector<DateTime> alarmMoments_; // the starts of the last press of "Simulation starten"
     bool foldRunMessages_ = true;
     std::string planFileName_;
+    std::string planPath_; // as given to the load or save
     SettingsInputs settings_;
     SpecialInputs special_;
     PanelState panels_;

@@ -18,10 +18,14 @@ constexpr std::array kFlags{
     // The search for a quicker order
     RunnerFlag{"--optimise", "SEKUNDEN", "sucht so lange eine schnellere Reihenfolge (0: ohne Zeitgrenze)"},
     RunnerFlag{"--goal", "ZIEL", "dauer (Vorgabe) oder entry:CODE:K, das Ende des K-ten CODE"},
+    // The composition of a whole list for a target
+    RunnerFlag{"--compose", "SEKUNDEN", "stellt so lange die Bauliste für --target zusammen"},
+    RunnerFlag{"--target", "CODE:K,...",
+               "mit --compose: Stufe oder Anzahl K je CODE, Startzustand mitgezählt"},
     RunnerFlag{"--seed", "S", "Startwert des Zufalls (Vorgabe 1)"},
     RunnerFlag{"--threads", "N", "so viele Threads, 1 bis 64 (Vorgabe: alle Kerne)"},
     RunnerFlag{"--evaluations", "N", "höchstens N Bewertungen"},
-    RunnerFlag{"--out", "AUS.pwf", "mit --optimise: die Datei für die neue Reihenfolge"},
+    RunnerFlag{"--out", "AUS.pwf", "mit --optimise oder --compose: die Datei für die neue Bauliste"},
     // The runner itself
     RunnerFlag{"--help", "", "zeigt diese Hilfe"},
 };
@@ -41,11 +45,13 @@ const RunnerFlag* runnerFlag(std::string_view name) {
 }
 
 std::string runnerUsage() {
-    std::string out = "Aufruf: planwerk-sim [OPTION ...] DATEI.pwf\n"
-                      "       planwerk-sim --optimise SEKUNDEN --out AUS.pwf [OPTION ...] DATEI.pwf\n"
-                      "       planwerk-sim --help\n"
-                      "\n"
-                      "Optionen:\n";
+    std::string out =
+        "Aufruf: planwerk-sim [OPTION ...] DATEI.pwf\n"
+        "       planwerk-sim --optimise SEKUNDEN --out AUS.pwf [OPTION ...] DATEI.pwf\n"
+        "       planwerk-sim --compose SEKUNDEN --target CODE:K[,...] --out AUS.pwf [OPTION ...] DATEI.pwf\n"
+        "       planwerk-sim --help\n"
+        "\n"
+        "Optionen:\n";
     for (const RunnerFlag& f : kFlags) {
         std::string head = "  " + std::string(f.name);
         if (!f.value.empty()) head += " " + std::string(f.value);

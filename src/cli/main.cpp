@@ -1,5 +1,7 @@
 // planwerk-sim: loads a plan as the menu's load command does, runs it, prints the schedule; with
-// --optimise it searches a better order and writes it as a new plan file.
+// --optimise it searches a better order and writes it as a new plan file, with --compose it
+// composes the whole list for a target.
+#include "app/ComposeJob.h"
 #include "app/OptimiseJob.h"
 #include "app/PlanRun.h"
 #include "cli/FactsReport.h"
@@ -116,6 +118,22 @@ int usage() {
     return 2;
 }
 
+// The one line on standard error for an output that was not written; exit status 2.
+int outputFailed(const char* what, const std::string& path, pw::OutputStatus status) {
+    switch (status) {
+    case pw::OutputStatus::NoReader:
+        std::cerr << "planwerk-sim: " << what << ", niemand liest aus der FIFO: " << path << '\n';
+        break;
+    case pw::OutputStatus::Refused:
+        std::cerr << "planwerk-sim: " << what << ", weder Datei noch Gerät: " << path << '\n';
+        break;
+    default:
+        std::cerr << "planwerk-sim: " << what << ": " << path << '\n';
+        break;
+    }
+    return 2;
+}
+
 // The system clock in UTC as a moment of the program's calendar.
 pw::DateTime utcNow() {
     const auto sinceEpoch =
@@ -186,6 +204,35 @@ std::string dauer(std::int64_t secs) {
                            "s", "dd(0)hh:mm:ss", "d");
 }
 
+// «12,3 %» of `whole`
+std::string percentText(std::int64_t part, std::int64_t whole) {
+    if (whole <= 0) return "0 %";
+    const auto tenths = static_cast<std::int64_t>(
+        std::llround(1000.0 * static_cast<double>(part) / static_cast<double>(whole)));
+    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " %";
+}
+
+// A copy of the input (every setting, sleep period and section it holds) with a new build list
+// (and target), written once. Exit status 0 written, 2 not readable or writable.
+int writeResult(const std::string& file, const std::string& out, const std::vector<pw::PlanEntry>& entries,
+                const std::vector<pw::Target>* targets) {
+    std::optional<pw::PlanData> data = pw::readPlanFile(file);
+    const std::optional<std::string> bytes = pw::readWholeFile(file);
+    if (!data || !bytes) {
+        std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
+        return 2;
+    }
+    data->items.clear();
+    for (const pw::PlanEntry& e : entries)
+        data->items.push_back(pw::tagOf(e));
+    if (targets) data->targets = *targets;
+    // One write of the finished file: a kill leaves the previous OUT, never a copy of the input.
+    const pw::OutputStatus written = pw::writePlanFileOver(out, *bytes, *data);
+    if (written != pw::OutputStatus::Written) return outputFailed("Datei nicht schreibbar", out, written);
+    std::cout << "Geschrieben: " << out << '\n';
+    return 0;
+}
+
 // The plan as loaded, the search, the new file: a copy of the input (every setting, sleep
 // period and section it holds) with the build list's items in the new order.
 int runOptimise(const OptimiseArgs& a, const std::string& file) {
@@ -221,21 +268,60 @@ int runOptimise(const OptimiseArgs& a, const std::string& file) {
     for (const pw::MovedEntry& m : r.moved)
         std::cout << "  " << m.text << '\n';
 
-    std::optional<pw::PlanData> data = pw::readPlanFile(file);
-    const std::optional<std::string> bytes = pw::readWholeFile(file);
-    if (!data || !bytes) {
-        std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
-        return 2;
+    return writeResult(file, a.out, r.entries, nullptr);
+}
+
+// The target composed from the plan's start state, settings and sleep periods; the new file is
+// the input with the composed list and the target. The input's own list may be empty.
+int runCompose(const OptimiseArgs& a, const std::vector<pw::Target>& targets, const std::string& file) {
+    pw::Plan loaded;
+    if (pw::loadPlanFile(file, loaded) != pw::LoadStop::None) {
+        std::cout << "[" << pw::Simulation::kErrorTitle << "] " << pw::kLoadFailed << '\n';
+        return 1;
     }
-    data->items.clear();
-    for (const pw::PlanEntry& e : r.entries)
-        data->items.push_back(pw::tagOf(e));
-    if (!pw::writeFileAtomically(a.out, *bytes) || !pw::writePlanFile(a.out, *data)) {
-        std::cerr << "planwerk-sim: Datei nicht schreibbar: " << a.out << '\n';
-        return 2;
+    const std::optional<pw::RunPlan> plan = loaded.settingsPlan();
+    if (!plan) {
+        const pw::RunStop why = pw::Simulation::readTemperature(loaded.settings().tempMax)
+                                    ? pw::RunStop::Date
+                                    : pw::RunStop::Temperature;
+        std::cout << "[" << pw::Simulation::kErrorTitle << "] " << pw::runStopMessage(why) << '\n';
+        return 1;
     }
-    std::cout << "Geschrieben: " << a.out << '\n';
-    return 0;
+    pw::ComposeOptions o;
+    o.seed = a.seed;
+    o.threads = pw::searchThreads(a.threads);
+    o.seconds = a.seconds;
+    o.maxEvaluations = a.evaluations ? *a.evaluations : UINT64_MAX;
+    pw::ComposeJob job(*plan, targets, o);
+    const pw::ComposeResult& r = job.wait();
+    if (!r.ok) {
+        std::cout << r.message << '\n';
+        return 1;
+    }
+    std::cout << "Ziel: " << pw::targetsText(targets) << '\n';
+    if (r.metByStart) {
+        std::cout << "Das Ziel ist im Startzustand schon erreicht: die Bauliste bleibt leer.\n";
+        return writeResult(file, a.out, {}, &targets);
+    }
+    const std::int64_t d = r.outcome.totals.secsGone;
+    std::cout << "Dauer: " << dauer(d) << "  (" << r.entries.size() << " Einträge)\n";
+    if (r.requirementDuration)
+        std::cout << "Nur die Voraussetzungen: " << dauer(*r.requirementDuration) << "  ("
+                  << r.requirement.size() << " Einträge, "
+                  << pw::durationChangeText(d - *r.requirementDuration) << ")\n";
+    const std::int64_t gap = std::max<std::int64_t>(0, d - r.bound);
+    std::cout << "Untere Schranke: " << dauer(r.bound) << "  (Abstand höchstens " << dauer(gap) << ", "
+              << percentText(gap, d) << ")\n";
+    std::cout << "Bewertungen: " << r.evaluations
+              << (r.proven ? "  (bewiesen: keine Liste endet früher)" : "")
+              << (r.cancelled ? "  (abgebrochen)" : "") << '\n';
+    if (!r.economy.empty()) std::cout << "Wirtschaft:\n";
+    for (const pw::EconomyEntry& e : r.economy)
+        std::cout << "  " << e.text << '\n';
+    if (!r.limits.empty()) std::cout << "Begrenzt durch:\n";
+    for (const std::string& l : r.limits)
+        std::cout << "  " << l << '\n';
+    return writeResult(file, a.out, r.entries, &targets);
 }
 
 } // namespace
@@ -245,6 +331,8 @@ int main(int argc, char** argv) {
     std::string file, ics;
     std::optional<std::int64_t> alarm = 10;
     OptimiseArgs opt;
+    bool composeOn = false;
+    std::optional<std::vector<pw::Target>> targets;
     bool goalSeen = false, seedSeen = false, threadsSeen = false;
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]) == "--help") {
@@ -266,11 +354,19 @@ int main(int argc, char** argv) {
             alarmGiven = true, ++i;
         } else if (a == "--sleep-events" && !sleepEvents) {
             sleepEvents = true;
-        } else if (a == "--optimise" && !opt.on && hasValue) {
+        } else if ((a == "--optimise" || a == "--compose") && !opt.on && hasValue) {
             const auto s = seconds(argv[++i]);
             if (!s) return usage();
             opt.on = true;
+            composeOn = a == "--compose";
             opt.seconds = *s;
+        } else if (a == "--target" && !targets && hasValue) {
+            const pw::TargetParse t = pw::parseTargets(argv[++i]);
+            if (!t.targets) {
+                std::cerr << "planwerk-sim: " << t.error << '\n';
+                return 2;
+            }
+            targets = t.targets;
         } else if (a == "--goal" && !goalSeen && hasValue) {
             const auto g = goalOf(argv[++i]);
             if (!g) return usage();
@@ -303,12 +399,28 @@ int main(int argc, char** argv) {
     // The search's options belong to --optimise, which needs --out and prints no report.
     const bool searchOptions = goalSeen || seedSeen || threadsSeen || opt.evaluations || !opt.out.empty();
     if (opt.on ? (tsv || facts || !ics.empty() || opt.out.empty()) : searchOptions) return usage();
+    // A target belongs to --compose, which needs one and has no --goal.
+    if (targets && !composeOn) {
+        std::cerr << "planwerk-sim: --target gilt nur mit --compose\n";
+        return 2;
+    }
+    if (composeOn && (!targets || goalSeen)) return usage();
+    if (composeOn && !(opt.seconds > 0) && !opt.evaluations) {
+        std::cerr << "planwerk-sim: --compose 0 braucht --evaluations: sonst endet die Suche nie\n";
+        return 2;
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec) || !std::ifstream(file, std::ios::binary)) {
         std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
         return 2;
     }
+    if (composeOn) return runCompose(opt, *targets, file);
     if (opt.on) return runOptimise(opt, file);
+    // Only a plan may replace the plan it comes from (--out); a calendar over it would lose it.
+    if (!ics.empty() && pw::isSameFile(ics, file)) {
+        std::cerr << "planwerk-sim: Der Kalender würde die Bauliste überschreiben: " << ics << '\n';
+        return 2;
+    }
 
     pw::FileRun r = pw::runFile(file, false);
     // The calendar only of a run that went through; its messages go into the report.
@@ -316,13 +428,13 @@ int main(int argc, char** argv) {
         const pw::CalendarFile calendar =
             pw::runCalendar(r.run.plan, r.run.outcome, r.plan.previewUnits(),
                             file.substr(file.find_last_of('/') + 1), alarm, sleepEvents, utcNow());
-        if (!pw::writeFileAtomically(ics, calendar.bytes)) {
+        const pw::OutputStatus written = pw::writeOutputFile(ics, calendar.bytes);
+        if (written != pw::OutputStatus::Written) {
             if (!tsv && !facts) sayMessages(r.messages);
             if (!tsv && !facts)
                 std::cout << "[" << pw::Simulation::kErrorTitle
                           << "] Der Kalender konnte nicht gespeichert werden...\n";
-            std::cerr << "planwerk-sim: Kalender nicht schreibbar: " << ics << '\n';
-            return 2;
+            return outputFailed("Kalender nicht schreibbar", ics, written);
         }
         if (calendar.leftOut > 0)
             r.messages.push_back(

@@ -277,33 +277,33 @@ WaitAnswer Unit::readinessAnswer(const Costs& c) const {
     case BusyCheck::None:
         break;
     case BusyCheck::ShipyardQueue:
-        if (g_->SecsGone < g_->WerftFertigBei) return {kBuildingBusy, WaitCause::Queue};
+        if (g_->SecsGone < g_->WerftFertigBei) return {kBuildingBusy, WaitCause::Queue, 0, true};
         break;
     case BusyCheck::ResearchQueue:
-        if (g_->SecsGone < g_->ForschungFertigBei) return {kBuildingBusy, WaitCause::Queue};
+        if (g_->SecsGone < g_->ForschungFertigBei) return {kBuildingBusy, WaitCause::Queue, 0, true};
         break;
     case BusyCheck::LabUpgrading:
-        if (u[UnitId::Forschungslabor].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading};
+        if (u[UnitId::Forschungslabor].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading, 0, true};
         break;
     case BusyCheck::ShipyardUpgrading:
-        if (u[UnitId::RaumschiffWerft].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading};
+        if (u[UnitId::RaumschiffWerft].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading, 0, true};
         break;
     }
     for (std::uint8_t i = 0; i < kind_->prereqCount; ++i) {
         const Requirement& r = kind_->prereqs[i];
-        if (u[r.unit].GetStufe() < r.level) return {kNotPossible, WaitCause::Requirement};
+        if (u[r.unit].GetStufe() < r.level) return {kNotPossible, WaitCause::Requirement, 0, true};
     }
     if (c.deuterium > 0) {
         switch (kind_->deut) {
         case DeutCheck::PlantAndMine:
             if (u[UnitId::SolarKraftWerk].GetStufe() == 0 && u[UnitId::DeuteriumMine].GetStufe() == 0)
-                return {kNoDeuteriumSource, WaitCause::Requirement};
+                return {kNoDeuteriumSource, WaitCause::Requirement, 0, true};
             break;
         case DeutCheck::ProductionRobo:
-            if (g_->DeuteriumProStunde == Currency{}) return {kNotPossible, WaitCause::Requirement};
+            if (g_->DeuteriumProStunde == Currency{}) return {kNotPossible, WaitCause::Requirement, 0, true};
             break;
         case DeutCheck::ProductionLab:
-            if (g_->DeuteriumProStunde == Currency{}) return {kBuildingBusy, WaitCause::Requirement};
+            if (g_->DeuteriumProStunde == Currency{}) return {kBuildingBusy, WaitCause::Requirement, 0, true};
             break;
         }
     }
@@ -365,7 +365,7 @@ std::int64_t Unit::applySleepPeriods(std::int64_t wait) const {
 WaitAnswer Unit::waitingTime() {
     const Costs c{KostenMetall(kOwnLevel), KostenKristall(kOwnLevel), KostenDeuterium(kOwnLevel)};
     if (const WaitAnswer fixed = readinessAnswer(c); fixed.seconds != 0) return fixed;
-    if (shortWithoutIncome(c)) return {kNotPossible, WaitCause::Resources};
+    if (shortWithoutIncome(c)) return {kNotPossible, WaitCause::Resources, 0, true};
     const std::int64_t wait = resourceWait(c);
     const std::int64_t moved = applySleepPeriods(wait);
     return {moved, moved != wait ? WaitCause::Sleep : WaitCause::Resources, wait};

@@ -20,6 +20,8 @@ struct WaitAnswer {
     WaitCause cause = WaitCause::Resources;
     // With WaitCause::Sleep: the wait for the resources before a sleep period moved it.
     std::int64_t resourceSeconds = 0;
+    // One of the fixed answers (no deuterium source, busy, not possible), not a computed wait.
+    bool fixed = false;
 };
 
 class Unit {

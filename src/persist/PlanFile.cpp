@@ -2,6 +2,7 @@
 #include "buildlist/BuildList.h"
 #include "persist/Ini.h"
 #include "persist/StartStateSection.h"
+#include "persist/TargetSection.h"
 #include "util/AtomicFile.h"
 #include "util/DateTime.h"
 #include "util/Nuetzliches.h"
@@ -43,8 +44,10 @@ std::optional<PlanData> readPlanFile(const std::string& path) {
     const auto items = wholeKey(doc, "Bauliste", "ItemCount", 0, kMaxCount);
     const auto sleeps = wholeKey(doc, "Schlafzeiten", "ItemCount", 0, kMaxCount);
     auto start = readStartStateSection(doc);
-    if (!klick || !showDesc || !items || !sleeps || !start) return std::nullopt;
+    auto targets = readTargetSection(doc);
+    if (!klick || !showDesc || !items || !sleeps || !start || !targets) return std::nullopt;
     plan.startState = *start;
+    plan.targets = std::move(*targets);
 
     plan.klickPuffer = static_cast<std::int32_t>(*klick);
     plan.showDesc = *doc.get("Einstellungen", "ShowDesc");
@@ -95,22 +98,38 @@ void setPlan(IniDocument& doc, const PlanData& plan) {
     // that never used it keeps the bytes of a file without it.
     if (!plan.startState.isEmptyPlanet() || doc.hasSection(kStartStateSection))
         writeStartStateSection(doc, plan.startState);
+    if (!plan.targets.empty() || doc.hasSection(kTargetSection)) writeTargetSection(doc, plan.targets);
 }
 
-} // namespace
-
-bool writePlanFile(const std::string& path, const PlanData& plan) {
-    IniDocument doc = IniDocument::load(path);
+// The plan's keys set over doc's content. Where the old file's other lines and keys cannot stay
+// within what the reader takes, the plan is written alone rather than into a file that could not
+// be read back.
+std::optional<std::string> planBytesOver(IniDocument doc, const PlanData& plan) {
     setPlan(doc, plan);
     std::optional<std::string> bytes = doc.boundedBytes();
-    // The old file's other lines and keys cannot stay within what the reader takes: the plan
-    // is written alone rather than into a file that could not be read back.
     if (!bytes) {
         IniDocument fresh;
         setPlan(fresh, plan);
         bytes = fresh.boundedBytes();
     }
+    return bytes;
+}
+
+} // namespace
+
+bool writePlanFile(const std::string& path, const PlanData& plan) {
+    const std::optional<std::string> bytes = planBytesOver(IniDocument::load(path), plan);
     return bytes && writeFileAtomically(path, *bytes);
+}
+
+OutputStatus savePlanFile(const std::string& path, const PlanData& plan) {
+    const std::optional<std::string> bytes = planBytesOver(IniDocument::load(path), plan);
+    return bytes ? writeOutputFile(path, *bytes) : OutputStatus::Failed;
+}
+
+OutputStatus writePlanFileOver(const std::string& path, std::string_view base, const PlanData& plan) {
+    const std::optional<std::string> bytes = planBytesOver(IniDocument::parse(base), plan);
+    return bytes ? writeOutputFile(path, *bytes) : OutputStatus::Failed;
 }
 
 bool writeFreshPlanFile(const std::string& path, const PlanData& plan) {

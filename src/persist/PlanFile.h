@@ -1,11 +1,14 @@
 #pragma once
 // Plan files (.pwf): the settings of the settings panel, the build list and the sleep periods
 // in one INI file. Reading checks the whole file before anything is applied.
+#include "compose/Target.h"
 #include "model/StartState.h"
 #include "sleep/SleepEditor.h"
+#include "util/AtomicFile.h"
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pw {
@@ -19,7 +22,8 @@ struct PlanData {
     bool speedfaktorX2 = false;
     std::vector<std::string> items; // build-list tags, in order
     std::vector<SleepRow> sleepRows;
-    StartState startState; // [Startzustand]; a file without it starts from the empty planet
+    StartState startState;       // [Startzustand]; a file without it starts from the empty planet
+    std::vector<Target> targets; // [Ziel]; none in a file without it
 };
 
 // Item_001 ... Item_999, Item_1000
@@ -32,9 +36,16 @@ std::optional<PlanData> readPlanFile(const std::string& path);
 // Writes every key over the file's previous content, leaving other keys (a longer list's
 // surplus entries) as they were; the file is replaced crash-safely in one step. The start state
 // is written only when it is not the empty planet or the file has the section already, so a
-// plan that never used it keeps the bytes of a file without it. Where keeping the other keys
-// would make a file over the reader's budget, only the plan is written.
+// plan that never used it keeps the bytes of a file without it; the target likewise. Where keeping the other
+// keys would make a file over the reader's budget, only the plan is written.
 bool writePlanFile(const std::string& path, const PlanData& plan);
+// writePlanFile for a file the user named (the save dialog): a device or FIFO at path is
+// written through, never replaced (writeOutputFile).
+OutputStatus savePlanFile(const std::string& path, const PlanData& plan);
+// A new plan file made from another one in one write: base (the bytes of the plan it comes from,
+// every section and key of it) with plan's keys set over them, written to path as
+// writeOutputFile does. A kill leaves path as it was or the finished file, never a copy of base.
+OutputStatus writePlanFileOver(const std::string& path, std::string_view base, const PlanData& plan);
 // The plan alone, without reading what stands at path: the last save when memory ran out.
 bool writeFreshPlanFile(const std::string& path, const PlanData& plan);
 

@@ -124,6 +124,7 @@ bool Plan::replay(const PlanData& data) {
     setTempMax(data.tempMax);
     setShowDesc(data.showDesc);
     setSleepRows(data.sleepRows);
+    targets_ = data.targets;
     for (const std::string& item : data.items) {
         if (const auto id = unitByCode(item))
             list_.append(*id, preview_->units);
@@ -149,6 +150,7 @@ PlanData Plan::toData() const {
     data.items = list_.tags();
     data.sleepRows = sleepRows_;
     data.startState = startState_;
+    data.targets = targets_;
     return data;
 }
 
@@ -163,6 +165,11 @@ RunStop Plan::check() const {
 
 std::optional<RunPlan> Plan::runPlan() const {
     if (check() != RunStop::None) return std::nullopt;
+    return settingsPlan();
+}
+
+std::optional<RunPlan> Plan::settingsPlan() const {
+    if (!Simulation::readTemperature(settings_.tempMax) || !startMoment()) return std::nullopt;
     RunPlan plan;
     plan.entries = list_.planEntries();
     plan.start = *startMoment();

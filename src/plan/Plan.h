@@ -75,6 +75,9 @@ class Plan {
     const PlanSettings& settings() const { return settings_; }
     const StartState& startState() const { return startState_; }
     const std::vector<SleepRow>& sleepRows() const { return sleepRows_; }
+    // The target the plan is composed for ([Ziel]); empty when it has none.
+    const std::vector<Target>& targets() const { return targets_; }
+    void setTargets(std::vector<Target> targets) { targets_ = std::move(targets); }
     const SleepPeriods& sleepPeriods() const { return sleepPeriods_; }
     // The units and state the previews ask (factor column, palette hints, costs): the planet's
     // temperature follows the last valid temperature text, the speed factor the check box.
@@ -105,6 +108,9 @@ class Plan {
     RunStop check() const;
     // The inputs of a run; nullopt when check() fails.
     std::optional<RunPlan> runPlan() const;
+    // The same for any list, also an empty one (what a composition starts from); nullopt when
+    // the temperature or the date is no valid text.
+    std::optional<RunPlan> settingsPlan() const;
     PlanOutcome run(RunOptions options = RunOptions{true}) const;
 
     // ---- edits at the end (the drop, "Add Event", the loader check nothing else) ----
@@ -136,6 +142,7 @@ class Plan {
     StartState startState_;
     std::vector<SleepRow> sleepRows_;
     SleepPeriods sleepPeriods_;
+    std::vector<Target> targets_;
     std::unique_ptr<Preview> preview_;
 };
 

@@ -114,6 +114,10 @@ struct RunOutcome {
     std::vector<std::int64_t> finishSecond; // per entry (list order): the run's clock at its finish
     std::vector<RunNote> notes;
     RunTotals totals;
+    // Starts whose moment came from a fixed answer of the waiting time (no deuterium source,
+    // a busy building, a missing requirement, a resource nothing produces) that no later event
+    // asked again: the entry started when that answer said, not when it became possible.
+    std::uint32_t fixedAnswerStarts = 0;
     // Some stock went below 0 after a start.
     bool negativeStocks() const {
         for (const RunNote& n : notes)

@@ -45,6 +45,8 @@ struct Simulation::Work {
     std::uint32_t nextEntry = 0; // the next entry to take up
     std::int64_t startTime = 0;
     std::int64_t queueFreeTime = 0;
+    // The pending start's moment was set by a fixed answer of its waiting time.
+    bool pendingFixed = false;
     // Queue jobs of the start state are events after the entries: entryCount + 0, 1, 2.
     std::array<UnitId, 3> jobUnit{};
 
@@ -68,6 +70,7 @@ struct Simulation::Work {
         EventList::Saved events;
         std::int64_t startTime = 0, queueFreeTime = 0;
         std::size_t notes = 0;
+        std::uint32_t fixedAnswerStarts = 0;
     };
     std::vector<Checkpoint> checkpoints; // by entry / kCheckpointEvery
     bool saving = false;                 // this run keeps checkpoints
@@ -163,6 +166,7 @@ void Simulation::Work::reset() {
     }
     events.ResetEvents();
     nextEntry = 0;
+    pendingFixed = false;
     waitMark = 0;
     waitCause = WaitCause::Resources;
     sleepAfter = false;
@@ -172,6 +176,7 @@ void Simulation::Work::reset() {
     o.schedule.reserve(entryCount);
     o.finishSecond.assign(entryCount, 0);
     o.notes.clear();
+    o.fixedAnswerStarts = 0;
     o.facts.entries.clear();
     o.facts.segments.clear();
     o.facts.states.clear();
@@ -292,6 +297,7 @@ void Simulation::Work::saveCheckpoint() {
     c.startTime = startTime;
     c.queueFreeTime = queueFreeTime;
     c.notes = out->notes.size();
+    c.fixedAnswerStarts = out->fixedAnswerStarts;
 }
 
 // False when this run must start from the beginning.
@@ -320,6 +326,7 @@ bool Simulation::Work::resumeFromCheckpoint() {
     startTime = c.startTime;
     queueFreeTime = c.queueFreeTime;
     out->notes.resize(c.notes);
+    out->fixedAnswerStarts = c.fixedAnswerStarts;
     nextEntry = static_cast<std::uint32_t>(k * kCheckpointEvery);
     out->schedule.resize(nextEntry); // the entries before it have started, in list order
     step = c.step;
@@ -335,6 +342,8 @@ bool Simulation::Work::resumeFromCheckpoint() {
 
 void Simulation::Work::processStart(std::int64_t timeStep, const Event& e) {
     if (facts) closeWait(e.time);
+    if (pendingFixed) ++out->fixedAnswerStarts;
+    pendingFixed = false;
     PasstimeAll(timeStep, true);
     const PlanEntry& entry = in->entries[e.entry];
     if (entry.isUnit()) {
@@ -447,6 +456,9 @@ void Simulation::Work::recomputePending() {
     } else {
         startTime = g.SecsGone;
     }
+    // No deuterium source starts the entry without a look at the stocks, whatever the queue says.
+    pendingFixed =
+        entry.isUnit() && w.fixed && (w.seconds == Unit::kNoDeuteriumSource || startTime >= queueFreeTime);
     events.setTime(p, std::max(startTime, queueFreeTime));
     if (facts) {
         closeWait(g.SecsGone);

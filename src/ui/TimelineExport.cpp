@@ -42,7 +42,8 @@ QByteArray timelineSvg(const TimelineView& view) {
 
 bool exportTimeline(const TimelineView& view, const QString& path, bool svg) {
     const QByteArray bytes = svg ? timelineSvg(view) : timelinePng(view);
-    return !bytes.isEmpty() && writeFileAtomically(path.toStdString(), bytes.toStdString());
+    return !bytes.isEmpty() &&
+           writeOutputFile(path.toStdString(), bytes.toStdString()) == OutputStatus::Written;
 }
 
 } // namespace pw::ui

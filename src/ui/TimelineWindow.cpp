@@ -197,6 +197,13 @@ void TimelineWindow::exportPicture(bool svg) {
     const std::string name =
         platform_.chooseSaveFile(savesFolder_, svg ? "(*.svg) SVG-Grafik|*.svg" : "(*.png) PNG-Bild|*.png");
     if (name.empty()) return;
+    if (isPlanFile_ && isPlanFile_(name)) {
+        platform_.message(
+            "Das Bild kann nicht in die Datei der Bauliste geschrieben werden, die Bauliste ginge "
+            "verloren...",
+            kTitle, MsgIcon::Critical);
+        return;
+    }
     if (!exportTimeline(*view_, qs(name), svg))
         platform_.message("Das Bild konnte nicht gespeichert werden...", kTitle, MsgIcon::Critical);
 }

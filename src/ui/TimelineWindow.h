@@ -31,6 +31,10 @@ class TimelineWindow : public QMainWindow {
                    std::function<LastRun()> lastRun, QWidget* parent = nullptr);
     ~TimelineWindow() override;
 
+    // Tells whether a path is the plan file itself, which an export must not replace.
+    void setPlanFileCheck(std::function<bool(const std::string&)> isPlanFile) {
+        isPlanFile_ = std::move(isPlanFile);
+    }
     // Reads the last run again (after every run of the session).
     void refresh();
     // Selection from the build list or the schedule: no signal.
@@ -65,6 +69,7 @@ class TimelineWindow : public QMainWindow {
     std::optional<PlanRun> other_;
     std::string otherName_;
     std::vector<int> tableEntries_; // the current plan's entry of each table row
+    std::function<bool(const std::string&)> isPlanFile_;
 };
 
 } // namespace pw::ui

@@ -30,6 +30,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QThreadPool>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <array>
@@ -75,6 +77,11 @@ class frmMain::ViewLink : public SessionView {
 };
 
 frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<ViewLink>(*this)) {
+    // The painter splits large fills among the global thread pool's threads; starting a
+    // thread for every core costs more at the first paint than the fills it shares. One
+    // thread until the window has been painted, then the pool's own size again.
+    startThreads_ = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     setObjectName(QStringLiteral("frmMain"));
     setFont(windowFont());
     setWindowIcon(readIcon(qs(session_.folder().readPath("img/icon.ico"))));
@@ -129,6 +136,7 @@ frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<V
 }
 
 frmMain::~frmMain() {
+    if (startThreads_ > 0) QThreadPool::globalInstance()->setMaxThreadCount(startThreads_);
     session_.setView(nullptr);
 }
 
@@ -260,6 +268,16 @@ void frmMain::renderPanels() {
     layoutArea();
 }
 
+bool frmMain::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && startThreads_ > 0) {
+        // The children are painted in the same pass; the pool grows back after it.
+        QTimer::singleShot(0, this,
+                           [n = startThreads_] { QThreadPool::globalInstance()->setMaxThreadCount(n); });
+        startThreads_ = 0;
+    }
+    return QMainWindow::event(event);
+}
+
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (bauliste_) layoutArea();
@@ -384,6 +402,7 @@ void frmMain::openTimelineWindow() {
                 return TimelineWindow::LastRun{session_.lastPlan(), session_.lastOutcome()};
             },
             this);
+        timeline_->setPlanFileCheck([this](const std::string& path) { return session_.isPlanFile(path); });
         connect(timeline_, &TimelineWindow::entrySelected, this, &frmMain::selectEverywhere);
         auto* list = findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste"));
         auto* schedule = findChild<QTreeWidget*>(QStringLiteral("LV_Bauzeiten"));

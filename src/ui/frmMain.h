@@ -41,6 +41,7 @@ class frmMain : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void buildMenus();
@@ -76,7 +77,8 @@ class frmMain : public QMainWindow {
     bool shutDown_ = false;
     QFrame* topLine_ = nullptr;
     QFrame* rest_ = nullptr;
-    int panelStrip_ = 0; // the height of the open panels' row, 0 while none is open
+    int startThreads_ = 0; // the thread pool's size, bounded until the first paint is done
+    int panelStrip_ = 0;   // the height of the open panels' row, 0 while none is open
 };
 
 } // namespace pw::ui

@@ -1,4 +1,5 @@
 #include "util/AtomicFile.h"
+#include "util/Budgets.h"
 #include "util/FileRead.h"
 
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,7 +107,80 @@ void syncFolder(const std::string& path) {
     ::close(dir);
 }
 
+// A reader that goes away must fail the write, not end the process with SIGPIPE: the signal is
+// blocked while writing and a pending one is taken back before it is unblocked.
+class PipeSignalHeld {
+  public:
+    PipeSignalHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigpending(&pendingBefore_);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~PipeSignalHeld() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (sigismember(&pending, SIGPIPE) && !sigismember(&pendingBefore_, SIGPIPE)) {
+            const timespec zero{};
+            sigtimedwait(&pipe_, nullptr, &zero);
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+  private:
+    sigset_t pipe_{}, old_{}, pendingBefore_{};
+};
+
+// Non-blocking writes, waiting for room as long as the other side keeps taking bytes.
+bool writeThroughAll(int fd, const std::string& bytes) {
+    const PipeSignalHeld held;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+        pollfd p{fd, POLLOUT, 0};
+        const int ready = ::poll(&p, 1, budget::kOutputStallMilliseconds);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
+    }
+    return true;
+}
+
+// Opened without blocking (a FIFO without a reader answers at once) and checked again once open,
+// in case something else was put in its place.
+OutputStatus writeThrough(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == ENXIO ? OutputStatus::NoReader : OutputStatus::Failed;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+    ok = ok && writeThroughAll(fd, bytes);
+    ok = (::close(fd) == 0) && ok;
+    return ok ? OutputStatus::Written : OutputStatus::Failed;
+}
+
 } // namespace
+
+OutputStatus writeOutputFile(const std::string& path, const std::string& bytes) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return writeFileAtomically(path, bytes) ? OutputStatus::Written : OutputStatus::Failed;
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return writeThrough(path, bytes);
+    return OutputStatus::Refused;
+}
+
+bool isSameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
     FileRead read = readRegularFile(path, maxBytes);

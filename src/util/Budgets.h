@@ -32,6 +32,10 @@ inline constexpr std::int64_t kDownloadVersionBytes = 4096; // "1.0.1" is five b
 // One limit for the whole exchange, connection and headers included.
 inline constexpr int kDownloadMilliseconds = 15000;
 
+// ---- outputs ----
+// A FIFO or device written through: a reader that takes nothing for this long fails the write.
+inline constexpr int kOutputStallMilliseconds = 10000;
+
 // ---- left-overs ----
 // A temporary file of a save is written within a second; one an hour old belongs to a save
 // that was killed.

@@ -114,5 +114,31 @@ TEST(CalendarExport, UnwritableTargetIsReported) {
     EXPECT_EQ(h.messages().back(), "Der Kalender konnte nicht gespeichert werden...");
 }
 
+// The save dialog's answer is the plan file itself (or a link to it): the calendar would replace
+// the plan, so it is refused with a message and the plan kept. Saving the plan there again stays.
+TEST(CalendarExport, NotOntoTheLoadedPlan) {
+    SessionFixture h;
+    h.startOnMonday2230();
+    const std::string plan = h.path("aufbau.pwf");
+    h.drop({UnitId::MetallMine, UnitId::KristallMine});
+    h.session().SaveBauliste(plan);
+    ASSERT_TRUE(h.session().LoadBauliste(plan, true));
+    const std::optional<std::string> bytes = readWholeFile(plan);
+    ASSERT_TRUE(bytes);
+    std::filesystem::create_symlink(plan, h.path("verweis.pwf"));
+    for (const std::string& target : {plan, h.path("verweis.pwf")}) {
+        h.platform.calls.clear();
+        h.platform.fileNames = {target};
+        h.session().mnu_KalenderExport_Click();
+        EXPECT_EQ(h.messages(),
+                  std::vector<std::string>{"Der Kalender kann nicht in die Datei der Bauliste "
+                                           "geschrieben werden, die Bauliste ginge verloren..."});
+        EXPECT_EQ(readWholeFile(plan), bytes) << target;
+    }
+    h.platform.calls.clear();
+    h.session().SaveBauliste(plan);
+    EXPECT_TRUE(h.messages().empty());
+}
+
 } // namespace
 } // namespace pw::test

@@ -12,9 +12,10 @@ struct RunResult {
     std::string out;
 };
 
-inline RunResult runSim(const std::string& args) {
+// `withErrors`: standard error goes into `out` as well.
+inline RunResult runSim(const std::string& args, bool withErrors = false) {
     RunResult r;
-    const std::string cmd = std::string(PW_SIM_PATH) + " " + args + " 2>/dev/null";
+    const std::string cmd = std::string(PW_SIM_PATH) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};

@@ -1,7 +1,7 @@
 # Fails when a file under SRC includes a header of a layer it may not use, or Qt outside src/ui.
 #   cmake -DSRC=<folder holding the layer folders> -P CheckLayers.cmake
-# The layers, lowest first: util < sleep < model < {sim, buildlist} < optimise < persist < plan
-# < app < {ui, cli}, and compare (two plans' shared entries) on model alone, below plan. A layer includes
+# The layers, lowest first: util < sleep < model < {sim, buildlist} < optimise < compose < persist
+# < plan < app < {ui, cli}, and compare (two plans' shared entries) on model alone, below plan. A layer includes
 # its own headers and those of the layers below it; sim and buildlist do not include each other,
 # nor ui and cli.
 cmake_minimum_required(VERSION 3.25)
@@ -16,12 +16,13 @@ set(below_sim util sleep model)
 set(below_buildlist util sleep model)
 set(below_compare util sleep model)
 set(below_optimise util sleep model sim buildlist)
-set(below_persist util sleep model sim buildlist optimise)
-set(below_plan util sleep model sim buildlist compare optimise persist)
-set(below_app util sleep model sim buildlist compare optimise persist plan)
-set(below_ui util sleep model sim buildlist compare optimise persist plan app)
-set(below_cli util sleep model sim buildlist compare optimise persist plan app)
-set(layers util sleep model sim buildlist compare optimise persist plan app ui cli)
+set(below_compose util sleep model sim buildlist optimise)
+set(below_persist util sleep model sim buildlist optimise compose)
+set(below_plan util sleep model sim buildlist compare optimise compose persist)
+set(below_app util sleep model sim buildlist compare optimise compose persist plan)
+set(below_ui util sleep model sim buildlist compare optimise compose persist plan app)
+set(below_cli util sleep model sim buildlist compare optimise compose persist plan app)
+set(layers util sleep model sim buildlist compare optimise compose persist plan app ui cli)
 
 # Violations that are known and being removed, as "<file>: <include>". A listed one that no
 # longer occurs fails too, so that the list cannot go stale.

@@ -349,5 +349,43 @@ INSTANTIATE_TEST_SUITE_P(Keys, DamagedStart,
                                            // a second dome cannot be built over the one the planet has
                                            std::pair{"Auftrag_W", "WKSK:60"}));
 
+// ---- the target ----
+
+TEST(PlanFileTarget, RoundTripAndNoSectionWithoutATarget) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    ASSERT_TRUE(writePlanFile(path, samplePlan()));
+    EXPECT_FALSE(IniDocument::load(path).hasSection("Ziel"));
+    PlanData p = samplePlan();
+    p.targets = {{UnitId::KleinerTransporter, 5}, {UnitId::Lasertechnik, 3}};
+    ASSERT_TRUE(writePlanFile(path, p));
+    EXPECT_EQ(ReadINI("Ziel", "WKT", path), "5");
+    EXPECT_EQ(ReadINI("Ziel", "GM", path), "0");
+    const auto back = readPlanFile(path);
+    ASSERT_TRUE(back);
+    // In the unit table's order.
+    EXPECT_EQ(back->targets,
+              (std::vector<Target>{{UnitId::Lasertechnik, 3}, {UnitId::KleinerTransporter, 5}}));
+    // A cleared target over the old section: every key is written, none survives.
+    ASSERT_TRUE(writePlanFile(path, samplePlan()));
+    EXPECT_TRUE(readPlanFile(path)->targets.empty());
+}
+
+TEST(PlanFileTarget, DamagedValuesRefuseTheFileAndOtherKeysAreIgnored) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    for (const char* bad : {"x", "-1", "10000000", "2.5", ""}) {
+        ASSERT_TRUE(writePlanFile(path, samplePlan()));
+        WriteINI("Ziel", "WKT", bad, path);
+        EXPECT_FALSE(readPlanFile(path).has_value()) << bad;
+    }
+    ASSERT_TRUE(writePlanFile(path, samplePlan()));
+    WriteINI("Ziel", "Notiz", "bis Sonntag", path);
+    WriteINI("Ziel", "GM", " 9 ", path);
+    const auto back = readPlanFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->targets, (std::vector<Target>{{UnitId::MetallMine, 9}}));
+}
+
 } // namespace
 } // namespace pw

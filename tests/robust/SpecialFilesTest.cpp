@@ -41,13 +41,17 @@ TEST_F(SpecialFiles, FifosInPlaceOfTheSettingsTheAutosaveAndASaveTarget) {
     EXPECT_FALSE(s.LoadBauliste(dir.file("saves/plan.pwf"), false));
     EXPECT_EQ(messages(), std::vector<std::string>{kNotLoaded});
     EXPECT_EQ(s.buildList().size(), 1u);
+    // A FIFO the user names is written through, never replaced: without a reader the save fails
+    // with its message and the FIFO stays. The program's own files are replaced as ever.
     s.SaveBauliste(dir.file("saves/plan.pwf"));
     s.shutdown();
-    for (const char* name : {"config.cfg", "saves/autosave.pwf", "saves/plan.pwf"})
+    for (const char* name : {"config.cfg", "saves/autosave.pwf"})
         EXPECT_TRUE(isRegular(name)) << name;
-    EXPECT_EQ(readPlanFile(dir.file("saves/plan.pwf"))->items, std::vector<std::string>{"GM"});
+    struct stat st {};
+    EXPECT_TRUE(::lstat(dir.file("saves/plan.pwf").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
     EXPECT_EQ(readPlanFile(dir.file("saves/autosave.pwf"))->items, std::vector<std::string>{"GM"});
-    EXPECT_EQ(messages(), std::vector<std::string>{kNotLoaded}); // the save went through
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{kNotLoaded, "Die Bauliste konnte nicht gespeichert werden..."}));
 }
 
 TEST_F(SpecialFiles, AFolderInPlaceOfASaveTargetFailsTheSave) {

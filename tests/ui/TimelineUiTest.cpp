@@ -501,6 +501,30 @@ class TimelineUiTest : public QObject {
         QVERIFY(p.open(QIODevice::ReadOnly) && p.read(4) == "\x89PNG");
         QCOMPARE(f.platform.of("save").size(), std::size_t{3});
     }
+
+    // A picture named as the plan file itself would lose the plan: refused with a message.
+    void exportIsNotWrittenOverThePlan() {
+        UiFixture f;
+        f.drop(UnitId::MetallMine);
+        const std::string plan = f.folder.file("aufbau.pwf");
+        f.session->SaveBauliste(plan);
+        QVERIFY(f.session->LoadBauliste(plan, true));
+        QFile before(QString::fromStdString(plan));
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        ui::TimelineWindow* w = openTimeline(f);
+        f.platform.fileNames = {plan};
+        f.platform.calls.clear();
+        w->findChild<QAction*>(QStringLiteral("mnu_ExportPng"))->trigger();
+        const auto messages = f.platform.of("message");
+        QCOMPARE(messages.size(), std::size_t{1});
+        QCOMPARE(messages[0].text,
+                 std::string("Das Bild kann nicht in die Datei der Bauliste geschrieben werden, "
+                             "die Bauliste ginge verloren..."));
+        QFile after(QString::fromStdString(plan));
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+    }
 };
 
 QTEST_MAIN(TimelineUiTest)

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
+#include <QThreadPool>
 
 using namespace pw;
 using pw::test::UiFixture;
@@ -193,6 +194,23 @@ class WindowRoomUiTest : public QObject {
         QVERIFY(f.window->windowTitle().endsWith(QStringLiteral("( basic.pwf )")));
         f.window->close();
         QVERIFY(std::filesystem::exists(f.folder.file(Session::kStarterPlan)));
+    }
+
+    // The painter's helper threads are not started for the first paint; afterwards the pool
+    // has its own size again.
+    void oneHelperThreadUntilTheWindowIsPainted() {
+        const int own = QThreadPool::globalInstance()->maxThreadCount();
+        {
+            UiFixture f;
+            QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), 1);
+            f.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+            QTRY_COMPARE(QThreadPool::globalInstance()->maxThreadCount(), own);
+        }
+        {
+            UiFixture never; // closed without a paint
+        }
+        QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), own);
     }
 
     void theShippedStarterPlanIsThere() {
