@@ -3,10 +3,16 @@
 //   planwerk_optimise_bench scaling [SECONDS]   1, 2, 4, 8 threads on the 254-entry plan
 //   planwerk_optimise_bench quality PROGRAMDIR [THREADS] [BUDGETS...]
 //                                               improvement after each time budget (default 1 10 60 s)
+//   planwerk_optimise_bench plans DIR           writes the table's plans (bench/optimise)
+//   planwerk_optimise_bench gaps PROGRAMDIR DIR THREADS [SECONDS...]
+//                                               gap to the best known order (DIR/best) per time budget
+//   planwerk_optimise_bench gaps-evaluations PROGRAMDIR DIR THREADS [EVALUATIONS...]
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
 #include "optimise/Optimiser.h"
 #include "optimise/PlanGen.h"
+#include "persist/PlanFile.h"
+#include "util/DateTime.h"
 #include "util/Nuetzliches.h"
 #include <chrono>
 #include <cstdio>
@@ -161,11 +167,157 @@ int quality(const std::string& programDir, int threads, const std::vector<double
     return 0;
 }
 
+// ---- the stored table: bench/optimise/*.pwf with their best known orders in best/ ----
+
+const int kSizes[] = {40, 100, 250};
+constexpr int kPerSize = 4;
+
+std::string planName(int n, int k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "p%03d-%d", n, k);
+    return name;
+}
+
+// A generated plan as a plan file (the sleep periods to the minute, as the file keeps them).
+PlanData planData(const RunPlan& plan) {
+    PlanData d;
+    const CivilTime c = toCivil(plan.start);
+    auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    d.klickPuffer = plan.klickPuffer;
+    d.uniStartZeitTag = two(c.day);
+    d.uniStartZeitMonat = two(c.month);
+    d.uniStartZeitJahr = std::to_string(c.year);
+    d.uniStartZeitStunden = two(c.hour);
+    d.uniStartZeitMinuten = two(c.minute);
+    d.tempMax = std::to_string(plan.temperature);
+    d.speedfaktorX2 = plan.speedX2;
+    for (const PlanEntry& e : plan.entries)
+        d.items.push_back(tagOf(e));
+    for (const cSchlafzeit& p : plan.sleep.periods())
+        d.sleepRows.push_back({formatSleepRow(p.Startzeit), formatSleepRow(p.Endzeit)});
+    return d;
+}
+
+int writePlans(const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    for (int n : kSizes)
+        for (int k = 1; k <= kPerSize; ++k) {
+            const std::string path = dir + "/" + planName(n, k) + ".pwf";
+            if (!writeFreshPlanFile(path, planData(generated(static_cast<std::uint64_t>(n * 100 + k), n)))) {
+                std::cerr << "nicht schreibbar: " << path << '\n';
+                return 1;
+            }
+        }
+    return 0;
+}
+
+std::optional<RunPlan> loadPlan(const std::string& programDir, const std::string& path) {
+    RecordingPlatform platform;
+    Session session(ProgramFolder(programDir), platform);
+    if (!session.LoadBauliste(path, false)) return std::nullopt;
+    return session.runPlan();
+}
+
+struct TablePlan {
+    std::string name;
+    RunPlan plan;
+    std::int64_t bestKnown = 0;
+};
+
+std::vector<TablePlan> table(const std::string& programDir, const std::string& dir) {
+    std::vector<TablePlan> out;
+    for (int n : kSizes)
+        for (int k = 1; k <= kPerSize; ++k) {
+            const std::string name = planName(n, k);
+            const auto plan = loadPlan(programDir, dir + "/" + name + ".pwf");
+            const auto best = loadPlan(programDir, dir + "/best/" + name + ".pwf");
+            if (!plan || !best) {
+                std::cerr << "nicht ladbar: " << name << '\n';
+                continue;
+            }
+            RunInput in = best->input();
+            out.push_back({name, *plan, simulate(in).totals.secsGone});
+        }
+    return out;
+}
+
+double gapOf(std::int64_t figure, std::int64_t reference) {
+    return 100.0 * static_cast<double>(figure - reference) / static_cast<double>(reference);
+}
+
+// The gap to the best known order after each time budget, 8 threads, and the bound's gap.
+int gaps(const std::string& programDir, const std::string& dir, int threads,
+         const std::vector<double>& budgets) {
+    std::cout << "| Plan | Best known |";
+    for (double b : budgets)
+        std::cout << " " << b << " s |";
+    std::cout << " Bound | Bound below best known |\n|---|---|";
+    for (std::size_t i = 0; i <= budgets.size(); ++i)
+        std::cout << "---|";
+    std::cout << "---|\n";
+    for (const TablePlan& p : table(programDir, dir)) {
+        std::printf("| %s | %s |", p.name.c_str(), dauer(p.bestKnown).c_str());
+        std::optional<std::int64_t> bound;
+        for (double b : budgets) {
+            OptimiseOptions o;
+            o.threads = threads;
+            o.seconds = b;
+            o.explanationCount = 0;
+            const OptimiseResult r = optimise(p.plan, OptimiseGoal::duration(), o);
+            bound = r.bound;
+            std::printf(" %.2f %% |", gapOf(r.best.totals.secsGone, p.bestKnown));
+            std::fflush(stdout);
+        }
+        const std::int64_t lb = bound.value_or(0);
+        std::printf(" %s | %.1f %% |\n", dauer(lb).c_str(),
+                    100.0 * static_cast<double>(p.bestKnown - lb) / p.bestKnown);
+    }
+    return 0;
+}
+
+// The same with evaluation budgets: reproducible on any machine, whatever its load.
+int gapsByEvaluations(const std::string& programDir, const std::string& dir, int threads,
+                      const std::vector<double>& budgets) {
+    std::cout << "| Plan |";
+    for (double b : budgets)
+        std::cout << " " << b << " evaluations |";
+    std::cout << "\n|---|";
+    for (std::size_t i = 0; i < budgets.size(); ++i)
+        std::cout << "---|";
+    std::cout << "\n";
+    for (const TablePlan& p : table(programDir, dir)) {
+        std::printf("| %s |", p.name.c_str());
+        for (double b : budgets) {
+            OptimiseOptions o;
+            o.threads = threads;
+            o.maxEvaluations = static_cast<std::uint64_t>(b);
+            o.explanationCount = 0;
+            const Timed t = timedRun(p.plan, o);
+            std::printf(" %.2f %% (%.1f s) |", gapOf(t.r.best.totals.secsGone, p.bestKnown), t.seconds);
+            std::fflush(stdout);
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "rate") return rate();
+    if (mode == "plans" && argc > 2) return writePlans(argv[2]);
+    if ((mode == "gaps" || mode == "gaps-evaluations") && argc > 4) {
+        std::vector<double> budgets;
+        for (int i = 5; i < argc; ++i)
+            budgets.push_back(std::atof(argv[i]));
+        if (mode == "gaps") {
+            if (budgets.empty()) budgets = {0.5, 1, 3, 10};
+            return gaps(argv[2], argv[3], std::atoi(argv[4]), budgets);
+        }
+        if (budgets.empty()) budgets = {1e5, 1e6};
+        return gapsByEvaluations(argv[2], argv[3], std::atoi(argv[4]), budgets);
+    }
     if (mode == "scaling") return scaling(argc > 2 ? std::atof(argv[2]) : 3.0);
     if (mode == "quality" && argc > 2) {
         const int threads = argc > 3 ? std::atoi(argv[3]) : 8;

@@ -38,6 +38,9 @@ class Platform {
     virtual DateTime nowUtc() = 0;
     // Lets pending window events run during a long operation (the web skin download).
     virtual void processEvents() {}
+    // Ends the download in flight at once (it fails as any failed download does): the user
+    // cancelled the web skin, or the window is closing.
+    virtual void cancelDownloads() {}
 };
 
 } // namespace pw

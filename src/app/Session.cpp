@@ -619,7 +619,23 @@ bool Session::isPlanFile(const std::string& path) const {
     return isSameFile(path, planPath_);
 }
 
+// The lead time of the alarm box while "Baustart-Alarm" is ticked; no alarm otherwise.
+namespace {
+
+// What the export wrote and where: "3 Termine in den Kalender geschrieben:" and the path.
+std::string calendarWrittenMessage(const std::string& bytes, const std::string& path) {
+    std::size_t events = 0;
+    for (std::size_t at = bytes.find("BEGIN:VEVENT"); at != std::string::npos;
+         at = bytes.find("BEGIN:VEVENT", at + 1))
+        ++events;
+    return std::to_string(events) + (events == 1 ? " Termin" : " Termine") +
+           " in den Kalender geschrieben:\n" + path;
+}
+
+} // namespace
+
 std::optional<std::int64_t> Session::calendarAlarmLead() const {
+    if (!alarms_.bauWeckfunktion) return std::nullopt;
     const auto lead = parseWholeKey(alarms_.comb_Before);
     if (!lead || *lead < 0 || *lead > 2147483647) return std::nullopt;
     return lead;
@@ -641,26 +657,32 @@ void Session::mnu_KalenderExport_Click() {
     exportCalendar(name, calendarAlarmLead(), withSleep, platform_.nowUtc());
 }
 
-bool Session::exportCalendar(const std::string& path, std::optional<std::int64_t> alarmLead, bool withSleep,
-                             DateTime stampUtc) {
-    if (running_) return false;
+Session::CalendarExport Session::exportCalendar(const std::string& path,
+                                                std::optional<std::int64_t> alarmLead, bool withSleep,
+                                                DateTime stampUtc) {
+    if (running_) return CalendarExport::Failed;
     if (followPending_) runFollow();
     const RunOutcome* out = lastOutcome();
-    if (!out) return false;
+    if (!out) return CalendarExport::Failed;
     // The calendar is no plan: written over the plan it comes from, it would lose that plan.
     if (isPlanFile(path)) {
         showCritical(kCalendarOverPlan);
-        return false;
+        return CalendarExport::Failed;
     }
     const CalendarFile file =
         runCalendar(lastPlan_, *out, plan_.previewUnits(), planFileName_, alarmLead, withSleep, stampUtc);
+    if (file.events == 0) {
+        platform_.message(kNothingBefore10000, kCalendarTitle, MsgIcon::Exclamation);
+        return CalendarExport::NothingToWrite;
+    }
     if (writeOutputFile(path, file.bytes) != OutputStatus::Written) {
         showCritical("Der Kalender konnte nicht gespeichert werden...");
-        return false;
+        return CalendarExport::Failed;
     }
+    platform_.message(calendarWrittenMessage(file.bytes, path), kCalendarTitle, MsgIcon::Information);
     if (file.leftOut > 0)
         platform_.message(leftOutMessage(file.leftOut), kCalendarTitle, MsgIcon::Exclamation);
-    return true;
+    return CalendarExport::Written;
 }
 
 // ---- start-up and shutdown ----
@@ -763,6 +785,10 @@ void Session::Cmd_ApplySkin_Click() {
     const unsigned changes = skins_.apply();
     hidePanel(Panel::Skin);
     notify(changes);
+}
+
+void Session::cancelSkinDownload() {
+    notify(skins_.cancelDownload());
 }
 
 void Session::RefreshSkinList() {

@@ -215,11 +215,12 @@ class Session {
     // ---- calendar ----
     // "Zeitplan als Kalender exportieren…": the last run's schedule, through the save dialog.
     void mnu_KalenderExport_Click();
-    // Writes the last run's schedule as a calendar file (crash-safely); false (with a message)
-    // when there is no run or the file cannot be written. A click after 31.12.9999 is left
-    // out with a message.
-    bool exportCalendar(const std::string& path, std::optional<std::int64_t> alarmLead, bool withSleep,
-                        DateTime stampUtc);
+    // Writes the last run's schedule as a calendar file (crash-safely). A click after
+    // 31.12.9999 is left out with a message; when nothing is left, no file is written (with a
+    // message), since a calendar must hold at least one event.
+    enum class CalendarExport { Written, NothingToWrite, Failed };
+    CalendarExport exportCalendar(const std::string& path, std::optional<std::int64_t> alarmLead,
+                                  bool withSleep, DateTime stampUtc);
     // The alarm box's lead time for the calendar: nullopt when the box is empty (or no number).
     std::optional<std::int64_t> calendarAlarmLead() const;
     // The file name the calendar's UIDs are made from: the plan last loaded or saved.
@@ -249,6 +250,8 @@ class Session {
     void setSkinChoice(const std::string& text);  // Comb_Skins
     void setSkinAddress(const std::string& text); // txt_Pfad
     void Cmd_ApplySkin_Click();
+    // "Abbrechen" of the web skin download, and the window closing while it runs.
+    void cancelSkinDownload();
     void RefreshSkinList();
     void LoadSkin(SkinOption option, const std::string& path);
 

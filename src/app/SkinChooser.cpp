@@ -126,6 +126,7 @@ unsigned SkinChooser::load(SkinOption option, const std::string& path) {
         return ChangedSkinPanel | ChangedPictures;
     }
     loadPictures(option, path);
+    keepApplied(option, path);
     return ChangedPictures;
 }
 
@@ -135,6 +136,7 @@ unsigned SkinChooser::start(std::optional<SkinOption> option, const std::string&
     if (option) select(*option);
     // The web option's local copy is a local skin.
     loadPictures(option == SkinOption::Web ? SkinOption::Lokal : option, path);
+    keepApplied(option.value_or(SkinOption::Standard), path);
     return ChangedSkinPanel | ChangedPictures;
 }
 
@@ -170,9 +172,24 @@ void SkinChooser::loadPictures(std::optional<SkinOption> option, const std::stri
         queue(PictureSlot::ofUnit(p.unit), base + "/gebaeude/" + std::to_string(p.number) + ".gif");
 }
 
+SkinChooser::Fetched SkinChooser::fetch(const std::string& address, const std::string& remote,
+                                        const std::string& localFile) {
+    platform_.processEvents();
+    if (cancelled_) return Fetched::Cancelled;
+    deleteFileQuietly(localFile); // no old copy may survive a failed download
+    platform_.download(address + remote, localFile);
+    if (cancelled_) return Fetched::Cancelled;
+    if (FileExists(localFile) && keepDownloadedPicture(localFile)) return Fetched::Kept;
+    const std::string text =
+        "\"" + remote + "\" konnte nicht von der angegebenen URL geladen werden...\n\nVorgang abbrechen ?";
+    if (platform_.askYesNo(text, "Download-Fehler...", MsgIcon::Exclamation)) return Fetched::Aborted;
+    return cancelled_ ? Fetched::Cancelled : Fetched::Skipped;
+}
+
 bool SkinChooser::downloadWebSkin(const std::string& address) {
     platform_.message("Der folgende Vorgang kann einige Sekunden dauern, je nach Internet-Anbindung...",
                       "Fortsetzen...", MsgIcon::Information);
+    cancelled_ = false;
     in_.downloading = true;
     if (downloadStarted_) downloadStarted_();
     const std::string local = folder_.writePath(std::string("img/skins/") + kWebCopy + "/gebaeude/1.gif");
@@ -181,38 +198,43 @@ bool SkinChooser::downloadWebSkin(const std::string& address) {
     std::filesystem::create_directories(localBase + "/gebaeude", ec);
     std::filesystem::create_directories(localBase + "/images", ec);
 
-    auto fetch = [&](const std::string& remote, const std::string& localFile, const std::string& shown) {
-        platform_.processEvents();
-        deleteFileQuietly(localFile); // no old copy may survive a failed download
-        platform_.download(address + remote, localFile);
-        if (FileExists(localFile) && keepDownloadedPicture(localFile)) return true;
-        const std::string text =
-            "\"" + shown + "\" konnte nicht von der angegebenen URL geladen werden...\n\nVorgang abbrechen ?";
-        return !platform_.askYesNo(text, "Download-Fehler...", MsgIcon::Exclamation);
-    };
-    bool completed = true;
-    for (int number : kWebSkinOrder) {
-        const std::string name = "/gebaeude/" + std::to_string(number) + ".gif";
-        if (!fetch(name, localBase + name, name)) {
-            completed = false;
-            break;
-        }
-    }
-    if (completed) {
-        for (const char* res : kWebResourceOrder) {
-            const std::string name = std::string("/images/") + res + ".gif";
-            if (!fetch(name, localBase + name, name)) {
-                completed = false;
-                break;
-            }
-        }
+    std::vector<std::string> names;
+    for (int number : kWebSkinOrder)
+        names.push_back("/gebaeude/" + std::to_string(number) + ".gif");
+    for (const char* res : kWebResourceOrder)
+        names.push_back(std::string("/images/") + res + ".gif");
+    Fetched last = Fetched::Kept;
+    for (const std::string& name : names) {
+        last = fetch(address, name, localBase + name);
+        if (last == Fetched::Aborted || last == Fetched::Cancelled) break;
     }
     in_.downloading = false;
+    if (last == Fetched::Cancelled) return false; // the pictures shown stay
+
+    const bool completed = last != Fetched::Aborted;
     if (completed)
         loadPictures(SkinOption::Lokal, kWebCopy);
     else
         loadPictures(SkinOption::Standard, "");
+    // A downloaded skin is shown from its local copy; one given up is the standard skin.
+    appliedOption_ = completed ? SkinOption::Web : SkinOption::Standard;
+    appliedChoice_ = in_.combText;
     return completed;
+}
+
+unsigned SkinChooser::cancelDownload() {
+    if (!in_.downloading) return 0;
+    cancelled_ = true;
+    // At once, not when the download returns: a closing window saves the option before that.
+    select(appliedOption_);
+    in_.combText = appliedChoice_;
+    platform_.cancelDownloads();
+    return ChangedSkinPanel;
+}
+
+void SkinChooser::keepApplied(SkinOption option, const std::string& path) {
+    appliedOption_ = option;
+    appliedChoice_ = option == SkinOption::Lokal ? path : in_.combText;
 }
 
 } // namespace pw

@@ -72,6 +72,10 @@ class SkinChooser {
     // Cmd_ApplySkin: loads (or, for the web option, downloads) the chosen skin.
     unsigned apply();
     unsigned refreshList();
+    // "Abbrechen" of the download's progress box, and the window closing: the download ends after
+    // the file in flight (which is given up at once) and the skin shown before it stays, with its
+    // option, so that it is also the one remembered.
+    unsigned cancelDownload();
     // The pictures of a skin: the standard one, a local folder by name, or a web skin fetched
     // into its local copy.
     unsigned load(SkinOption option, const std::string& path);
@@ -82,14 +86,21 @@ class SkinChooser {
     std::string rememberedPath() const;
 
   private:
+    enum class Fetched : std::uint8_t { Kept, Skipped, Aborted, Cancelled };
     void loadPictures(std::optional<SkinOption> option, const std::string& path);
     bool downloadWebSkin(const std::string& address);
+    Fetched fetch(const std::string& address, const std::string& remote, const std::string& localFile);
+    void keepApplied(SkinOption option, const std::string& path);
 
     const ProgramFolder folder_;
     Platform& platform_;
     std::function<void()> downloadStarted_;
     SkinInputs in_;
     std::vector<PictureLoad> pictures_;
+    bool cancelled_ = false;
+    // The option and local skin of the pictures shown, to return to when a download is cancelled.
+    SkinOption appliedOption_ = SkinOption::Standard;
+    std::string appliedChoice_;
 };
 
 } // namespace pw

@@ -16,7 +16,8 @@ constexpr std::array kFlags{
     RunnerFlag{"--alarm", "SEKUNDEN", "mit --ics: Erinnerung vor jedem Klick (Vorgabe 10, leer: keine)"},
     RunnerFlag{"--sleep-events", "", "mit --ics: die Schlafenszeiten als Termine"},
     // The search for a quicker order
-    RunnerFlag{"--optimise", "SEKUNDEN", "sucht so lange eine schnellere Reihenfolge (0: ohne Zeitgrenze)"},
+    RunnerFlag{"--optimise", "SEKUNDEN",
+               "sucht so lange eine schnellere Reihenfolge (0: ohne Zeitgrenze, mit --evaluations)"},
     RunnerFlag{"--goal", "ZIEL", "dauer (Vorgabe) oder entry:CODE:K, das Ende des K-ten CODE"},
     // The composition of a whole list for a target
     RunnerFlag{"--compose", "SEKUNDEN", "stellt so lange die Bauliste für --target zusammen"},

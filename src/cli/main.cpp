@@ -244,7 +244,7 @@ int runOptimise(const OptimiseArgs& a, const std::string& file) {
     o.seed = a.seed;
     o.threads = pw::searchThreads(a.threads);
     o.seconds = a.seconds;
-    o.maxEvaluations = a.evaluations ? *a.evaluations : (a.seconds > 0 ? UINT64_MAX : 0);
+    if (a.evaluations) o.maxEvaluations = *a.evaluations; // else only the time budget ends it
     pw::OptimiseJob job(*plan, a.goal, o);
     const pw::OptimiseResult& r = job.wait();
     if (!r.ok) {
@@ -254,15 +254,19 @@ int runOptimise(const OptimiseArgs& a, const std::string& file) {
     const bool entryGoal = a.goal.kind == pw::OptimiseGoal::Kind::EntryFinish;
     std::cout << "Dauer vorher:  " << dauer(r.original.totals.secsGone) << '\n'
               << "Dauer nachher: " << dauer(r.best.totals.secsGone) << "  ("
-              << pw::durationChangeText(r.best.totals.secsGone - r.original.totals.secsGone) << ")\n";
+              << pw::gainText(r.best.totals.secsGone - r.original.totals.secsGone,
+                              pw::OptimiseGoal::duration())
+              << ")\n";
     if (entryGoal)
         std::cout << pw::entryDisplayName(a.goal.unit, pw::entryLevel(pw::startCounters(plan->startState),
                                                                       a.goal.unit, a.goal.occurrence))
                   << " fertig nach " << dauer(r.bestScore.primary) << " statt "
-                  << dauer(r.originalScore.primary) << '\n';
+                  << dauer(r.originalScore.primary) << "  ("
+                  << pw::gainText(r.bestScore.primary - r.originalScore.primary, a.goal) << ")\n";
     if (r.bound)
         std::cout << "Untere Schranke: " << dauer(*r.bound) << "  (Abstand höchstens "
-                  << dauer(std::max<std::int64_t>(0, r.bestScore.primary - *r.bound)) << ")\n";
+                  << dauer(std::max<std::int64_t>(0, r.bestScore.primary - *r.bound)) << ", "
+                  << pw::boundGapText(r.bestScore.primary, *r.bound) << ")\n";
     std::cout << "Bewertungen: " << r.evaluations << (r.exhaustive ? "  (alle gültigen Reihenfolgen)" : "")
               << '\n';
     for (const pw::MovedEntry& m : r.moved)
@@ -414,8 +418,20 @@ int main(int argc, char** argv) {
         std::cerr << "planwerk-sim: Datei nicht lesbar: " << file << '\n';
         return 2;
     }
-    if (composeOn) return runCompose(opt, *targets, file);
-    if (opt.on) return runOptimise(opt, file);
+    if (opt.on) {
+        if (!composeOn && opt.seconds <= 0 && !opt.evaluations) {
+            std::cerr << "planwerk-sim: --optimise 0 braucht --evaluations N: ohne Zeitbudget begrenzt nur "
+                         "die Zahl der Bewertungen die Suche\n";
+            return 2;
+        }
+        // Refused before the search, not after it.
+        const std::filesystem::path folder = std::filesystem::absolute(opt.out, ec).parent_path();
+        if (ec || !std::filesystem::is_directory(folder, ec)) {
+            std::cerr << "planwerk-sim: Ordner für --out fehlt: " << folder.string() << '\n';
+            return 2;
+        }
+        return composeOn ? runCompose(opt, *targets, file) : runOptimise(opt, file);
+    }
     // Only a plan may replace the plan it comes from (--out); a calendar over it would lose it.
     if (!ics.empty() && pw::isSameFile(ics, file)) {
         std::cerr << "planwerk-sim: Der Kalender würde die Bauliste überschreiben: " << ics << '\n';
@@ -423,20 +439,26 @@ int main(int argc, char** argv) {
     }
 
     pw::FileRun r = pw::runFile(file, false);
-    // The calendar only of a run that went through; its messages go into the report.
+    // The calendar only of a run that went through; its messages go into the report. One that
+    // would hold no event is not written, and the run counts as stopped.
+    bool calendarWritten = true;
     if (r.completed && !ics.empty()) {
         const pw::CalendarFile calendar =
             pw::runCalendar(r.run.plan, r.run.outcome, r.plan.previewUnits(),
                             file.substr(file.find_last_of('/') + 1), alarm, sleepEvents, utcNow());
-        const pw::OutputStatus written = pw::writeOutputFile(ics, calendar.bytes);
-        if (written != pw::OutputStatus::Written) {
+        if (calendar.events == 0) {
+            calendarWritten = false;
+            r.messages.push_back(
+                {false, pw::kNothingBefore10000, "Kalender-Export", pw::MsgIcon::Exclamation});
+        } else if (const pw::OutputStatus written = pw::writeOutputFile(ics, calendar.bytes);
+                   written != pw::OutputStatus::Written) {
             if (!tsv && !facts) sayMessages(r.messages);
             if (!tsv && !facts)
                 std::cout << "[" << pw::Simulation::kErrorTitle
                           << "] Der Kalender konnte nicht gespeichert werden...\n";
             return outputFailed("Kalender nicht schreibbar", ics, written);
         }
-        if (calendar.leftOut > 0)
+        if (calendar.leftOut > 0 && calendarWritten)
             r.messages.push_back(
                 {false, pw::leftOutMessage(calendar.leftOut), "Kalender-Export", pw::MsgIcon::Exclamation});
     }
@@ -447,6 +469,5 @@ int main(int argc, char** argv) {
         printTsv(r);
     else
         printTable(r);
-    const bool completed = r.completed;
-    return completed ? 0 : 1;
+    return r.completed && calendarWritten ? 0 : 1;
 }

@@ -7,14 +7,6 @@
 
 namespace pw {
 
-std::string spanText(std::int64_t seconds) {
-    std::string t = durationChangeText(seconds < 0 ? -seconds : seconds);
-    // The change's sign stays out: the words say which way it goes.
-    for (const char* sign : {"+", "\u00b1"})
-        if (t.rfind(sign, 0) == 0) t.erase(0, std::char_traits<char>::length(sign));
-    return t;
-}
-
 namespace {
 
 // The level or number each entry reaches, in list order.

@@ -74,7 +74,4 @@ std::vector<UnitId> composeAlphabet(const std::vector<Target>& targets, const St
 bool isAcceptableRun(const RunOutcome& out);
 // No list that reaches the targets from this plan's start ends sooner.
 std::int64_t composeLowerBound(const RunPlan& plan, const std::vector<Target>& targets);
-// «3 h 12 min», «41 min», «12 s»
-std::string spanText(std::int64_t seconds);
-
 } // namespace pw

@@ -4,6 +4,7 @@
 #include "model/GlobaleVariablen.h"
 #include "model/Unit.h"
 #include "optimise/Search.h"
+#include "util/Nuetzliches.h"
 #include "util/Numeric.h"
 #include <algorithm>
 #include <cmath>
@@ -44,15 +45,46 @@ void OptimiseProgress::offer(const Score& s, std::int64_t duration) {
 
 // ---- texts ----
 
+namespace {
+
+std::uint64_t magnitude(std::int64_t seconds) {
+    return seconds < 0 ? 0 - static_cast<std::uint64_t>(seconds) : static_cast<std::uint64_t>(seconds);
+}
+
+} // namespace
+
+std::string spanText(std::int64_t seconds) {
+    const std::uint64_t a = magnitude(seconds);
+    if (a > 48 * 3600)
+        return FormatDauer(static_cast<std::int32_t>(std::min<std::uint64_t>(a, INT32_MAX)), "s",
+                           "dd(0)hh:mm:ss", "d");
+    if (a < 60) return std::to_string(a) + " s";
+    const std::uint64_t minutes = (a + 30) / 60;
+    if (minutes < 60) return std::to_string(minutes) + " min";
+    const std::uint64_t m = minutes % 60;
+    return std::to_string(minutes / 60) + " h " + (m < 10 ? "0" : "") + std::to_string(m) + " min";
+}
+
 std::string durationChangeText(std::int64_t seconds) {
     if (seconds == 0) return "±0 s";
-    const std::string sign = seconds < 0 ? "\u2212" : "+";
-    const std::uint64_t a = seconds < 0 ? 0 - static_cast<std::uint64_t>(seconds) : seconds;
-    if (a < 60) return sign + std::to_string(a) + " s";
-    const std::uint64_t minutes = (a + 30) / 60;
-    if (minutes < 60) return sign + std::to_string(minutes) + " min";
-    const std::uint64_t m = minutes % 60;
-    return sign + std::to_string(minutes / 60) + " h " + (m < 10 ? "0" : "") + std::to_string(m) + " min";
+    return (seconds < 0 ? "\u2212" : "+") + spanText(seconds);
+}
+
+std::string gainText(std::int64_t change, const OptimiseGoal& goal) {
+    const bool entry = goal.kind == OptimiseGoal::Kind::EntryFinish;
+    if (change == 0) return entry ? "gleich früh fertig" : "gleich lang";
+    const std::string span = spanText(change);
+    if (entry) return span + (change < 0 ? " früher fertig" : " später fertig");
+    return span + (change < 0 ? " kürzer" : " länger");
+}
+
+std::string boundGapText(std::int64_t figure, std::int64_t bound) {
+    if (figure <= 0 || bound >= figure) return "0,0 %";
+    // Tenths of a percent, rounded up so that the gap is never shown smaller than it is.
+    const double tenths =
+        std::ceil(1000.0 * static_cast<double>(figure - bound) / static_cast<double>(figure));
+    const auto t = static_cast<std::int64_t>(std::min(tenths, 1000.0));
+    return std::to_string(t / 10) + "," + std::to_string(t % 10) + " %";
 }
 
 namespace {
@@ -160,18 +192,17 @@ class BuildTimes {
         return {u.KostenMetall(from), u.KostenKristall(from), u.KostenDeuterium(from)};
     }
 
-    // The most a mine can yield per hour anywhere in the plan: its output grows with its level
-    // and is linear in the energy and production factors (both between 0 and 1), so the most
-    // lies at one of the corners. Nothing when the output could be negative (a deuterium mine
-    // on a planet hotter than 640 degrees).
-    std::optional<double> topRate(UnitId mine, std::int64_t startLevel) {
+    // The most a mine at `level` can yield per hour: its output is linear in the energy and
+    // production factors (both between 0 and 1), so the most lies at one of the corners.
+    // Nothing when the output could be negative (a deuterium mine on a planet hotter than 640
+    // degrees).
+    std::optional<double> topRate(UnitId mine, std::int64_t level) {
         if (mine == UnitId::DeuteriumMine && g_.MaxTemperatur > 640) return std::nullopt;
         double most = 0;
-        for (std::int64_t level : {startLevel, top_[static_cast<std::size_t>(mine)]})
-            for (std::int64_t pf : {0, 1}) {
-                g_.Produktionsfaktor = Currency::fromWhole(pf);
-                most = std::max(most, units_[mine].GetProduktion(level, 1.0f).toDouble());
-            }
+        for (std::int64_t pf : {0, 1}) {
+            g_.Produktionsfaktor = Currency::fromWhole(pf);
+            most = std::max(most, units_[mine].GetProduktion(level, 1.0f).toDouble());
+        }
         return most;
     }
 
@@ -187,10 +218,114 @@ class BuildTimes {
         return static_cast<std::int64_t>(std::floor(t));
     }
 
+    const std::array<std::int64_t, kUnitCount>& top() const { return top_; }
+
   private:
     GlobaleVariablen g_;
     Units units_;
     std::array<std::int64_t, kUnitCount> top_{};
+};
+
+// A mine's most output over time: from each moment on, the rate of the level it can have
+// reached by then at the most. Piecewise constant.
+class Curve {
+  public:
+    void add(double from, double rate) { steps_.push_back({from, rate}); }
+    bool empty() const { return steps_.empty(); }
+    // The earliest moment by which it has made `amount` units; nothing when never.
+    std::optional<double> earliest(double amount) const {
+        if (amount <= 0) return 0.0;
+        double made = 0;
+        for (std::size_t i = 0; i < steps_.size(); ++i) {
+            const auto [from, rate] = steps_[i];
+            const double to = i + 1 < steps_.size() ? steps_[i + 1].first : 1e300;
+            if (rate > 0 && made + rate * (to - from) / 3600.0 >= amount)
+                return from + (amount - made) * 3600.0 / rate;
+            made += rate * (to - from) / 3600.0;
+        }
+        return std::nullopt;
+    }
+    // The lowest rate above 0 on it.
+    double slowest() const {
+        double low = 0;
+        for (const auto& [from, rate] : steps_)
+            if (rate > 0 && (low == 0 || rate < low)) low = rate;
+        return low;
+    }
+
+  private:
+    std::vector<std::pair<double, double>> steps_;
+};
+
+// The best reachable mine-building curve of each resource: the levels of its mine that the list
+// holds, built one after another as soon as the building queue (at the best factory level) and
+// the stocks allow, counting only the mine's own prices, every other building left aside, and
+// each level producing at its most from its finish on. No order of the list can have more of a
+// resource at any moment: its mine cannot be further by then, since each of its levels waits
+// for the one before it and for its price, and the other resources' stocks are at most those
+// the other curves allow.
+class MineCurves {
+  public:
+    static constexpr UnitId kMines[3] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine};
+
+    MineCurves(BuildTimes& times, const RunPlan& plan, const std::array<std::int64_t, kUnitCount>& top)
+        : times_(times), stock_{static_cast<double>(plan.startState.metall),
+                                static_cast<double>(plan.startState.kristall),
+                                static_cast<double>(plan.startState.deuterium)} {
+        for (int r = 0; r < 3; ++r) {
+            from_[r] = startLevel(plan, kMines[r]);
+            top_[r] = top[static_cast<std::size_t>(kMines[r])];
+        }
+        // First each mine free of its prices; then, twice, priced against the others' curves.
+        for (int r = 0; r < 3; ++r)
+            curve_[r] = build(r, false);
+        for (int round = 0; round < 2; ++round)
+            for (int r = 0; r < 3; ++r)
+                curve_[r] = build(r, true);
+    }
+
+    // The earliest moment the resource's stock can have reached `amount` beyond its start.
+    std::optional<double> earliest(int r, double amount) const {
+        if (curve_[r].empty()) return std::nullopt;
+        return curve_[r].earliest(amount - stock_[r]);
+    }
+    double slowest(int r) const { return curve_[r].slowest(); }
+
+  private:
+    Curve build(int r, bool priced) {
+        Curve c;
+        const UnitId mine = kMines[r];
+        std::optional<double> rate = times_.topRate(mine, from_[r]);
+        if (!rate) return c; // no claim on this resource
+        c.add(0, *rate);
+        std::array<double, 3> paid{};
+        double free = 0; // when the building queue is free again
+        for (std::int64_t level = from_[r] + 1; level <= top_[r]; ++level) {
+            double start = free;
+            if (priced) {
+                const auto p = times_.price(mine, level);
+                for (int q = 0; q < 3; ++q) {
+                    paid[q] += static_cast<double>(p[q]);
+                    // Its own resource from the curve so far: no later level of it is done yet.
+                    const Curve& source = q == r ? c : curve_[q];
+                    if (source.empty()) continue; // that resource cannot be bounded
+                    const std::optional<double> at = source.earliest(paid[q] - stock_[q]);
+                    if (!at) return c; // never affordable: the mine stays where it is
+                    start = std::max(start, *at);
+                }
+            }
+            free = start + static_cast<double>(times_.atLeast(mine, level));
+            rate = times_.topRate(mine, level);
+            if (!rate) return c;
+            c.add(free, *rate);
+        }
+        return c;
+    }
+
+    BuildTimes& times_;
+    std::array<double, 3> stock_;
+    std::array<std::int64_t, 3> from_{}, top_{};
+    std::array<Curve, 3> curve_;
 };
 
 } // namespace
@@ -274,21 +409,20 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
                     cost[r] += static_cast<double>(p[r]);
             }
         }
-        const UnitId mines[3] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine};
-        const double stock[3] = {static_cast<double>(plan.startState.metall),
-                                 static_cast<double>(plan.startState.kristall),
-                                 static_cast<double>(plan.startState.deuterium)};
-        double seconds = 0;
+        const MineCurves curves(times, plan, times.top());
+        double seconds = 0, slack = 0;
         for (int r = 0; r < 3; ++r) {
-            const double lack = cost[r] - stock[r];
-            if (lack <= 0) continue;
-            const std::optional<double> rate = times.topRate(mines[r], startLevel(plan, mines[r]));
-            if (!rate || *rate <= 0) continue; // no claim: the plan cannot pay at all
-            seconds = std::max(seconds, lack * 3600.0 / *rate);
+            const std::optional<double> at = curves.earliest(r, cost[r]);
+            if (!at) continue; // no claim: the plan cannot pay at all
+            seconds = std::max(seconds, *at);
+            // Each of the run's steps rounds the stock's increment to the fourth decimal: at the
+            // slowest rate that is worth this many seconds.
+            if (const double slowest = curves.slowest(r); slowest > 0)
+                slack = std::max(slack, static_cast<double>(steps) * 0.00005 * 3600.0 / slowest);
         }
         if (seconds > 0 && seconds < 4e18) {
-            // Two seconds for the rounding of the stocks' increments.
-            byResources = static_cast<std::int64_t>(std::floor(seconds)) - backwards - 2;
+            // Two seconds for the rounding of the stocks' increments, and the steps' rounding.
+            byResources = static_cast<std::int64_t>(std::floor(seconds - std::ceil(slack))) - backwards - 2;
             if (goal.kind == OptimiseGoal::Kind::Duration)
                 byResources -= k; // the total may end a click buffer before the last start
             else
@@ -363,7 +497,7 @@ OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const Opt
         r.best = r.original;
         r.bestScore = r.originalScore;
     }
-    r.moved = explainMoves(plan, r.entries, r.best, options.explanationCount);
+    r.moved = explainMoves(plan, goal, r.entries, r.best, options);
     return r;
 }
 

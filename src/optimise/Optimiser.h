@@ -5,10 +5,12 @@
 // keeps the dragging rules, goes into debt only where the original did and raises no kind of
 // message the original did not.
 //
-// Small plans (few enough distinct orders) are searched exhaustively, so the answer is the
-// optimum; larger ones by a local search of swap and insert moves on several threads, which
-// only ever improves its best-so-far. For a given seed, thread count and evaluation budget the
-// result is the same on every run; a time budget or a cancellation only stops the search early.
+// Plans with few enough valid orders (counted per segment under the dragging rules) are searched
+// exhaustively, so the answer is the optimum ("alle gültigen Reihenfolgen"); larger ones by
+// simulated annealing over the moves of optimise/Moves.h on several threads that exchange
+// their best rarely, ending with a best-insertion polish. For a given seed, thread count and
+// evaluation budget the result is the same on every run. A search ends only at its budget, its
+// proof or a cancellation.
 #include "buildlist/Hints.h"
 #include "model/PlanEntry.h"
 #include "model/UnitFacts.h"
@@ -70,24 +72,29 @@ struct OptimiseOptions {
     std::uint64_t seed = 1;
     int threads = 1; // 1..64
     // Candidate runs the search may make (the original's run and the explanation's runs are not
-    // counted); 0 keeps the original order.
-    std::uint64_t maxEvaluations = UINT64_MAX;
+    // counted); 0 keeps the original order, nothing means no limit. A limit (any value) makes the
+    // search reproducible: its result depends on the seed, the threads and the limit only.
+    std::optional<std::uint64_t> maxEvaluations;
     double seconds = 0;                        // wall-clock budget; 0 or less: none
     const std::atomic<bool>* cancel = nullptr; // set to stop as soon as possible
     OptimiseProgress* progress = nullptr;      // optional live figures
-    std::size_t explanationCount = 5;          // how many moved entries to explain
+    std::size_t explanationCount = SIZE_MAX;   // how many moved entries to list
+    std::size_t explanationRuns = 2000;        // of these, how many to measure with a run
     std::uint64_t exactLimit = 200000;         // exhaustive search up to this many orders
 };
 
 // One entry that moved, with what it bought.
 struct MovedEntry {
     PlanEntry entry;
-    std::int64_t level = 0;        // the level or number it reaches (as the schedule line names it)
-    std::size_t oldIndex = 0;      // in the original list
-    std::size_t newIndex = 0;      // in the optimised list
-    bool backAllowed = true;       // the dragging rules allow it at its old place
-    std::int64_t deltaSeconds = 0; // «Dauer» optimised minus «Dauer» with it back at its old place
-    std::string text;              // «Kristallmine Stufe 5: 14 Plätze früher, −41 min»
+    std::int64_t level = 0;   // the level or number it reaches (as the schedule line names it)
+    std::size_t oldIndex = 0; // in the original list
+    std::size_t newIndex = 0; // in the optimised list
+    bool backAllowed = true;  // the dragging rules allow it at its old place
+    bool measured = false;    // deltaSeconds was measured (the explanation's runs are bounded)
+    // The goal's figure optimised minus the same with it alone back at its old place: «Dauer»,
+    // or the goal entry's finish.
+    std::int64_t deltaSeconds = 0;
+    std::string text; // «Kristallmine Stufe 5: 14 Plätze früher, 41 min kürzer»
 };
 
 struct OptimiseResult {
@@ -107,8 +114,16 @@ OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const Opt
 
 // ---- parts the search is built from, open for tests and the runner ----
 
-// «−41 min», «+12 s», «±0 s», «−2 h 05 min»
+// «−41 min», «+12 s», «±0 s», «−2 h 05 min»; above 48 hours «−02 Tage 06:05:39»
 std::string durationChangeText(std::int64_t seconds);
+// A length of time as the change texts write it, without a sign (the words say which way it
+// goes): «12 s», «41 min», «4 h 44 min», above 48 hours in the plan's format «02 Tage 06:05:39».
+std::string spanText(std::int64_t seconds);
+// A change of the goal's figure (after minus before) read as a gain or a loss: «4 h 44 min kürzer»,
+// «12 s länger», «gleich lang»; for the entry goal «… früher fertig», «… später fertig».
+std::string gainText(std::int64_t change, const OptimiseGoal& goal);
+// How far a figure is at most above the bound, as a percentage of the figure: «4,2 %».
+std::string boundGapText(std::int64_t figure, std::int64_t bound);
 
 // «Eintrag 3 (Roboterfabrik) verletzt eine Bauregel: Noch keine Deuteriummine …»: the entry the
 // dragging rules would not have let the user place there, and the rule's hint.
@@ -126,12 +141,14 @@ bool keepsOutcomeRules(const RunOutcome& original, const RunOutcome& candidate);
 // A lower bound on the goal's primary figure over every valid order of the plan: the building,
 // research or shipyard queue works its entries one after another, each at least as long as at
 // the best factory levels the list reaches; and, when no stock may go below 0 (`debtAllowed`
-// false), the mines at their best output must first make what the entries cost beyond the start
-// stocks. Empty when the goal's entry does not exist.
+// false), the mines must first make what the entries cost beyond the start stocks, each mine
+// no faster than its best reachable building curve (its levels back to back as soon as queue
+// and stocks allow). For the entry goal only that entry, its requirements and its queue count.
+// Empty when the goal's entry does not exist.
 std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed);
 
 // The number of distinct orders of the segments' multisets (before the rules), saturated at
-// `cap` + 1.
+// `cap` + 1. The search chooses by the valid orders (Segments in optimise/Moves.h).
 std::uint64_t orderCount(std::span<const PlanEntry> entries, std::uint64_t cap);
 
 } // namespace pw

@@ -1,9 +1,11 @@
 #include "optimise/Search.h"
 #include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
+#include "optimise/Moves.h"
 #include <algorithm>
 #include <barrier>
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -12,39 +14,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A small generator of our own: the same numbers with every standard library.
-class Rng {
-  public:
-    explicit Rng(std::uint64_t seed) : s_(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    std::uint64_t below(std::uint64_t n) { return n == 0 ? 0 : next() % n; }
-
-  private:
-    std::uint64_t s_;
-};
-
 class StopCheck {
   public:
-    explicit StopCheck(const OptimiseOptions& o) : cancel_(o.cancel) {
+    explicit StopCheck(const OptimiseOptions& o) : cancel_(o.cancel), start_(Clock::now()) {
         if (o.seconds > 0) {
             hasDeadline_ = true;
-            deadline_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(std::min(o.seconds, 1e7)));
+            seconds_ = std::min(o.seconds, 1e7);
+            deadline_ =
+                start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds_));
         }
     }
     bool stop() const {
         if (cancel_ && cancel_->load(std::memory_order_relaxed)) return true;
         return hasDeadline_ && Clock::now() >= deadline_;
     }
+    bool hasDeadline() const { return hasDeadline_; }
+    double seconds() const { return seconds_; }
+    double elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
 
   private:
     const std::atomic<bool>* cancel_;
     bool hasDeadline_ = false;
+    double seconds_ = 0;
+    Clock::time_point start_;
     Clock::time_point deadline_{};
 };
 
@@ -69,32 +61,6 @@ class Evaluator {
     RunOutcome out_;
 };
 
-// The runs of units between events.
-struct Segments {
-    std::vector<std::int32_t> of;                        // per entry; -1 for an event
-    std::vector<std::pair<std::size_t, std::size_t>> at; // [begin, end) per segment
-    std::vector<std::size_t> movable; // entries of segments with two different units or more
-
-    explicit Segments(const std::vector<PlanEntry>& e) : of(e.size(), -1) {
-        for (std::size_t i = 0; i < e.size();) {
-            if (!e[i].isUnit()) {
-                ++i;
-                continue;
-            }
-            const std::size_t b = i;
-            while (i < e.size() && e[i].isUnit())
-                of[i++] = static_cast<std::int32_t>(at.size());
-            at.emplace_back(b, i);
-            bool mixed = false;
-            for (std::size_t j = b + 1; j < i && !mixed; ++j)
-                mixed = !(e[j] == e[b]);
-            if (mixed)
-                for (std::size_t j = b; j < i; ++j)
-                    movable.push_back(j);
-        }
-    }
-};
-
 std::uint64_t shareOf(std::uint64_t total, int threads, int t) {
     const auto n = static_cast<std::uint64_t>(threads);
     return total / n + (static_cast<std::uint64_t>(t) < total % n ? 1 : 0);
@@ -106,8 +72,8 @@ std::uint64_t shareOf(std::uint64_t total, int threads, int t) {
 // number in the sequence is t modulo T, up to the evaluation budget.
 class Exhaustive {
   public:
-    Exhaustive(const SearchSetup& s, int t, int threads, const StopCheck& stop)
-        : s_(s), base_(s.plan.entries), segs_(base_), order_(base_), eval_(s), t_(t), threads_(threads),
+    Exhaustive(const SearchSetup& s, const Segments& segs, int t, int threads, const StopCheck& stop)
+        : s_(s), base_(s.plan.entries), segs_(segs), order_(base_), eval_(s), t_(t), threads_(threads),
           stop_(stop) {
         counters_ = startCounters(s.plan.startState);
         remaining_.resize(segs_.at.size());
@@ -143,7 +109,7 @@ class Exhaustive {
 
     void leaf() {
         const std::uint64_t seq = seq_++;
-        if (seq >= s_.options.maxEvaluations) {
+        if (s_.options.maxEvaluations && seq >= *s_.options.maxEvaluations) {
             aborted_ = truncated = true;
             return;
         }
@@ -166,7 +132,7 @@ class Exhaustive {
 
     const SearchSetup& s_;
     const std::vector<PlanEntry>& base_;
-    Segments segs_;
+    const Segments& segs_;
     std::vector<PlanEntry> order_;
     std::vector<std::array<std::int64_t, kUnitCount>> remaining_;
     UnitCounters counters_{};
@@ -177,10 +143,11 @@ class Exhaustive {
     bool aborted_ = false;
 };
 
-SearchOutcome searchExhaustive(const SearchSetup& s, int threads, const StopCheck& stop) {
+SearchOutcome searchExhaustive(const SearchSetup& s, const Segments& segs, int threads,
+                               const StopCheck& stop) {
     std::vector<std::unique_ptr<Exhaustive>> parts;
     for (int t = 0; t < threads; ++t)
-        parts.push_back(std::make_unique<Exhaustive>(s, t, threads, stop));
+        parts.push_back(std::make_unique<Exhaustive>(s, segs, t, threads, stop));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t)
         pool.emplace_back([&parts, t] { parts[t]->run(); });
@@ -207,8 +174,13 @@ SearchOutcome searchExhaustive(const SearchSetup& s, int threads, const StopChec
 
 // ---- local search ----
 
-constexpr std::uint64_t kEpoch = 1024; // evaluations of one thread between two meetings
-constexpr std::size_t kHistory = 64;   // late acceptance: compare with the score this many steps ago
+// Evaluations of one thread between two meetings. Rare meetings keep the threads' ways apart
+// and, with an evaluation budget, cost little waiting for the slowest thread.
+constexpr std::uint64_t kMeeting = 8192;
+constexpr std::uint64_t kProbe = 256;     // evaluations that measure the speed of a timed search
+constexpr double kPolishShare = 0.1;      // the last tenth of a budget polishes by best insertion
+constexpr std::int64_t kPolishWindow = 6; // places either way an entry is tried at
+constexpr double kSecondWeight = 1e-3;    // a second of the tie-breaking figure, in the first's seconds
 
 struct Shared {
     bool have = false;
@@ -216,49 +188,47 @@ struct Shared {
     std::vector<PlanEntry> entries;
 };
 
-// One thread's search: late-acceptance hill climbing over swap and insert moves inside the
-// segments. The threads meet every kEpoch evaluations; some of them then continue from the
-// best order any of them has found, the others keep their own way.
+double worsening(const Score& candidate, const Score& current) {
+    return static_cast<double>(candidate.primary - current.primary) +
+           kSecondWeight * static_cast<double>(candidate.secondary - current.secondary);
+}
+
+// One thread's search: simulated annealing over the neighbourhood's moves, its temperature
+// relative to the original's figure (a fraction of a percent) cooling to about a second over
+// one cycle, then reheated from the best order so far. At the end of its budget a thread
+// polishes its best order by trying each entry at the places near it. The threads meet
+// rarely; at each meeting one of them (in turn) continues from the best order any has found.
 class Island {
   public:
-    Island(const SearchSetup& s, const Segments& segs, int t, std::uint64_t budget, const StopCheck& stop)
-        : s_(s), segs_(segs), t_(t), budget_(budget), stop_(stop), eval_(s),
+    Island(const SearchSetup& s, const Neighbourhood& nb, int t, std::optional<std::uint64_t> budget,
+           const StopCheck& stop)
+        : s_(s), nb_(nb), t_(t), budget_(budget), stop_(stop), eval_(s),
           rng_(s.options.seed * 0x2545F4914F6CDD1Dull +
                static_cast<std::uint64_t>(t) * 0x9E3779B97F4A7C15ull + 1),
           cur_(s.plan.entries), best_(cur_), curScore_(s.originalScore), bestScore_(s.originalScore),
-          history_(kHistory, s.originalScore), base_(startCounters(s.plan.startState)) {}
+          annealing_(startTemperature(s.originalScore, t), 1.0, cycleFor(budget)) {}
 
     // True when it has stopped for good.
     bool runEpoch() {
-        for (std::uint64_t n = 0; n < kEpoch; ++n) {
+        for (std::uint64_t n = 0; n < kMeeting; ++n) {
             if (done_) return true;
-            if (evaluations_ >= budget_ || stop_.stop()) { // a flag and a clock read: cheap beside a run
-                stopped_ = evaluations_ < budget_;
+            if ((budget_ && evaluations_ >= *budget_) || stop_.stop()) { // a flag and a clock read: cheap
+                stopped_ = !budget_ || evaluations_ < *budget_;
                 done_ = true;
                 return true;
             }
-            step();
+            if (evaluations_ == kProbe && !budget_ && stop_.hasDeadline()) fitCycleToTheClock();
+            if (!polishing_ && polishDue()) startPolish();
+            polishing_ ? polishStep() : annealStep();
         }
         return done_;
     }
 
-    void meet(const Shared& global, std::uint64_t epoch) {
-        if (done_ || !global.have) return;
-        const bool behind = global.best < bestScore_;
-        ++staleEpochs_;
-        if (improvedThisEpoch_) staleEpochs_ = 0;
-        improvedThisEpoch_ = false;
-        // Half of the threads join the leader each time; a thread that found nothing for a
-        // while joins it as well, shaken by a few random moves.
-        if ((behind && (epoch + static_cast<std::uint64_t>(t_)) % 2 == 0) || staleEpochs_ >= 4) {
-            cur_ = global.entries;
-            curScore_ = global.best;
-            if (staleEpochs_ >= 4) {
-                staleEpochs_ = 0;
-                shake();
-            }
-            std::fill(history_.begin(), history_.end(), curScore_);
-        }
+    void meet(const Shared& global, std::uint64_t meeting, int threads) {
+        if (done_ || !global.have || !(global.best < bestScore_)) return;
+        if (meeting % static_cast<std::uint64_t>(threads) != static_cast<std::uint64_t>(t_)) return;
+        best_ = cur_ = global.entries;
+        bestScore_ = curScore_ = global.best;
     }
 
     bool done() const { return done_; }
@@ -269,77 +239,105 @@ class Island {
     std::uint64_t evaluations() const { return evaluations_; }
 
   private:
-    struct Move {
-        bool swap = true;
-        std::size_t i = 0, j = 0;
-    };
-
-    // A random move that changes the order and keeps the dragging rules, applied to cur_.
-    bool randomMove(Move& m) {
-        if (segs_.movable.empty()) return false;
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            const std::size_t i = segs_.movable[rng_.below(segs_.movable.size())];
-            const auto [b, e] = segs_.at[static_cast<std::size_t>(segs_.of[i])];
-            std::size_t j;
-            if (rng_.next() & 1) {
-                const std::int64_t d = static_cast<std::int64_t>(rng_.below(8)) - 4;
-                const std::int64_t jj = static_cast<std::int64_t>(i) + (d >= 0 ? d + 1 : d);
-                if (jj < static_cast<std::int64_t>(b) || jj >= static_cast<std::int64_t>(e)) continue;
-                j = static_cast<std::size_t>(jj);
-            } else {
-                j = b + rng_.below(e - b);
-            }
-            if (i == j || cur_[i] == cur_[j]) continue;
-            m.swap = (rng_.next() & 1) != 0;
-            m.i = i;
-            m.j = j;
-            apply(m);
-            const std::size_t hi = std::max(i, j);
-            // Entries after the moved range see the same counters as before.
-            if (!firstRuleBreak(std::span(cur_).first(hi + 1), base_)) return true;
-            undo(m);
-        }
-        return false;
+    static double startTemperature(const Score& from, int t) {
+        // 0.1 % to 0.3 % of the figure, different per thread, so that the threads explore
+        // at different heats.
+        static constexpr double kShare[4] = {0.002, 0.001, 0.003, 0.0015};
+        return std::max(2.0, kShare[t % 4] * static_cast<double>(std::max<std::int64_t>(1, from.primary)));
+    }
+    // About three cycles in the annealing part of a budget.
+    static std::uint64_t cycleFor(std::optional<std::uint64_t> budget) {
+        if (!budget) return 200000;
+        const auto annealing = static_cast<double>(*budget) * (1 - kPolishShare);
+        return std::clamp<std::uint64_t>(static_cast<std::uint64_t>(annealing / 3), 1000, 1000000);
+    }
+    void fitCycleToTheClock() {
+        const double elapsed = std::max(1e-6, stop_.elapsed());
+        const double expected = static_cast<double>(kProbe) * stop_.seconds() / elapsed;
+        annealing_.setCycleLength(cycleFor(static_cast<std::uint64_t>(std::min(expected, 1e12))));
+    }
+    bool polishDue() const {
+        if (polishedOnce_) return false;
+        if (budget_)
+            return static_cast<double>(evaluations_) >= (1 - kPolishShare) * static_cast<double>(*budget_);
+        return stop_.hasDeadline() && (evaluations_ & 63) == 0 &&
+               stop_.elapsed() >= (1 - kPolishShare) * stop_.seconds();
     }
 
-    void apply(const Move& m) {
-        if (m.swap)
-            std::swap(cur_[m.i], cur_[m.j]);
-        else if (m.i < m.j)
-            std::rotate(cur_.begin() + m.i, cur_.begin() + m.i + 1, cur_.begin() + m.j + 1);
-        else
-            std::rotate(cur_.begin() + m.j, cur_.begin() + m.i, cur_.begin() + m.i + 1);
-    }
-    void undo(const Move& m) {
-        if (m.swap)
-            std::swap(cur_[m.i], cur_[m.j]);
-        else if (m.i < m.j)
-            std::rotate(cur_.begin() + m.i, cur_.begin() + m.j, cur_.begin() + m.j + 1);
-        else
-            std::rotate(cur_.begin() + m.j, cur_.begin() + m.j + 1, cur_.begin() + m.i + 1);
-    }
-
-    void step() {
+    void annealStep() {
         Move m;
-        if (!randomMove(m)) {
-            done_ = true; // nothing can move
+        if (!nb_.propose(cur_, rng_, m)) {
+            done_ = true; // no segment has two valid orders
             return;
         }
         const std::optional<Score> sc = eval_(cur_);
-        const std::size_t slot = evaluations_ % kHistory;
         counted();
-        if (sc && (*sc <= history_[slot] || *sc <= curScore_)) {
+        if (sc && (*sc <= curScore_ || annealing_.accept(worsening(*sc, curScore_), rng_))) {
             curScore_ = *sc;
-            if (*sc < bestScore_) {
-                bestScore_ = *sc;
-                best_ = cur_;
-                improvedThisEpoch_ = true;
-                if (s_.options.progress) s_.options.progress->offer(*sc, eval_.lastDuration());
-            }
+            offer();
         } else {
-            undo(m);
+            nb_.undo(cur_, m);
         }
-        history_[slot] = curScore_;
+        if (annealing_.tick()) reheat();
+    }
+
+    // The next cycle starts from the best order, hot in proportion to its figure.
+    void reheat() {
+        cur_ = best_;
+        curScore_ = bestScore_;
+        annealing_.setStart(startTemperature(bestScore_, t_));
+    }
+
+    // ---- best insertion: each movable entry at each place near it, the first gain taken ----
+
+    void startPolish() {
+        polishing_ = polishedOnce_ = true;
+        cur_ = best_;
+        curScore_ = bestScore_;
+        polishAt_ = 0;
+        polishOffset_ = -kPolishWindow;
+        sinceGain_ = 0;
+    }
+
+    void polishStep() {
+        const std::vector<std::size_t>& movable = nb_.segments().movable;
+        const std::uint64_t pairs = movable.size() * static_cast<std::uint64_t>(2 * kPolishWindow);
+        // Candidates until one needs a run; a whole round without gain ends the polish.
+        for (;;) {
+            if (sinceGain_ >= pairs) {
+                polishing_ = false; // a local optimum of best insertion: anneal on, cool
+                return;
+            }
+            ++sinceGain_;
+            const std::size_t i = movable[polishAt_];
+            const std::int64_t d = polishOffset_;
+            if (++polishOffset_ == 0) ++polishOffset_;
+            if (polishOffset_ > kPolishWindow) {
+                polishOffset_ = -kPolishWindow;
+                polishAt_ = (polishAt_ + 1) % movable.size();
+            }
+            const std::int64_t j = static_cast<std::int64_t>(i) + d;
+            if (d == 0 || j < 0 || j >= static_cast<std::int64_t>(cur_.size())) continue;
+            Move m;
+            if (!nb_.insert(cur_, i, static_cast<std::size_t>(j), m)) continue;
+            const std::optional<Score> sc = eval_(cur_);
+            counted();
+            if (sc && *sc < curScore_) {
+                curScore_ = *sc;
+                offer();
+                sinceGain_ = 0;
+            } else {
+                nb_.undo(cur_, m);
+            }
+            return;
+        }
+    }
+
+    void offer() {
+        if (!(curScore_ < bestScore_)) return;
+        bestScore_ = curScore_;
+        best_ = cur_;
+        if (s_.options.progress) s_.options.progress->offer(curScore_, eval_.lastDuration());
     }
 
     void counted() {
@@ -347,55 +345,35 @@ class Island {
         if (s_.options.progress && (evaluations_ & 63) == 0) s_.options.progress->addEvaluations(64);
     }
 
-    void shake() {
-        const std::vector<PlanEntry> keep = cur_;
-        const std::uint64_t moves = 2 + rng_.below(6);
-        Move m;
-        for (std::uint64_t k = 0; k < moves; ++k)
-            if (!randomMove(m)) break;
-        if (evaluations_ >= budget_) {
-            cur_ = keep;
-            return;
-        }
-        const std::optional<Score> sc = eval_(cur_);
-        counted();
-        if (sc) {
-            curScore_ = *sc;
-            if (*sc < bestScore_) {
-                bestScore_ = *sc;
-                best_ = cur_;
-            }
-        } else {
-            cur_ = keep;
-        }
-    }
-
     const SearchSetup& s_;
-    const Segments& segs_;
+    const Neighbourhood& nb_;
     int t_;
-    std::uint64_t budget_;
+    std::optional<std::uint64_t> budget_;
     const StopCheck& stop_;
     Evaluator eval_;
     Rng rng_;
     std::vector<PlanEntry> cur_, best_;
     Score curScore_, bestScore_;
-    std::vector<Score> history_;
-    UnitCounters base_; // the dragging rules count from the start state
+    Annealing annealing_;
     std::uint64_t evaluations_ = 0;
-    int staleEpochs_ = 0;
-    bool improvedThisEpoch_ = false;
+    bool polishing_ = false, polishedOnce_ = false;
+    std::size_t polishAt_ = 0;
+    std::int64_t polishOffset_ = 0;
+    std::uint64_t sinceGain_ = 0;
     bool done_ = false, stopped_ = false;
 };
 
-SearchOutcome searchLocal(const SearchSetup& s, int threads, const StopCheck& stop) {
-    const Segments segs(s.plan.entries);
+SearchOutcome searchLocal(const SearchSetup& s, const Segments& segs, int threads, const StopCheck& stop) {
+    const Neighbourhood nb(segs, startCounters(s.plan.startState));
     std::vector<std::unique_ptr<Island>> islands;
-    for (int t = 0; t < threads; ++t)
-        islands.push_back(
-            std::make_unique<Island>(s, segs, t, shareOf(s.options.maxEvaluations, threads, t), stop));
+    for (int t = 0; t < threads; ++t) {
+        std::optional<std::uint64_t> share;
+        if (s.options.maxEvaluations) share = shareOf(*s.options.maxEvaluations, threads, t);
+        islands.push_back(std::make_unique<Island>(s, nb, t, share, stop));
+    }
 
     Shared shared;
-    std::uint64_t epoch = 0;
+    std::uint64_t meeting = 0;
     // The merge at each meeting: the best order so far, the lowest thread number on a tie.
     auto merge = [&]() noexcept {
         for (const auto& is : islands)
@@ -404,14 +382,14 @@ SearchOutcome searchLocal(const SearchSetup& s, int threads, const StopCheck& st
                 shared.best = is->bestScore();
                 shared.entries = is->bestEntries();
             }
-        ++epoch;
+        ++meeting;
     };
     // With an evaluation budget the threads meet in lockstep, so that the result depends on
-    // nothing but the seed, the thread count and the budget. With a time budget alone the
-    // result cannot be repeated anyway, and a thread that the machine slows down must not hold
-    // the others up: each one hands in its best and takes the leader's at its own pace.
-    const bool lockstep = s.options.maxEvaluations != UINT64_MAX;
-    std::barrier meeting(lockstep ? threads : 1, merge);
+    // nothing but the seed, the thread count and the budget. Without one the result cannot be
+    // repeated anyway, and a thread that the machine slows down must not hold the others up:
+    // each one hands in its best and takes the leader's at its own pace.
+    const bool lockstep = s.options.maxEvaluations.has_value();
+    std::barrier sync(lockstep ? threads : 1, merge);
     std::mutex sharedMutex;
     auto work = [&](int t) {
         Island& is = *islands[t];
@@ -419,11 +397,11 @@ SearchOutcome searchLocal(const SearchSetup& s, int threads, const StopCheck& st
             const bool finished = is.runEpoch();
             if (lockstep) {
                 if (finished) {
-                    meeting.arrive_and_drop();
+                    sync.arrive_and_drop();
                     return;
                 }
-                meeting.arrive_and_wait();
-                is.meet(shared, epoch);
+                sync.arrive_and_wait();
+                is.meet(shared, meeting, threads);
                 continue;
             }
             if (finished) return;
@@ -435,9 +413,9 @@ SearchOutcome searchLocal(const SearchSetup& s, int threads, const StopCheck& st
                     shared.best = is.bestScore();
                     shared.entries = is.bestEntries();
                 }
-                leader = shared;
+                if (shared.have && shared.best < is.bestScore()) leader = shared;
             }
-            is.meet(leader, own);
+            is.meet(leader, own, threads);
         }
     };
     std::vector<std::thread> pool;
@@ -465,16 +443,16 @@ SearchOutcome searchLocal(const SearchSetup& s, int threads, const StopCheck& st
 
 SearchOutcome search(const SearchSetup& s) {
     SearchOutcome none;
-    if (s.options.maxEvaluations == 0) return none;
-    const std::uint64_t orders = orderCount(s.plan.entries, s.options.exactLimit);
-    if (orders <= 1) {
-        none.exhaustive = true; // the list has one order only
+    if (s.options.maxEvaluations == 0u) return none;
+    const Segments segs(s.plan.entries, startCounters(s.plan.startState), s.options.exactLimit);
+    if (segs.total <= 1) {
+        none.exhaustive = true; // the rules leave the list one order only
         return none;
     }
     const int threads = std::clamp(s.options.threads, 1, 64);
     const StopCheck stop(s.options);
-    if (orders <= s.options.exactLimit) return searchExhaustive(s, threads, stop);
-    return searchLocal(s, threads, stop);
+    if (segs.total <= s.options.exactLimit) return searchExhaustive(s, segs, threads, stop);
+    return searchLocal(s, segs, threads, stop);
 }
 
 // ---- explanation ----
@@ -494,10 +472,11 @@ std::vector<std::pair<std::size_t, std::int64_t>> occurrences(const std::vector<
 
 } // namespace
 
-std::vector<MovedEntry> explainMoves(const RunPlan& plan, const std::vector<PlanEntry>& optimised,
-                                     const RunOutcome& optimisedOutcome, std::size_t count) {
+std::vector<MovedEntry> explainMoves(const RunPlan& plan, const OptimiseGoal& goal,
+                                     const std::vector<PlanEntry>& optimised,
+                                     const RunOutcome& optimisedOutcome, const OptimiseOptions& options) {
     std::vector<MovedEntry> moved;
-    if (count == 0 || optimised.size() != plan.entries.size()) return moved;
+    if (options.explanationCount == 0 || optimised.size() != plan.entries.size()) return moved;
     const UnitCounters base = startCounters(plan.startState);
     const auto before = occurrences(plan.entries);
     const auto after = occurrences(optimised);
@@ -518,26 +497,35 @@ std::vector<MovedEntry> explainMoves(const RunPlan& plan, const std::vector<Plan
     };
     std::stable_sort(moved.begin(), moved.end(),
                      [&](const MovedEntry& a, const MovedEntry& b) { return distance(a) > distance(b); });
-    if (moved.size() > count) moved.resize(count);
+    if (moved.size() > options.explanationCount) moved.resize(options.explanationCount);
 
+    // The figure is the goal's: for the entry goal the finish of that entry, not the duration.
+    const Score optimisedScore = scoreOf(optimisedOutcome, optimised, goal);
     Simulation sim;
     RunOutcome out;
     RunInput in = plan.input();
     std::vector<PlanEntry> back;
+    std::size_t runs = 0;
     for (MovedEntry& m : moved) {
         back = optimised;
         back.erase(back.begin() + static_cast<std::ptrdiff_t>(m.newIndex));
         back.insert(back.begin() + static_cast<std::ptrdiff_t>(m.oldIndex), m.entry);
         m.backAllowed = !firstRuleBreak(back, base);
-        if (m.backAllowed) {
+        const bool cancelled = options.cancel && options.cancel->load(std::memory_order_relaxed);
+        if (m.backAllowed && runs < options.explanationRuns && !cancelled) {
             in.entries = back;
-            sim.run(in, out);
-            m.deltaSeconds = optimisedOutcome.totals.secsGone - out.totals.secsGone;
+            // Each list differs from the one before only from its moved entries on.
+            sim.run(in, out, RunOptions{.resume = true});
+            ++runs;
+            m.measured = true;
+            m.deltaSeconds = optimisedScore.primary - scoreOf(out, back, goal).primary;
         }
         const std::size_t d = distance(m);
+        std::string effect = "zurück nicht baubar";
+        if (m.backAllowed) effect = m.measured ? gainText(m.deltaSeconds, goal) : "nicht gemessen";
         m.text = entryDisplayName(m.entry.unit, m.level) + ": " + std::to_string(d) +
                  (d == 1 ? " Platz " : " Plätze ") + (m.newIndex < m.oldIndex ? "früher" : "später") + ", " +
-                 (m.backAllowed ? durationChangeText(m.deltaSeconds) : std::string("zurück nicht baubar"));
+                 effect;
     }
     return moved;
 }

@@ -23,9 +23,10 @@ struct SearchOutcome {
 
 SearchOutcome search(const SearchSetup& setup);
 
-// The entries that moved most, each with the change in «Dauer» when it alone goes back to its
-// old place in the optimised order.
-std::vector<MovedEntry> explainMoves(const RunPlan& plan, const std::vector<PlanEntry>& optimised,
-                                     const RunOutcome& optimisedOutcome, std::size_t count);
+// The entries that moved, farthest first, each with the change in the goal's figure when it alone
+// goes back to its old place in the optimised order (up to options.explanationRuns of them).
+std::vector<MovedEntry> explainMoves(const RunPlan& plan, const OptimiseGoal& goal,
+                                     const std::vector<PlanEntry>& optimised,
+                                     const RunOutcome& optimisedOutcome, const OptimiseOptions& options);
 
 } // namespace pw

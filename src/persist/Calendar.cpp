@@ -93,6 +93,54 @@ std::string escapeCalendarText(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, or of its longest well-formed
+// beginning as a negative number (at least -1), so that each broken piece is replaced once.
+int sequenceLength(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    int n = 0;
+    unsigned char lo = 0x80, hi = 0xBF; // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0; // no overlong forms
+        if (c == 0xED) hi = 0x9F; // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F; // nothing beyond U+10FFFF
+    } else {
+        return -1;
+    }
+    for (int i = 1; i < n; ++i) {
+        if (static_cast<std::size_t>(i) >= s.size()) return -i;
+        const unsigned char t = b(static_cast<std::size_t>(i));
+        if (i == 1 ? (t < lo || t > hi) : (t & 0xC0) != 0x80) return -i;
+    }
+    return n;
+}
+
+} // namespace
+
+std::string validUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const int n = sequenceLength(text);
+        if (n > 0) {
+            out.append(text.substr(0, static_cast<std::size_t>(n)));
+        } else {
+            out.append("\xEF\xBF\xBD");
+        }
+        text.remove_prefix(static_cast<std::size_t>(n > 0 ? n : -n));
+    }
+    return out;
+}
+
 std::string foldCalendarLine(std::string_view line) {
     std::string out;
     std::size_t limit = kMaxOctets; // the first part; every further one begins with a blank
@@ -159,7 +207,9 @@ CalendarFile makeCalendar(const CalendarPlan& plan) {
     w.line("PRODID", "-//PlanWerk//Zeitplan//DE");
     w.line("CALSCALE", "GREGORIAN");
     w.line("METHOD", "PUBLISH");
-    w.text("X-WR-CALNAME", "PlanWerk: " + (plan.planName.empty() ? std::string("Bauliste") : plan.planName));
+    // The file name's bytes may be in any encoding; the calendar is UTF-8.
+    w.text("X-WR-CALNAME",
+           "PlanWerk: " + (plan.planName.empty() ? std::string("Bauliste") : validUtf8(plan.planName)));
 
     std::map<std::string, std::int64_t> occurrence;
     for (const CalendarClick& click : plan.clicks) {
@@ -170,6 +220,7 @@ CalendarFile makeCalendar(const CalendarPlan& plan) {
             continue;
         }
         const std::string summary = "Klicken: " + click.text;
+        ++file.events;
         w.line("BEGIN", "VEVENT");
         w.line("UID", name + "-" + uidName(click.unitCode) + "-" + std::to_string(k) + "@planwerk");
         w.line("DTSTAMP", dtstamp);
@@ -196,6 +247,7 @@ CalendarFile makeCalendar(const CalendarPlan& plan) {
             ++file.leftOut;
             continue;
         }
+        ++file.events;
         w.line("BEGIN", "VEVENT");
         w.line("UID", name + "-Schlafzeit-" + std::to_string(k) + "@planwerk");
         w.line("DTSTAMP", dtstamp);

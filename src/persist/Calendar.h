@@ -34,6 +34,7 @@ struct CalendarPlan {
 struct CalendarFile {
     std::string bytes;       // UTF-8, lines ending in CR LF
     std::size_t leftOut = 0; // clicks and periods after 31.12.9999, which no calendar can hold
+    std::size_t events = 0;  // written; a calendar without any is not a valid file
 };
 
 CalendarFile makeCalendar(const CalendarPlan& plan);
@@ -44,9 +45,13 @@ std::vector<CalendarClick> calendarClicks(const RunInput& in, const RunOutcome& 
 
 // "Ein Kalender reicht nur bis zum 31.12.9999: ..." for a file that left something out.
 std::string leftOutMessage(std::size_t leftOut);
+// For a schedule of which nothing fits a calendar: no file is written.
+inline constexpr const char* kNothingBefore10000 = "Ein Kalender reicht nur bis zum 31.12.9999: alle Termine "
+                                                   "liegen danach, es wurde keine Datei geschrieben.";
 
 // The pieces, for the tests.
 std::string escapeCalendarText(std::string_view text); // , ; \ and line breaks
 std::string foldCalendarLine(std::string_view line);   // at 75 octets, with CR LF after each part
+std::string validUtf8(std::string_view text);          // every invalid sequence becomes U+FFFD
 
 } // namespace pw

@@ -49,10 +49,10 @@ struct RunPlan {
 struct RunOptions {
     bool facts = false; // also record RunOutcome::facts
     // Runs the plan again from a state saved by the workspace's last run where only later
-    // entries differ. Only for a workspace that keeps running one plan's orders into the same
-    // outcome, which nothing else may change in between (the optimiser's candidates): its
-    // settings, sleep periods and start state must be the same objects, unchanged. The outcome
-    // is exactly the one a full run gives. Not with facts.
+    // entries differ, when the settings, sleep periods and start state are equal to that run's
+    // (compared by value) and the outcome is the same object, which nothing else changed in
+    // between (the optimiser's candidates). The outcome is exactly the one a full run gives. Not
+    // with facts.
     bool resume = false;
 };
 

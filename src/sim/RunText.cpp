@@ -6,6 +6,7 @@
 #include "util/Text.h"
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace pw {
 
@@ -90,8 +91,12 @@ ResultLabels formatResults(const RunTotals& t) {
     labels.ENergie = std::to_string(satSub(t.energieProduktion, t.energieVerbrauch)) + " / " +
                      std::to_string(t.energieProduktion);
     labels.Punkte = roundedDecimalText(static_cast<double>(t.verbauteRessourcen) / 1000.0, 3) + " P";
-    // Summed exactly in fixed point before the division.
-    const Currency all = Currency::fromWhole(t.verbauteRessourcen) + t.deuterium + t.kristall + t.metall;
+    // Summed exactly in fixed point before the division, in a type wide enough for every sum;
+    // only the sum saturates.
+    const __int128 sum =
+        static_cast<__int128>(t.verbauteRessourcen) * 10000 + t.deuterium.raw + t.kristall.raw + t.metall.raw;
+    const Currency all = Currency::fromRaw(static_cast<std::int64_t>(std::clamp<__int128>(
+        sum, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max())));
     labels.PunkteToolTip = "Inkl. Res.: " + roundedDecimalText(all.toDouble() / 1000.0, 3) + " Punkte";
     return labels;
 }

@@ -51,13 +51,16 @@ struct Simulation::Work {
     std::array<UnitId, 3> jobUnit{};
 
     // The pending entry's wait as its facts record it: the stretch since `waitMark` is put down to
-    // `waitCause`; the mark never moves back, so the stretches add up to start - taken up.
+    // `waitCause`; the mark moves back only for a start due before it (the -1 answer), so the
+    // stretches add up to start - taken up.
     std::int64_t waitMark = 0;
     WaitCause waitCause = WaitCause::Resources;
     // A wait for resources that ends inside a sleep period is the resources' until then and the
     // period's after that.
     std::int64_t sleepFrom = 0;
     bool sleepAfter = false;
+    // The pending start is due one second before now (the -1 answer): its wait is negative.
+    bool waitsMinusOne = false;
 
     // A run that resumes starts from the state saved when an entry was taken up; every
     // kCheckpointEvery-th entry's is kept, so that saving costs little against the run.
@@ -75,7 +78,8 @@ struct Simulation::Work {
     std::vector<Checkpoint> checkpoints; // by entry / kCheckpointEvery
     bool saving = false;                 // this run keeps checkpoints
     std::size_t step = 0;
-    // What the checkpoints were made from.
+    // What the checkpoints were made from: everything the run reads, by value, so that a
+    // change made in place between two runs is seen.
     struct Made {
         const RunOutcome* out = nullptr;
         std::vector<PlanEntry> entries;
@@ -83,14 +87,16 @@ struct Simulation::Work {
         std::int16_t temperature = 0;
         std::int32_t klickPuffer = 0;
         bool speedX2 = false;
-        const SleepPeriods* sleep = nullptr;
-        const StartState* startState = nullptr;
+        std::vector<cSchlafzeit> sleep;
+        bool hasStartState = false;
+        StartState startState;
     } made;
 
     void run();
     bool resumeFromCheckpoint();
     void saveCheckpoint();
     void noteWhatCheckpointsAreMadeFrom();
+    bool sameSettingsAsMade() const;
     void finish();
     void reset();
     void applyStartState(const StartState& s);
@@ -170,6 +176,7 @@ void Simulation::Work::reset() {
     waitMark = 0;
     waitCause = WaitCause::Resources;
     sleepAfter = false;
+    waitsMinusOne = false;
 
     RunOutcome& o = *out;
     o.schedule.clear();
@@ -281,8 +288,28 @@ void Simulation::Work::noteWhatCheckpointsAreMadeFrom() {
     made.temperature = in->temperature;
     made.klickPuffer = in->klickPuffer;
     made.speedX2 = in->speedX2;
-    made.sleep = in->sleep;
-    made.startState = in->startState;
+    if (in->sleep)
+        made.sleep.assign(in->sleep->periods().begin(), in->sleep->periods().end());
+    else
+        made.sleep.clear();
+    made.hasStartState = in->startState != nullptr;
+    made.startState = in->startState ? *in->startState : StartState{};
+}
+
+bool Simulation::Work::sameSettingsAsMade() const {
+    const RunInput& i = *in;
+    if (made.start != i.start || made.temperature != i.temperature || made.klickPuffer != i.klickPuffer ||
+        made.speedX2 != i.speedX2 || made.hasStartState != (i.startState != nullptr) ||
+        (i.startState && !(made.startState == *i.startState)))
+        return false;
+    const std::size_t periods = i.sleep ? i.sleep->periods().size() : 0;
+    if (made.sleep.size() != periods) return false;
+    for (std::size_t p = 0; p < periods; ++p) {
+        const cSchlafzeit& a = made.sleep[p];
+        const cSchlafzeit& b = i.sleep->periods()[p];
+        if (a.Startzeit != b.Startzeit || a.Endzeit != b.Endzeit) return false;
+    }
+    return true;
 }
 
 // The state just before an entry is taken up depends on the entries before it alone.
@@ -304,8 +331,7 @@ void Simulation::Work::saveCheckpoint() {
 bool Simulation::Work::resumeFromCheckpoint() {
     const RunInput& i = *in;
     if (made.out != out || checkpoints.empty() || made.entries.size() != i.entries.size() ||
-        made.start != i.start || made.temperature != i.temperature || made.klickPuffer != i.klickPuffer ||
-        made.speedX2 != i.speedX2 || made.sleep != i.sleep || made.startState != i.startState)
+        !sameSettingsAsMade())
         return false;
     std::size_t same = 0;
     while (same < i.entries.size() && made.entries[same] == i.entries[same])
@@ -341,7 +367,15 @@ bool Simulation::Work::resumeFromCheckpoint() {
 // ---- steps ----
 
 void Simulation::Work::processStart(std::int64_t timeStep, const Event& e) {
-    if (facts) closeWait(e.time);
+    if (facts) {
+        if (waitsMinusOne && e.time < waitMark) {
+            // The start lies before the mark: a wait below 0, so that the segments still add up
+            // to start - taken up.
+            addWait(waitCause, e.time - waitMark);
+            waitMark = e.time;
+        }
+        closeWait(e.time);
+    }
     if (pendingFixed) ++out->fixedAnswerStarts;
     pendingFixed = false;
     PasstimeAll(timeStep, true);
@@ -463,6 +497,7 @@ void Simulation::Work::recomputePending() {
     if (facts) {
         closeWait(g.SecsGone);
         sleepAfter = false;
+        waitsMinusOne = entry.isUnit() && w.seconds == Unit::kNoDeuteriumSource && startTime >= queueFreeTime;
         if (queueFreeTime > startTime) {
             waitCause = WaitCause::Queue;
         } else if (w.cause == WaitCause::Sleep && w.resourceSeconds > 0) {

@@ -3,10 +3,12 @@
 #include "ui/BuildListView.h"
 #include "ui/FormWidgets.h"
 #include "ui/UiText.h"
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolTip>
 #include <utility>
 
 namespace pw::ui {
@@ -62,11 +64,53 @@ BaulisteGroup::BaulisteGroup(QWidget* area, Session& session) : QObject(area), s
     clear->setAccessibleName(QStringLiteral("Clear: Bauliste leeren"));
     undo->setAccessibleName(QStringLiteral("Undo: letzten Eintrag entfernen"));
 
-    connect(list_, &BuildListView::unitDropped, this,
-            [this](UnitId id) { session_.LV_Bauliste_DragDrop(id); });
+    connect(list_, &BuildListView::unitDropped, this, &BaulisteGroup::insertUnit);
+    connect(list_, &BuildListView::entryMoved, this, &BaulisteGroup::moveEntry);
+    connect(list_, &BuildListView::removeRequested, this, &BaulisteGroup::removeSelected);
+    connect(list_, &BuildListView::moveRequested, this, [this](int delta) {
+        const int from = list_->currentIndex().row();
+        if (from >= 0) moveEntry(from, from + delta);
+    });
     connect(clear, &QPushButton::clicked, this, [this] { session_.Cmd_Clear_Click(); });
     connect(undo, &QPushButton::clicked, this, [this] { session_.Cmd_Undo_Click(); });
     connect(simulate_, &QPushButton::clicked, this, [this] { session_.Cmd_Simulate_Click(); });
+}
+
+void BaulisteGroup::insertUnit(UnitId id, int before) {
+    const bool atEnd = before < 0 || static_cast<std::size_t>(before) >= session_.buildList().size();
+    const bool done =
+        atEnd ? session_.LV_Bauliste_DragDrop(id) : session_.insertUnit(static_cast<std::size_t>(before), id);
+    if (done && !atEnd) list_->selectRow(before);
+    if (!done) showRefusal();
+}
+
+// The moved entry stays selected, so that the next Ctrl+Up moves it on.
+void BaulisteGroup::moveEntry(int from, int to) {
+    if (to < 0 || static_cast<std::size_t>(to) >= session_.buildList().size()) return;
+    if (session_.moveEntry(static_cast<std::size_t>(from), static_cast<std::size_t>(to)))
+        list_->selectRow(to);
+    else
+        showRefusal();
+}
+
+void BaulisteGroup::removeSelected() {
+    const std::vector<std::size_t> rows = list_->selectedRows();
+    if (rows.empty()) return;
+    if (session_.removeEntries(rows))
+        list_->selectRow(
+            std::min<int>(static_cast<int>(rows.front()), static_cast<int>(session_.buildList().size()) - 1));
+    else
+        showRefusal();
+}
+
+// As the tiles show theirs: at the list, without a box, and told to the screen reader.
+void BaulisteGroup::showRefusal() {
+    const QString hint = qs(session_.editRefusal());
+    if (hint.isEmpty()) return;
+    list_->setAccessibleDescription(hint);
+    QToolTip::showText(list_->mapToGlobal(QPoint(list_->width() / 2, list_->height() / 2)), hint, list_);
+    QAccessibleEvent alert(list_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 // The list takes every pixel the group gains; the buttons and the duration stay below it, the

@@ -1,6 +1,7 @@
 #pragma once
 // Group "Bauliste:": the resource display above the build list, the list itself and the
 // buttons Clear, Undo and "Simulation starten" with the duration below them.
+#include "model/UnitTable.h"
 #include <QObject>
 #include <QRect>
 
@@ -26,8 +27,14 @@ class BaulisteGroup : public QObject {
     // The group's size at start and its smallest.
     static constexpr QSize kSize{225, 287};
     void place(QRect geometry);
+    BuildListView* list() const { return list_; }
 
   private:
+    void insertUnit(UnitId id, int before);
+    void moveEntry(int from, int to);
+    void removeSelected();
+    void showRefusal();
+
     Session& session_;
     QGroupBox* group_;
     BuildListView* list_;

@@ -2,9 +2,14 @@
 #include "buildlist/BuildList.h"
 #include "ui/UiText.h"
 #include "ui/UnitTile.h"
+#include <QAction>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace pw::ui {
 namespace {
@@ -25,12 +30,31 @@ BuildListView::BuildListView(QWidget* parent, QRect geometry) : QTreeWidget(pare
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    setDropIndicatorShown(false);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDropIndicatorShown(false); // the view draws its own line where the drop goes
+
+    const auto action = [this](const char* name, const QString& text, QKeySequence key) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        addAction(a);
+        return a;
+    };
+    remove_ = action("mnu_Entfernen", QStringLiteral("&Entfernen"), QKeySequence(Qt::Key_Delete));
+    up_ = action("mnu_NachOben", QStringLiteral("Nach &oben"), QKeySequence(Qt::CTRL | Qt::Key_Up));
+    down_ = action("mnu_NachUnten", QStringLiteral("Nach &unten"), QKeySequence(Qt::CTRL | Qt::Key_Down));
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(remove_, &QAction::triggered, this, &BuildListView::removeRequested);
+    connect(up_, &QAction::triggered, this, [this] { emit moveRequested(-1); });
+    connect(down_, &QAction::triggered, this, [this] { emit moveRequested(1); });
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
     // The entry column takes what the position and factor columns and the scroll bar leave.
@@ -71,28 +95,129 @@ void BuildListView::render(const BuildList& list) {
     if (grew) scrollToItem(topLevelItem(count - 1));
 }
 
+std::vector<std::size_t> BuildListView::selectedRows() const {
+    std::vector<std::size_t> rows;
+    for (const QTreeWidgetItem* item : selectedItems())
+        rows.push_back(static_cast<std::size_t>(indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item))));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void BuildListView::selectRow(int row) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) {
+        clearSelection();
+        return;
+    }
+    selectionModel()->setCurrentIndex(indexFromItem(item),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollToItem(item);
+}
+
+int BuildListView::gapAt(QPoint pos) const {
+    const int count = topLevelItemCount();
+    const QTreeWidgetItem* item = itemAt(pos);
+    if (!item) return count;
+    const int row = indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
+    // The lower half of the last entry counts as below it, so a full list can still grow.
+    if (row == count - 1 && pos.y() > visualItemRect(item).center().y()) return count;
+    return row;
+}
+
+bool BuildListView::accepts(const QDropEvent* event) const {
+    return entryFromMime(event->mimeData()) || unitFromMime(event->mimeData());
+}
+
+std::optional<int> BuildListView::entryFromMime(const QMimeData* mime) {
+    if (!mime || !mime->hasFormat(QLatin1String(kEntryMimeType))) return std::nullopt;
+    bool ok = false;
+    const int row = mime->data(QLatin1String(kEntryMimeType)).toInt(&ok);
+    return ok && row >= 0 ? std::optional<int>(row) : std::nullopt;
+}
+
+QStringList BuildListView::mimeTypes() const {
+    return {QLatin1String(kEntryMimeType)};
+}
+
+// The current entry is the one the drag moves (the one pressed), whatever else is selected.
+QMimeData* BuildListView::mimeData(const QList<QTreeWidgetItem*>&) const {
+    auto* mime = new QMimeData;
+    mime->setData(QLatin1String(kEntryMimeType), QByteArray::number(currentIndex().row()));
+    return mime;
+}
+
+void BuildListView::showGap(int gap) {
+    if (gap == gap_) return;
+    gap_ = gap;
+    viewport()->update();
+}
+
 void BuildListView::dragEnterEvent(QDragEnterEvent* event) {
-    if (unitFromMime(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void BuildListView::dragMoveEvent(QDragMoveEvent* event) {
-    if (unitFromMime(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void BuildListView::dropEvent(QDropEvent* event) {
-    const auto unit = unitFromMime(event->mimeData());
-    if (!unit) {
+    if (!accepts(event)) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    emit unitDropped(*unit);
+    showGap(gapAt(event->position().toPoint()));
+}
+
+void BuildListView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!accepts(event)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    showGap(gapAt(event->position().toPoint()));
+}
+
+void BuildListView::dragLeaveEvent(QDragLeaveEvent* event) {
+    showGap(-1);
+    QTreeWidget::dragLeaveEvent(event);
+}
+
+void BuildListView::dropEvent(QDropEvent* event) {
+    showGap(-1);
+    if (!accepts(event)) {
+        event->ignore();
+        return;
+    }
+    const int gap = gapAt(event->position().toPoint());
+    if (const auto from = entryFromMime(event->mimeData())) {
+        // Taken out at `from`, it ends before the entry at the gap.
+        event->setDropAction(Qt::CopyAction); // the list is rendered anew, nothing to remove here
+        event->accept();
+        emit entryMoved(*from, gap > *from ? gap - 1 : gap);
+        return;
+    }
+    event->acceptProposedAction();
+    emit unitDropped(*unitFromMime(event->mimeData()), gap);
+}
+
+// The edits' keys also where no shortcut reaches the list (a window not active yet).
+void BuildListView::keyPressEvent(QKeyEvent* event) {
+    const QKeySequence pressed(event->keyCombination());
+    for (QAction* a : {remove_, up_, down_}) {
+        if (a->shortcut() == pressed) {
+            a->trigger();
+            event->accept();
+            return;
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void BuildListView::paintEvent(QPaintEvent* event) {
+    QTreeWidget::paintEvent(event);
+    const int count = topLevelItemCount();
+    if (gap_ < 0) return;
+    int y = 1;
+    if (gap_ < count)
+        y = visualItemRect(topLevelItem(gap_)).top();
+    else if (count > 0)
+        y = visualItemRect(topLevelItem(count - 1)).bottom();
+    QPainter p(viewport());
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.drawLine(0, y, viewport()->width(), y);
 }
 
 } // namespace pw::ui

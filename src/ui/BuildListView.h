@@ -1,14 +1,24 @@
 #pragma once
 // LV_Bauliste: the build list in three columns without a header (position, entry, production
-// factor). It is the only drop target for unit tiles; where the tile is dropped does not matter.
+// factor). Several entries can be selected. A unit tile dropped onto an entry asks for it to be
+// inserted before that entry, dropped below the last one (or on its lower half) to be appended;
+// an entry dragged within the list asks to be moved there. A line shows where a drop goes. The
+// view only asks: the session decides and the list is rendered from it again.
 #include "model/UnitTable.h"
 #include <QTreeWidget>
+#include <optional>
+#include <vector>
+
+class QAction;
 
 namespace pw {
 class BuildList;
 }
 
 namespace pw::ui {
+
+// What an entry dragged within the list carries: its row.
+inline constexpr const char* kEntryMimeType = "application/x-planwerk-entry";
 
 class BuildListView : public QTreeWidget {
     Q_OBJECT
@@ -18,13 +28,42 @@ class BuildListView : public QTreeWidget {
     // Left edge of the factor column, for the "Prod %" caption above it.
     int factorColumnLeft() const;
 
+    std::vector<std::size_t> selectedRows() const;
+    // Makes the row the current and only selected one, and shows it.
+    void selectRow(int row);
+    // The context menu's "Entfernen" (Delete), "Nach oben" (Ctrl+Up), "Nach unten" (Ctrl+Down).
+    QAction* removeAction() const { return remove_; }
+    QAction* upAction() const { return up_; }
+    QAction* downAction() const { return down_; }
+    // Where a drop at this point of the viewport goes: the index it is inserted before (the
+    // number of entries: at the end).
+    int gapAt(QPoint pos) const;
+
   signals:
-    void unitDropped(pw::UnitId id);
+    void unitDropped(pw::UnitId id, int before);
+    void entryMoved(int from, int to);
+    void removeRequested();
+    void moveRequested(int delta); // the current entry, one place up (-1) or down (+1)
 
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+
+  private:
+    bool accepts(const QDropEvent* event) const;
+    static std::optional<int> entryFromMime(const QMimeData* mime);
+    void showGap(int gap);
+
+    QAction* remove_;
+    QAction* up_;
+    QAction* down_;
+    int gap_ = -1; // the drop line while something is dragged over the list
 };
 
 } // namespace pw::ui

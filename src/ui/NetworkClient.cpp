@@ -10,7 +10,9 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace pw::net {
 namespace {
@@ -36,7 +38,29 @@ QNetworkAccessManager& sharedManager() {
     return *manager;
 }
 
+// The give-up of each fetch in flight, innermost last: a fetch may run inside another one's
+// wait, as window events are handled there. Only the GUI thread fetches.
+std::vector<std::function<void()>>& callsInFlight() {
+    static std::vector<std::function<void()>> calls;
+    return calls;
+}
+
+class InFlight {
+  public:
+    explicit InFlight(std::function<void()> giveUp) { callsInFlight().push_back(std::move(giveUp)); }
+    ~InFlight() { callsInFlight().pop_back(); }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+};
+
 } // namespace
+
+void cancelAll() {
+    // A give-up only aborts its reply; the calls end as their loops return.
+    const std::vector<std::function<void()>> calls = callsInFlight();
+    for (const auto& giveUp : calls)
+        giveUp();
+}
 
 std::optional<QByteArray> fetch(const QString& url, qint64 maxBytes, int timeoutMs) {
     const QUrl address(url, QUrl::StrictMode);
@@ -85,8 +109,9 @@ std::optional<QByteArray> fetch(const QString& url, qint64 maxBytes, int timeout
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
+    const InFlight inFlight(giveUp);
     timer.start(timeoutMs);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished()) loop.exec();
     timer.stop();
 
     if (!givenUp) body += reply->readAll();

@@ -18,6 +18,7 @@ class Services : public OnlineServices {
                         int timeoutMs) override {
         return net::downloadToFile(url, localPath, maxBytes, timeoutMs);
     }
+    void cancel() override { net::cancelAll(); }
     void playSound(const QString& wavPath, std::function<void()> failed) override {
         failed_ = std::move(failed);
         if (!sound_) {

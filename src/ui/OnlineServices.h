@@ -18,6 +18,8 @@ class OnlineServices {
     virtual std::optional<QByteArray> fetch(const QString& url, qint64 maxBytes, int timeoutMs) = 0;
     virtual bool downloadToFile(const QString& url, const QString& localPath, qint64 maxBytes,
                                 int timeoutMs) = 0;
+    // Gives up every fetch in flight at once (see net::cancelAll).
+    virtual void cancel() = 0;
     // Starts playing a WAV file, cutting off the sound still playing; calls failed (at once or
     // later) when the file cannot be played.
     virtual void playSound(const QString& wavPath, std::function<void()> failed) = 0;

@@ -159,7 +159,7 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
 
 OptimiseDialog::~OptimiseDialog() = default;
 
-void OptimiseDialog::setSearchLimits(std::uint64_t evaluations, int threads) {
+void OptimiseDialog::setSearchLimits(std::optional<std::uint64_t> evaluations, int threads) {
     evaluations_ = evaluations;
     threads_ = threads;
 }

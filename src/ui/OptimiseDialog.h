@@ -31,7 +31,7 @@ class OptimiseDialog : public QDialog {
 
     // Tests and the runner-like uses: a fixed evaluation budget and thread count instead of
     // the time budget alone.
-    void setSearchLimits(std::uint64_t evaluations, int threads);
+    void setSearchLimits(std::optional<std::uint64_t> evaluations, int threads);
     bool running() const { return job_ != nullptr; }
     const std::optional<OptimiseResult>& result() const { return result_; }
     void reject() override; // "Verwerfen", Escape and the close button: stop the search first
@@ -65,7 +65,7 @@ class OptimiseDialog : public QDialog {
     QTimer* timer_;
 
     std::vector<std::pair<UnitId, std::int64_t>> goalEntries_; // per combo row: unit, occurrence
-    std::uint64_t evaluations_ = UINT64_MAX;
+    std::optional<std::uint64_t> evaluations_;                 // nothing: the time budget alone
     int threads_ = 0;
     std::unique_ptr<RunPlan> plan_;
     std::optional<OptimiseResult> result_;

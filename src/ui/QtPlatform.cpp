@@ -181,6 +181,11 @@ DateTime QtPlatform::nowUtc() {
     return makeDateTime(d.year(), d.month(), d.day(), c.hour(), c.minute(), c.second()).value_or(DateTime{});
 }
 
+// Only a loaded module can have a download in flight.
+void QtPlatform::cancelDownloads() {
+    if (services_) services_->cancel();
+}
+
 void QtPlatform::processEvents() {
     QCoreApplication::processEvents();
 }

@@ -37,6 +37,7 @@ class QtPlatform : public Platform {
     DateTime now() override;
     DateTime nowUtc() override;
     void processEvents() override;
+    void cancelDownloads() override;
 
     // The services module, loaded on the first call; nullptr when it cannot be loaded (then
     // sounds are the system's beep and downloads fail).

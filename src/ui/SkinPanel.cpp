@@ -109,12 +109,14 @@ void SkinPanel::render(unsigned changes) {
 
 void SkinPanel::renderDownload(bool downloading) {
     if (downloading && !progress_) {
-        progress_ = new QProgressDialog(QStringLiteral("Der Web-Skin wird geladen..."), QString(), 0, 0,
-                                        frame_->window());
+        progress_ = new QProgressDialog(QStringLiteral("Der Web-Skin wird geladen..."),
+                                        QStringLiteral("Abbrechen"), 0, 0, frame_->window());
         progress_->setObjectName(QStringLiteral("SkinDownload"));
         progress_->setWindowTitle(qs(Simulation::kProgramName));
         progress_->setMinimumDuration(0);
         progress_->setAttribute(Qt::WA_DeleteOnClose);
+        // The previous skin stays; the file in flight is given up at once.
+        connect(progress_, &QProgressDialog::canceled, this, [this] { session_.cancelSkinDownload(); });
         progress_->show();
     } else if (!downloading && progress_) {
         progress_->close();

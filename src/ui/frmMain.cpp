@@ -2,6 +2,7 @@
 #include "app/Session.h"
 #include "ui/BaulisteGroup.h"
 #include "ui/BauzeitenGroup.h"
+#include "ui/BuildListView.h"
 #include "ui/FormWidgets.h"
 #include "ui/OptimiseDialog.h"
 #include "ui/PictureFile.h"
@@ -47,6 +48,7 @@ constexpr int kAreaTop = 2; // below the thin line at the top of the client area
 constexpr int kAreaWidth = 849;
 constexpr int kAreaHeight = 289;
 constexpr int kPanelGap = 4;
+constexpr int kFollowPauseMs = 150; // a pause in typing after which a long plan runs
 // Of the width the window gains, the schedule takes three parts and the build list one: the
 // schedule has the date and the reason to show.
 constexpr int kListShare = 4;
@@ -131,6 +133,12 @@ frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<V
     auto* run = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(run, &QShortcut::activated, this, [this] { bauliste_->simulateButton()->click(); });
 
+    // A long plan is run once typing pauses, so that the window keeps answering.
+    follow_ = new QTimer(this);
+    follow_->setSingleShot(true);
+    follow_->setInterval(kFollowPauseMs);
+    connect(follow_, &QTimer::timeout, this, [this] { session_.runFollow(); });
+
     session_.setView(link_.get());
     sessionChanged(ChangedAll);
 }
@@ -187,6 +195,8 @@ void frmMain::buildMenus() {
         connect(action, &QAction::triggered, this, [this, p = panels[i]] { session_.togglePanel(p); });
     }
 
+    buildEditMenu();
+
     QMenu* ansicht = bar->addMenu(QStringLiteral("&Ansicht"));
     ansicht->setObjectName(QStringLiteral("mnu_Ansicht"));
     connect(addItem(ansicht, QStringLiteral("mnu_Zeitleiste"), QStringLiteral("&Zeitleiste..."),
@@ -204,10 +214,43 @@ void frmMain::buildMenus() {
             &QAction::triggered, this, &frmMain::openAboutWindow);
 }
 
+// "Bearbeiten": undo and redo of the plan's steps, each naming its step.
+void frmMain::buildEditMenu() {
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+    edit->setObjectName(QStringLiteral("mnu_Bearbeiten"));
+    undo_ = addItem(edit, QStringLiteral("mnu_Rueckgaengig"), QStringLiteral("&Rückgängig"),
+                    QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redo_ = addItem(edit, QStringLiteral("mnu_Wiederholen"), QStringLiteral("&Wiederholen"));
+    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(undo_, &QAction::triggered, this, [this] { session_.undo(); });
+    connect(redo_, &QAction::triggered, this, [this] { session_.redo(); });
+    const auto listAction = [&](QAction* a) { edit->addAction(a); };
+    edit->addSeparator();
+    listAction(bauliste_->list()->removeAction());
+    listAction(bauliste_->list()->upAction());
+    listAction(bauliste_->list()->downAction());
+}
+
+void frmMain::renderHistory() {
+    for (const auto& [action, text] :
+         {std::pair{undo_, session_.undoText()}, std::pair{redo_, session_.redoText()}}) {
+        const QString caption = QLatin1Char('&') + qs(text);
+        if (action->text() != caption) action->setText(caption);
+    }
+    undo_->setEnabled(session_.canUndo());
+    redo_->setEnabled(session_.canRedo());
+    if (undoOptimise_) undoOptimise_->setEnabled(session_.canUndoOptimisation());
+}
+
 void frmMain::sessionChanged(unsigned changes) {
     if (changes & ChangedTitle) setWindowTitle(qs(session_.title()));
-    if ((changes & (ChangedBuildList | ChangedHistory)) && undoOptimise_)
-        undoOptimise_->setEnabled(session_.canUndoOptimisation());
+    if (undo_) renderHistory();
+    if ((changes & ChangedFollow) && follow_) {
+        if (session_.followPending())
+            follow_->start(); // again from the last change
+        else
+            follow_->stop();
+    }
     if (changes & ChangedPictures) renderPictures();
     if (changes & ChangedPanels) renderPanels();
     palette_->render(changes);
@@ -358,6 +401,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
     // The close box and "&Beenden" both end here; the settings and the plan are written once.
     if (!shutDown_) {
         shutDown_ = true;
+        // A download still running ends now, so that the process ends with the window and the
+        // skin remembered is the one shown.
+        session_.cancelSkinDownload();
         const QSize normal = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
         session_.setWindowPlace(WindowPlace{normal.width(), normal.height() - panelStrip_, isMaximized()});
         session_.shutdown();

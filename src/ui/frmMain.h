@@ -9,6 +9,8 @@
 
 class QFrame;
 
+class QTimer;
+
 namespace pw {
 class Session;
 }
@@ -45,6 +47,8 @@ class frmMain : public QMainWindow {
 
   private:
     void buildMenus();
+    void buildEditMenu();
+    void renderHistory();
     void renderPanels();
     std::array<QWidget*, 4> panelFrames() const;
     // Places the groups in the main area and the open panels in their row below it.
@@ -72,6 +76,9 @@ class frmMain : public QMainWindow {
     frmAbout* about_ = nullptr;
     frmDonate* donate_ = nullptr;
     QAction* undoOptimise_ = nullptr;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
+    QTimer* follow_ = nullptr; // a long plan's run, after a pause in typing
     StartStateDialog* startState_ = nullptr;
     TimelineWindow* timeline_ = nullptr; // made when first opened
     bool shutDown_ = false;

@@ -37,6 +37,20 @@ Currency Currency::fromDoubleNearTie(double value) {
     return Currency{raw};
 }
 
+double Currency::toDoubleWide() const {
+    // |raw| / 10000 lies in [2^39, 2^50): scaled by 2^k it is a 53-bit whole number, which is
+    // rounded (ties to even) from the exact quotient and its remainder.
+    const bool negative = raw < 0;
+    const std::uint64_t a = negative ? 0u - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+    const int bits = 64 - __builtin_clzll(a / kScale); // bits of the whole part
+    const int k = 53 - bits;
+    unsigned __int128 n = (static_cast<unsigned __int128>(a) << k) / kScale;
+    const unsigned __int128 rem = (static_cast<unsigned __int128>(a) << k) - n * kScale;
+    if (2 * rem > static_cast<unsigned __int128>(kScale) || (2 * rem == kScale && (n & 1))) ++n;
+    const double m = std::ldexp(static_cast<double>(static_cast<std::uint64_t>(n)), -k);
+    return negative ? -m : m;
+}
+
 std::string currencyText(Currency c) {
     // Unsigned magnitude: the most negative raw value has no positive counterpart.
     const bool negative = c.raw < 0;

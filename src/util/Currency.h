@@ -31,7 +31,12 @@ struct Currency {
         return fromDoubleNearTie(value);
     }
 
-    double toDouble() const { return static_cast<double>(raw) / 10000.0; }
+    // The value rounded once to the nearest double. Up to 2^53 the raw value is exact as a
+    // double and the one division rounds; beyond that converting it first would round twice.
+    double toDouble() const {
+        if (raw >= -kExactRaw && raw <= kExactRaw) return static_cast<double>(raw) / 10000.0;
+        return toDoubleWide();
+    }
     // Whole part, cut toward zero.
     std::int64_t truncated() const { return raw / 10000; }
 
@@ -45,7 +50,9 @@ struct Currency {
     friend auto operator<=>(Currency, Currency) = default;
 
   private:
+    static constexpr std::int64_t kExactRaw = std::int64_t{1} << 53;
     static Currency fromDoubleNearTie(double value);
+    double toDoubleWide() const;
 };
 
 // Decimal text with up to four decimals, trailing zeros dropped, decimal comma ("-12,5", "500").

@@ -6,6 +6,7 @@
 #include "util/AtomicFile.h"
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace pw::test {
@@ -41,9 +42,15 @@ TEST(CalendarExport, MenuWritesTheScheduleWithTheAlarmBoxLeadTime) {
     h.drop({UnitId::MetallMine, UnitId::KristallMine, UnitId::MetallMine});
     ASSERT_TRUE(h.session().Simulate(true));
     h.session().setLeadTime("45");
+    // An unticked "Baustart-Alarm" writes no alarm, whatever its lead time.
+    for (const auto& e : exported(h, "plan.ics").events)
+        EXPECT_EQ(e.alarms, 0);
+    h.session().setBauWeckfunktion(true);
     const IcalFile cal = exported(h, "plan.ics");
-    ASSERT_EQ(h.platform.of("save").size(), 1u);
-    EXPECT_EQ(h.platform.of("save")[0].title, Session::kCalendarFilter);
+    // It says what it wrote, and where.
+    EXPECT_EQ(h.messages().back(), "3 Termine in den Kalender geschrieben:\n" + h.path("plan.ics"));
+    ASSERT_EQ(h.platform.of("save").size(), 2u);
+    EXPECT_EQ(h.platform.of("save")[1].title, Session::kCalendarFilter);
     ASSERT_EQ(cal.events.size(), 3u);
     EXPECT_EQ(cal.errors, 0);
     EXPECT_EQ(cal.events[2].summary, "Klicken: " + h.session().schedule().lines[2].text);
@@ -105,12 +112,31 @@ TEST(CalendarExport, ClicksAfterTheYear9999AreLeftOutWithAMessage) {
               "Ein Kalender reicht nur bis zum 31.12.9999: 1 Termin danach wurde ausgelassen.");
 }
 
+TEST(CalendarExport, NoFileWhenEveryClickIsAfterTheYear9999) {
+    SessionFixture h;
+    h.startOnMonday2230();
+    const char* boxes[] = {"31", "12", "9999", "23", "59"};
+    for (int i = 0; i < 5; ++i)
+        h.session().setDateBox(i, boxes[i]);
+    h.session().setKlickPuffer(60); // the first click at 00:00:00 on 01.01.10000
+    h.drop({UnitId::MetallMine, UnitId::MetallMine});
+    ASSERT_TRUE(h.session().Simulate(true));
+    EXPECT_EQ(h.session().exportCalendar(h.path("plan.ics"), 10, false, DateTime{}),
+              Session::CalendarExport::NothingToWrite);
+    EXPECT_FALSE(std::filesystem::exists(h.path("plan.ics")));
+    ASSERT_FALSE(h.messages().empty());
+    EXPECT_EQ(h.messages().back(),
+              "Ein Kalender reicht nur bis zum 31.12.9999: alle Termine liegen danach, es "
+              "wurde keine Datei geschrieben.");
+}
+
 TEST(CalendarExport, UnwritableTargetIsReported) {
     SessionFixture h;
     h.startOnMonday2230();
     h.drop({UnitId::MetallMine});
     ASSERT_TRUE(h.session().Simulate(true));
-    EXPECT_FALSE(h.session().exportCalendar(h.path("none/plan.ics"), 10, false, DateTime{}));
+    EXPECT_EQ(h.session().exportCalendar(h.path("none/plan.ics"), 10, false, DateTime{}),
+              Session::CalendarExport::Failed);
     EXPECT_EQ(h.messages().back(), "Der Kalender konnte nicht gespeichert werden...");
 }
 

@@ -154,7 +154,7 @@ TEST(SessionEdit, TheCalendarHoldsEveryEntryOfThePlanAsItNowIs) {
     Session& s = h.session();
     ASSERT_TRUE(s.Simulate(true));
     h.drop({UnitId::KristallMine, UnitId::MetallMine});
-    ASSERT_TRUE(s.exportCalendar(h.path("plan.ics"), 10, false, DateTime{}));
+    ASSERT_EQ(s.exportCalendar(h.path("plan.ics"), 10, false, DateTime{}), Session::CalendarExport::Written);
     const std::optional<std::string> bytes = readWholeFile(h.path("plan.ics"));
     ASSERT_TRUE(bytes);
     std::size_t events = 0;

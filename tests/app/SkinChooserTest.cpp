@@ -2,7 +2,9 @@
 // remembered for each option. The downloads are tested against a real server in tests/net.
 #include "app/SkinChooser.h"
 #include "app/RecordingPlatform.h"
+#include "support/PictureBytes.h"
 #include "support/TempDir.h"
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace pw {
@@ -59,6 +61,37 @@ TEST_F(SkinChooserTest, RememberedPathOfEachOption) {
         skins.select(option);
         EXPECT_EQ(skins.rememberedPath(), path);
     }
+}
+
+// "Abbrechen" while the third picture downloads: it is given up at once, nothing more is fetched
+// or asked, and the local skin shown before stays, with its option and choice, so that it is also
+// the one remembered at shutdown.
+TEST_F(SkinChooserTest, CancelledDownloadKeepsThePreviousSkin) {
+    skins.refreshList();
+    skins.select(SkinOption::Lokal);
+    skins.setChoice("dunkel");
+    skins.apply();
+    const std::vector<PictureLoad> before = skins.pictures();
+    int downloads = 0;
+    platform.onDownload = [&](const std::string&, const std::string& local) {
+        if (++downloads == 3) {
+            EXPECT_EQ(skins.cancelDownload(), ChangedSkinPanel);
+            return; // the file in flight is given up: nothing arrives
+        }
+        std::ofstream(local, std::ios::binary) << test::gifFile(61, 61, {{61, 61}});
+    };
+    skins.select(SkinOption::Web);
+    skins.setAddress("http://skins.example/neu");
+    skins.apply();
+    EXPECT_EQ(downloads, 3);
+    EXPECT_TRUE(platform.of("question").empty());
+    EXPECT_FALSE(skins.inputs().downloading);
+    EXPECT_EQ(skins.inputs().option, SkinOption::Lokal);
+    EXPECT_EQ(skins.rememberedPath(), "dunkel");
+    ASSERT_EQ(skins.pictures().size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(skins.pictures()[i].path, before[i].path);
+    EXPECT_EQ(skins.cancelDownload(), 0u); // nothing left to cancel
 }
 
 } // namespace

@@ -98,10 +98,41 @@ TEST(OptimiseRunner, EntryGoalAndZeroBudget) {
         runSim("--optimise 0 --evaluations 500 --goal entry:GM:2 --out " + dir.file("o.pwf") + " " + plan);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Metallmine Stufe 2 fertig nach"), std::string::npos) << r.out;
-    // Nothing to search: the original order is written.
+    EXPECT_NE(r.out.find("früher fertig"), std::string::npos) << r.out;
+    // A budget of no evaluations: the original order is written.
     const std::string same = dir.file("same.pwf");
-    ASSERT_EQ(runSim("--optimise 0 --out " + same + " " + plan).status, 0);
+    ASSERT_EQ(runSim("--optimise 0 --evaluations 0 --out " + same + " " + plan).status, 0);
     EXPECT_EQ(pw::readPlanFile(same)->items, pw::readPlanFile(plan)->items);
+}
+
+// Refused before any search, with the reason on standard error and nothing written.
+TEST(OptimiseRunner, NoBudgetAndAMissingFolderAreRefusedSayingWhy) {
+    pw::test::TempDir dir;
+    const std::string plan = writePlan(dir, "plan.pwf", kItems);
+    const std::pair<std::string, const char*> rows[] = {
+        {"--optimise 0 --out " + dir.file("o.pwf") + " " + plan, "--evaluations"},
+        {"--optimise 1 --out " + dir.file("fehlt/o.pwf") + " " + plan, "Ordner"},
+    };
+    for (const auto& [args, why] : rows) {
+        const std::string err = dir.file("err.txt");
+        const int st = std::system((std::string(PW_SIM_PATH) + " " + args + " >/dev/null 2>" + err).c_str());
+        EXPECT_EQ(WIFEXITED(st) ? WEXITSTATUS(st) : -1, 2) << args;
+        EXPECT_NE(readFile(err).find(why), std::string::npos) << args << ": " << readFile(err);
+    }
+    EXPECT_FALSE(std::ifstream(dir.file("o.pwf")).good());
+}
+
+// Gains read as gains, and a budget of evaluations is one however large.
+TEST(OptimiseRunner, GainsReadAsGains) {
+    pw::test::TempDir dir;
+    const std::string plan = writePlan(dir, "plan.pwf", kItems);
+    const RunResult r = runSim("--optimise 0 --evaluations 18446744073709551615 --threads 2 --out " +
+                               dir.file("o.pwf") + " " + plan);
+    ASSERT_EQ(r.status, 0) << r.out; // few enough orders: the walk over all of them ends it
+    EXPECT_NE(r.out.find("(alle gültigen Reihenfolgen)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" kürzer)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\u2212"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" %)"), std::string::npos) << r.out;
 }
 
 TEST(OptimiseRunner, RuleBreakingPlansAndStoppedLoadsExitOne) {

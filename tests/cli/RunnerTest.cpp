@@ -205,4 +205,28 @@ TEST(Runner, CalendarUsageErrorsAndStoppedLoads) {
     EXPECT_EQ(runSim("--ics /nonexistent/folder/plan.ics " + fixture("queue_wait.pwf")).status, 2);
 }
 
+// Every click after 31.12.9999: a calendar without any event is no calendar. No file, the
+// message in the report, exit status 1.
+TEST(Runner, NoCalendarWhenEveryClickIsAfterTheYear9999) {
+    pw::test::TempDir dir;
+    const std::string ics = dir.file("plan.ics"), plan = dir.file("late.pwf");
+    std::string text = readFile(fixture("queue_wait.pwf"));
+    const std::string from = "UniStartZeitTag=05\r\nUniStartZeitMonat=03\r\nUniStartZeitJahr=2007\r\n"
+                             "UniStartZeitStunden=12\r\nUniStartZeitMinuten=30";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(),
+                 "UniStartZeitTag=31\r\nUniStartZeitMonat=12\r\nUniStartZeitJahr=9999\r\n"
+                 "UniStartZeitStunden=23\r\nUniStartZeitMinuten=59");
+    text.replace(text.find("KlickPuffer=5"), 13, "KlickPuffer=60"); // the first click at 00:00:00
+    std::ofstream(plan, std::ios::binary) << text;
+    const RunResult r = runSim("--tsv --ics " + ics + " " + plan);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(ics));
+    EXPECT_NE(
+        r.out.find("M\tKalender-Export\tEin Kalender reicht nur bis zum 31.12.9999: alle Termine liegen "
+                   "danach, es wurde keine Datei geschrieben.\n"),
+        std::string::npos);
+    EXPECT_EQ(runSim("--tsv " + plan).status, 0); // the run itself went through
+}
+
 } // namespace

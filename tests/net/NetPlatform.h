@@ -18,6 +18,8 @@ class NetPlatform : public RecordingPlatform {
                             timeoutMs);
     }
 
+    void cancelDownloads() override { net::cancelAll(); }
+
     std::optional<std::string> fetchText(const std::string& url) override {
         RecordingPlatform::fetchText(url);
         const std::optional<QByteArray> body =

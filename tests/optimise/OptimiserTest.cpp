@@ -7,11 +7,13 @@
 #include "buildlist/Hints.h"
 #include "model/GlobaleVariablen.h"
 #include "model/Unit.h"
+#include "optimise/Moves.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <thread>
+#include <tuple>
 
 namespace pw::test {
 namespace {
@@ -347,6 +349,24 @@ TEST(Texts, DurationChanges) {
     };
     for (const auto& [secs, text] : rows)
         EXPECT_EQ(durationChangeText(secs), text) << secs;
+    EXPECT_EQ(durationChangeText(-(2 * 86400 + 6 * 3600 + 5 * 60 + 39)), "\u221202 Tage 06:05:39");
+    const OptimiseGoal dauer = OptimiseGoal::duration(),
+                       entry = OptimiseGoal::entryFinish(UnitId::MetallMine, 1);
+    const std::tuple<std::int64_t, const OptimiseGoal*, const char*> gains[] = {
+        {-(4 * 3600 + 44 * 60), &dauer, "4 h 44 min kürzer"},
+        {12, &dauer, "12 s länger"},
+        {0, &dauer, "gleich lang"},
+        {-48 * 3600, &dauer, "48 h 00 min kürzer"},
+        {-(48 * 3600 + 1), &dauer, "02 Tage 00:00:01 kürzer"},
+        {-(277762 * 3600 + 180), &dauer, "11573 Tage 10:03:00 kürzer"},
+        {-2460, &entry, "41 min früher fertig"},
+        {90, &entry, "2 min später fertig"},
+    };
+    for (const auto& [secs, goal, text] : gains)
+        EXPECT_EQ(gainText(secs, *goal), text) << secs;
+    EXPECT_EQ(boundGapText(1000, 958), "4,2 %");
+    EXPECT_EQ(boundGapText(1000, 1000), "0,0 %");
+    EXPECT_EQ(boundGapText(3, 2), "33,4 %"); // never shown smaller than it is
     EXPECT_EQ(entryDisplayName(UnitId::KristallMine, 5), "Kristallmine Stufe 5");
     EXPECT_EQ(entryDisplayName(UnitId::Solarsatellit, 3), "Solarsatellit Nr. 3");
     EXPECT_EQ(entryDisplayName(UnitId::KleineSchildkuppel, 1), "Kleine Schildkuppel");
@@ -367,6 +387,82 @@ TEST(Counting, OrdersOfTheSegmentsMultisets) {
     for (int i = 0; i < 20; ++i)
         many.push_back(P::ofUnit(static_cast<UnitId>(i % 4)));
     EXPECT_EQ(orderCount(many, 1000), 1001u); // saturated
+}
+
+// The memoised count of valid orders against trying every order of the multiset.
+TEST(Counting, ValidOrdersAgainstEveryOrder) {
+    for (int seed = 0; seed < 60; ++seed) {
+        std::mt19937_64 rng(500 + seed);
+        PlanShape shape;
+        shape.units = 2 + seed % 8;
+        shape.events = 0;
+        shape.randomStart = seed % 3 == 0;
+        const RunPlan plan = randomPlan(rng, shape);
+        std::vector<PlanEntry> order = plan.entries;
+        auto less = [](const PlanEntry& a, const PlanEntry& b) { return a.unit < b.unit; };
+        std::sort(order.begin(), order.end(), less);
+        std::uint64_t valid = 0;
+        do
+            valid += buildsByHand(order, plan.startState) ? 1 : 0;
+        while (std::next_permutation(order.begin(), order.end(), less));
+        std::array<std::int64_t, kUnitCount> units{};
+        for (const PlanEntry& e : plan.entries)
+            ++units[static_cast<std::size_t>(e.unit)];
+        const UnitCounters start = startCounters(plan.startState);
+        EXPECT_EQ(validSegmentOrders(units, start, 1'000'000), valid) << seed;
+        EXPECT_EQ(validSegmentOrders(units, start, valid), valid) << seed;
+        if (valid > 1) {
+            EXPECT_EQ(validSegmentOrders(units, start, valid - 1), valid) << seed; // saturated
+        }
+    }
+}
+
+// A list mostly of one unit keeps searching to the end of its budget: the moves exchange
+// entries that differ.
+TEST(LocalSearch, ListsMostlyOfOneUnitSearchToTheEndOfTheBudget) {
+    using U = UnitId;
+    RunPlan plan;
+    plan.start = planStart();
+    for (U id : {U::DeuteriumMine, U::SolarKraftWerk, U::RoboterFabrik, U::RoboterFabrik, U::RaumschiffWerft})
+        plan.entries.push_back(PlanEntry::ofUnit(id));
+    for (int i = 0; i < 300; ++i)
+        plan.entries.push_back(PlanEntry::ofUnit(i % 40 == 7 ? U::MetallMine : U::Solarsatellit));
+    OptimiseOptions o;
+    o.threads = 2;
+    o.maxEvaluations = 1500;
+    o.explanationRuns = 3;
+    const OptimiseResult r = optimise(plan, OptimiseGoal::duration(), o);
+    expectKeepsRules(plan, OptimiseGoal::duration(), r);
+    EXPECT_FALSE(r.exhaustive);
+    EXPECT_EQ(r.evaluations, 1500u);
+    EXPECT_LT(r.bestScore, r.originalScore); // the mines forward
+    // Every moved entry is listed; only the first few are measured.
+    std::size_t measured = 0;
+    for (const MovedEntry& m : r.moved)
+        measured += m.measured ? 1 : 0;
+    EXPECT_LE(measured, 3u);
+    EXPECT_GT(r.moved.size(), 3u);
+}
+
+// Plans with more orders than the walk takes but few valid ones are proven.
+TEST(Exhaustive, ChosenByTheValidOrders) {
+    using U = UnitId;
+    RunPlan plan;
+    plan.start = planStart();
+    // Ten units, some in chains of requirements: 10!/(2!·2!·2!) orders of the multiset, far
+    // fewer valid.
+    for (U id : {U::MetallMine, U::SolarKraftWerk, U::DeuteriumMine, U::RoboterFabrik, U::RoboterFabrik,
+                 U::Forschungslabor, U::Energietechnik, U::Forschungslabor, U::Verbrennungstriebwerktechnik,
+                 U::MetallMine})
+        plan.entries.push_back(PlanEntry::ofUnit(id));
+    ASSERT_GT(orderCount(plan.entries, 200000), 200000u);
+    OptimiseOptions o;
+    o.exactLimit = 200000;
+    o.threads = 3;
+    const OptimiseResult r = optimise(plan, OptimiseGoal::duration(), o);
+    expectKeepsRules(plan, OptimiseGoal::duration(), r);
+    EXPECT_TRUE(r.exhaustive);
+    EXPECT_EQ(r.bestScore, bruteForce(plan, OptimiseGoal::duration()));
 }
 
 } // namespace

@@ -192,5 +192,49 @@ TEST(Calendar, MomentsAfterTheYear9999AreLeftOut) {
     EXPECT_EQ(cal.events[2].uid, "aufbau.pwf-Schlafzeit-1@planwerk");
 }
 
+TEST(Calendar, NothingBeforeTheYear10000MakesNoEvent) {
+    CalendarPlan p = samplePlan();
+    for (CalendarClick& c : p.clicks)
+        c.moment = at(9999, 12, 31, 23, 59, 59).plusSeconds(5);
+    EXPECT_EQ(makeCalendar(p).events, 0u);
+    EXPECT_EQ(makeCalendar(p).leftOut, 3u);
+    cSchlafzeit night;
+    night.Init(at(2007, 3, 5, 22, 30, 0), at(2007, 3, 6, 6, 30, 0));
+    p.sleepPeriods = {night};
+    EXPECT_EQ(makeCalendar(p).events, 1u); // the night is one
+    EXPECT_EQ(makeCalendar(samplePlan()).events, 3u);
+}
+
+// The calendar's name is the file name, whose bytes need not be UTF-8.
+TEST(Calendar, NameOfAFileThatIsNotUtf8) {
+    CalendarPlan p = samplePlan();
+    p.planName = "Aufbau \xE4\xF6.pwf"; // Windows-1252 umlauts
+    const CalendarFile file = makeCalendar(p);
+    EXPECT_TRUE(isWholeUtf8(file.bytes));
+    EXPECT_NE(file.bytes.find("X-WR-CALNAME:PlanWerk: Aufbau \xEF\xBF\xBD\xEF\xBF\xBD.pwf\r\n"),
+              std::string::npos);
+    EXPECT_NE(file.bytes.find("UID:Aufbau%20%E4%F6.pwf-GM-1@planwerk"), std::string::npos);
+}
+
+TEST(Calendar, InvalidUtf8BecomesTheReplacementCharacter) {
+    const std::string r = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"Ausbau \xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80", "Ausbau \xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"a\x80"
+         "b",
+         "a" + r + "b"},                     // a stray continuation byte
+        {"\xC0\xAF", r + r},                 // overlong
+        {"\xE0\x80\xAF", r + r + r},         // overlong, three bytes
+        {"\xED\xA0\x80", r + r + r},         // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r}, // beyond U+10FFFF
+        {"\xE2\x82", r},                     // cut short at the end
+        {"\xE2\x82x", r + "x"},              // cut short before another character
+        {"\xF0\x9F\x98\xC3\xA4", r + "\xC3\xA4"},
+        {"\xFF\xFE", r + r},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(validUtf8(in), out) << in;
+}
+
 } // namespace
 } // namespace pw

@@ -49,6 +49,32 @@ TEST(Facts, QueueWaitAndClickBuffer) {
     EXPECT_EQ(out.finishSecond[1], b.finish);
 }
 
+// Espionage research needs deuterium with neither a solar plant nor a deuterium mine: the -1
+// answer, its queue free. Taken up when the second mine starts (at 124 with k = 5, at 109 with
+// k = 0), it is due one second before that and starts k later: a wait of -1, then the click
+// buffer, adding up to start - taken up.
+TEST(Facts, WaitOfMinusOne) {
+    struct Row {
+        std::int32_t k;
+        std::int64_t takenUp, start;
+        std::vector<Seg> segs;
+    };
+    const Row rows[] = {
+        {5, 124, 128, {{C::Requirement, -1}, {C::ClickBuffer, 5}}},
+        {0, 109, 108, {{C::Requirement, -1}}},
+    };
+    for (const Row& r : rows) {
+        Engine e;
+        e.plan.klickPuffer = r.k;
+        const RunOutcome& out = e.run({"GM", "GM", "FS"});
+        const EntryFacts& f = out.facts.entries[2];
+        EXPECT_EQ(f.takenUp, r.takenUp) << r.k;
+        EXPECT_EQ(f.start, r.start) << r.k;
+        EXPECT_EQ(out.schedule[2].second, r.start) << r.k;
+        EXPECT_EQ(segments(out, 2), r.segs) << r.k;
+    }
+}
+
 // The state at second 0, then one per event in the order the run took them.
 TEST(Facts, StatesAfterEveryEvent) {
     Engine e;

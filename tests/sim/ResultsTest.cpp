@@ -1,6 +1,7 @@
 // The result labels after a run: duration, stocks, energy balance and points.
 #include "sim/RunText.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace pw {
 namespace {
@@ -68,6 +69,31 @@ TEST_P(Points, CaptionAndTooltip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sums, Points, ::testing::ValuesIn(kPoints));
+
+// The tooltip's sum beyond the fixed-point range: formed exactly, and only the sum saturates.
+TEST(Results, PointsSumIsExactBeyondTheRange) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Row {
+        std::int64_t spent, metallRaw, kristallRaw, deuteriumRaw;
+        const char* tooltip;
+    };
+    const Row rows[] = {
+        // spent x 10000 leaves the range; the negative stock brings the sum back to 118 112,658.
+        {922337203686477, -9223372035683643420, 0, 0, "Inkl. Res.: 118,113 Punkte"},
+        {kMax, 5000000, 5000000, 0, "Inkl. Res.: 922337203685,478 Punkte"},
+        {0, kMin, kMin, kMin, "Inkl. Res.: -922337203685,478 Punkte"},
+        {0, kMin, kMax, 10000000, "Inkl. Res.: 1 Punkte"}, // deuterium + crystal alone would saturate
+    };
+    for (const Row& r : rows) {
+        RunTotals e;
+        e.verbauteRessourcen = r.spent;
+        e.metall = Currency::fromRaw(r.metallRaw);
+        e.kristall = Currency::fromRaw(r.kristallRaw);
+        e.deuterium = Currency::fromRaw(r.deuteriumRaw);
+        EXPECT_EQ(formatResults(e).PunkteToolTip, r.tooltip) << r.spent;
+    }
+}
 
 } // namespace
 } // namespace pw

@@ -88,5 +88,52 @@ TEST(Resume, OnlyFromItsOwnOutcome) {
     expectSameOutcome(out, simulate(e.plan.input()), "after a full run in between");
 }
 
+// Everything the run reads besides the entries, changed in place between two runs on one
+// workspace: the second run must not resume from what the first one saved.
+TEST(Resume, NotAfterAChangeOfWhatTheRunReads) {
+    struct Change {
+        const char* what;
+        void (*apply)(RunPlan&);
+    };
+    const Change changes[] = {
+        {"click buffer", [](RunPlan& p) { p.klickPuffer = 47; }},
+        {"sleep periods",
+         [](RunPlan& p) {
+             p.sleep = SleepPeriods::fromRows({{"06.03.2007 01:00", "06.03.2007 09:00"}});
+         }},
+        {"start state stocks", [](RunPlan& p) { p.startState.metall = 3000; }},
+        {"start state level",
+         [](RunPlan& p) { p.startState.levels[static_cast<std::size_t>(UnitId::MetallMine)] = 6; }},
+        {"start state job",
+         [](RunPlan& p) {
+             p.startState.gebaeude = QueueJob{UnitId::KristallMine, 4000};
+         }},
+        {"temperature", [](RunPlan& p) { p.temperature = -60; }},
+        {"speed", [](RunPlan& p) { p.speedX2 = true; }},
+        {"start", [](RunPlan& p) { p.start = p.start.plusSeconds(-7200); }},
+    };
+    for (const Change& c : changes) {
+        Engine e;
+        e.plan.entries = Engine::entries({"GM", "GS", "GM", "GK", "GS", "GM", "GK", "GS", "GM", "GD",
+                                          "GS", "GK", "GM", "GS", "GW", "WS", "GS", "GM", "GD", "WS"});
+        e.setSleep({{"05.03.2007 23:30", "06.03.2007 00:15"}});
+        e.plan.startState.levels[static_cast<std::size_t>(UnitId::SolarKraftWerk)] = 2;
+        Simulation sim;
+        RunOutcome out;
+        sim.run(e.plan.input(), out, RunOptions{false, true});
+        std::vector<std::int64_t> before;
+        for (const ScheduleRecord& r : out.schedule)
+            before.push_back(r.second);
+        c.apply(e.plan);
+        sim.run(e.plan.input(), out, RunOptions{false, true});
+        const RunOutcome fresh = simulate(e.plan.input());
+        expectSameOutcome(out, fresh, c.what);
+        std::vector<std::int64_t> after;
+        for (const ScheduleRecord& r : fresh.schedule)
+            after.push_back(r.second);
+        EXPECT_NE(after, before) << c.what; // the change matters
+    }
+}
+
 } // namespace
 } // namespace pw::test

@@ -25,10 +25,11 @@ class BuildListUiTest : public QObject {
         QCOMPARE(list->topLevelItem(0)->foreground(2).color(), QColor(Qt::red));
         QCOMPARE(f.text("LBL_MetMine_Stufe"), QStringLiteral("1"));
 
-        // Dropped onto the first entry, the solar plant still goes to the end.
-        f.drop(UnitId::SolarKraftWerk, list->visualItemRect(list->topLevelItem(0)).center());
+        // Dropped onto the entry, the solar plant goes before it.
+        f.drop(UnitId::SolarKraftWerk, f.onEntry(0));
         QCOMPARE(list->topLevelItemCount(), 2);
-        QCOMPARE(UiFixture::row(list, 1).mid(0, 2), UiFixture::strings({"2", "Solarkraftwerk Stufe: 1"}));
+        QCOMPARE(UiFixture::row(list, 0).mid(0, 2), UiFixture::strings({"1", "Solarkraftwerk Stufe: 1"}));
+        QCOMPARE(UiFixture::row(list, 1).mid(0, 2), UiFixture::strings({"2", "MetallMine Stufe: 1"}));
         QCOMPARE(f.text("LBL_SKW_Stufe"), QStringLiteral("1"));
     }
 

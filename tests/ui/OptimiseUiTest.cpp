@@ -130,7 +130,7 @@ class OptimiseUiTest : public QObject {
             fillBadOrder(f);
         ui::OptimiseDialog* d = openDialog(f);
         // Neither the evaluations nor the hour would end the search within the test's minute.
-        d->setSearchLimits(UINT64_MAX, 2);
+        d->setSearchLimits(std::nullopt, 2);
         in<QSpinBox>(d, "spnZeitbudget")->setValue(3600);
         in<QPushButton>(d, "cmdStart")->click();
         QVERIFY(d->running());

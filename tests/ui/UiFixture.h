@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
+#include <optional>
 
 namespace pw::test {
 
@@ -37,15 +38,30 @@ class UiFixture {
     QString text(const char* label) const { return find<QWidget>(label)->property("text").toString(); }
 
     // What a drag from a tile delivers to the build list: it enters the list and is released
-    // there (Qt hands the drop to the widget that accepted the entering drag).
-    void drop(UnitId id, QPoint at = {5, 5}) const {
+    // there (Qt hands the drop to the widget that accepted the entering drag). Without a point
+    // it is released on the lower half of the last entry, which appends.
+    void drop(UnitId id, std::optional<QPoint> where = std::nullopt) const {
         QMimeData mime;
         mime.setData(QLatin1String(ui::kUnitMimeType), QByteArray(unitKind(id).code.data()));
         QWidget* target = list("LV_Bauliste")->viewport();
+        const QPoint at = where ? *where : belowTheLastEntry();
         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
+    }
+    QPoint belowTheLastEntry() const {
+        QTreeWidget* l = list("LV_Bauliste");
+        const int n = l->topLevelItemCount();
+        if (n == 0) return {5, 5};
+        l->scrollToBottom();
+        return {5, l->visualItemRect(l->topLevelItem(n - 1)).bottom() - 1};
+    }
+    // The point in the upper half of an entry: a tile dropped there goes before it.
+    QPoint onEntry(int row) const {
+        QTreeWidget* l = list("LV_Bauliste");
+        l->scrollToItem(l->topLevelItem(row));
+        return {5, l->visualItemRect(l->topLevelItem(row)).top() + 2};
     }
     // A mouse move with no button held, as the pointer passing over a control.
     static void hover(QWidget* w, QPoint at) {

@@ -1,5 +1,6 @@
 #include "util/Currency.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -42,6 +43,39 @@ TEST(Currency, ArithmeticSaturates) {
     EXPECT_EQ(c.raw, 5000002);
     EXPECT_EQ(Currency::fromRaw(-125000).truncated(), -12);
     EXPECT_DOUBLE_EQ(Currency::fromRaw(5813).toDouble(), 0.5813);
+}
+
+// |x * 10000 - raw| scaled by 2^13, exact: every double above 2^39 is a multiple of 2^-13.
+unsigned __int128 distanceScaled(double x, std::int64_t raw) {
+    const __int128 scaledX = static_cast<__int128>(std::ldexp(x, 13)) * 10000;
+    const __int128 scaledRaw = static_cast<__int128>(raw) * 8192;
+    return scaledX > scaledRaw ? scaledX - scaledRaw : scaledRaw - scaledX;
+}
+
+TEST(Currency, ToDoubleRoundsOnceBeyondTwoToThe53) {
+    // Converting the raw value first gives ...330.5; the nearest double is ...330.625.
+    EXPECT_EQ(Currency::fromRaw(9223372036853305626).toDouble(), 922337203685330.625);
+    EXPECT_EQ(Currency::fromRaw(-9223372036853305626).toDouble(), -922337203685330.625);
+    EXPECT_EQ(Currency::fromRaw(kMax).toDouble(), 922337203685477.625);
+    EXPECT_EQ(Currency::fromRaw(kMin).toDouble(), -922337203685477.625);
+    EXPECT_EQ(Currency::fromRaw(std::int64_t{1} << 53).toDouble(), 900719925474.0992);
+    // Random raw values of 2^53 and beyond, of either sign.
+    std::uint64_t seed = 17;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        const auto magnitude =
+            static_cast<std::int64_t>(((seed >> 2) | (std::uint64_t{1} << 61)) >> (seed % 9));
+        const std::int64_t raw = (seed & 1) ? -magnitude : magnitude;
+        const double d = Currency::fromRaw(raw).toDouble();
+        const unsigned __int128 here = distanceScaled(d, raw);
+        for (double other : {std::nextafter(d, 1e300), std::nextafter(d, -1e300)}) {
+            const unsigned __int128 there = distanceScaled(other, raw);
+            int exponent = 0;
+            const bool evenDigit =
+                static_cast<std::int64_t>(std::ldexp(std::frexp(d, &exponent), 53)) % 2 == 0;
+            ASSERT_TRUE(here < there || (here == there && evenDigit)) << raw;
+        }
+    }
 }
 
 TEST(Currency, TextDropsTrailingZeros) {
