@@ -6,11 +6,13 @@
 // Plans are then loaded with planwerk-sim. Nothing here is timed from inside.
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
+#include "support/PictureBytes.h"
 #include "util/Budgets.h"
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <zlib.h>
 #ifdef PW_WITH_UI
 #include "ui/PictureFile.h"
 #include <QGuiApplication>
@@ -29,6 +31,35 @@ std::string planHead(const char* end) {
                              "Item_001=GM", "[Schlafzeiten]", "ItemCount=0"})
         head += std::string(line) + end;
     return head;
+}
+
+// A gzip-compressed SVG declaring 61 x 61 that inflates to inflatedMiB of drawing, as a file named
+// like a skin's GIF would hold it.
+std::string compressedSvg(int inflatedMiB) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string body;
+    while (body.size() < (1u << 20))
+        body += "<rect x=\"1\" y=\"1\" width=\"59\" height=\"59\" fill=\"#0a0\"/>";
+    body.resize(1u << 20);
+    std::string out;
+    char chunk[1 << 16];
+    auto feed = [&](const std::string& in, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        z.avail_in = static_cast<uInt>(in.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(chunk);
+            z.avail_out = sizeof chunk;
+            deflate(&z, flush);
+            out.append(chunk, sizeof chunk - z.avail_out);
+        } while (z.avail_out == 0);
+    };
+    feed("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"61\" height=\"61\">", Z_NO_FLUSH);
+    for (int i = 0; i < inflatedMiB; ++i)
+        feed(body, Z_NO_FLUSH);
+    feed("</svg>", Z_FINISH);
+    deflateEnd(&z);
+    return out;
 }
 
 // Each class fills one budget to the brim and stays within the others.
@@ -61,6 +92,10 @@ std::string make(std::string_view which) {
         t = std::string(
             "GIF89a\x40\x1F\x40\x1F\x80\0\0\0\0\0\xFF\xFF\xFF,\0\0\0\0\x40\x1F\x40\x1F\0\x02\x02\x44\x01\0;",
             30);
+    } else if (which == "svgz") { // within the picture file budget, inflating to 300 MiB
+        t = compressedSvg(300);
+    } else if (which == "gif-frame") { // a 61 x 61 screen with a frame of 30000 x 30000 pixels
+        t = pw::test::gifFile(61, 61, {{30000, 30000}});
     } else {
         return {};
     }

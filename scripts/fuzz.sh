@@ -49,6 +49,20 @@ max_len() {
   esac
 }
 
+# Seconds one input may take: the target's slowest valid input under the sanitizers, measured
+# (build-fuzz, RelWithDebInfo, one input a process, on the shared 6-core machine), with room for a
+# slower or busier machine. Slowest measured: fuzz_util 0.2 s (its inputs are 4 KiB at most),
+# fuzz_ini 2.8 s (1 MiB of keys), fuzz_budget 4.4 s (a file of 4 MiB of LF lines), fuzz_plan 24 s
+# (the full plan: 9999 entries against 9999 sleep periods, loaded, run and saved).
+per_input_timeout() {
+  case "$1" in
+    fuzz_util) echo 10 ;;
+    fuzz_ini) echo 20 ;;
+    fuzz_budget) echo 30 ;;
+    fuzz_plan) echo 90 ;;
+  esac
+}
+
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
@@ -62,18 +76,19 @@ run_target() {
   [ -f "$root/fuzz/$t.dict" ] && dict=(-dict="$root/fuzz/$t.dict")
   local extra=()
   [ "$jobs" -gt 1 ] && extra=(-jobs="$jobs" -workers="$jobs")
-  # An input of fuzz_budget stands for a file at the readers' budgets (4 MiB, see fuzz/Expand.h)
-  # and takes up to about a second and a half under the sanitizers, hence three seconds an input.
+  # Each input gets the target's own limit (per_input_timeout): one limit for all would either
+  # report the slow targets' honest inputs as hangs or let the fast ones hang for long.
   # The target is stopped after its time even when a worker hangs in a sanitizer report.
   # With several jobs every worker writes fuzz-N.log into the working directory.
   (cd "$(dirname "$log")" && timeout --signal=INT --kill-after=60 $((seconds + 120)) \
     "$build/fuzz/$t" "$work" "${dict[@]}" "${extra[@]}" \
-      -max_total_time="$seconds" -timeout=3 -rss_limit_mb=2048 -max_len="$(max_len "$t")" \
+      -max_total_time="$seconds" -timeout="$(per_input_timeout "$t")" -report_slow_units="$(per_input_timeout "$t")" \
+      -rss_limit_mb=2048 -max_len="$(max_len "$t")" \
       -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1) || true
   # Keeps the work corpus to the inputs that still add coverage.
   local merged=$work.merged
   rm -rf "$merged" && mkdir -p "$merged"
-  if "$build/fuzz/$t" -merge=1 -timeout=5 -rss_limit_mb=2048 -max_len="$(max_len "$t")" "$merged" "$work" \
+  if "$build/fuzz/$t" -merge=1 -timeout="$(per_input_timeout "$t")" -rss_limit_mb=2048 -max_len="$(max_len "$t")" "$merged" "$work" \
     >"$(dirname "$log")/merge.txt" 2>&1; then
     rm -rf "$work" && mv "$merged" "$work"
   else

@@ -1,4 +1,5 @@
 #include "app/PlanRun.h"
+#include "app/ClockCap.h"
 
 namespace pw {
 namespace {
@@ -21,9 +22,14 @@ FileRun runFile(const std::string& path, bool silent) {
             r.messages.push_back(critical(runStopMessage(r.run.stop)));
         return r;
     }
-    r.completed = true;
     formatSchedule(r.run.plan.input(), r.run.outcome, r.schedule);
     r.labels = formatResults(r.run.outcome.totals);
+    // A run at the clock's end stops at that check: its one message instead of the stocks it shows.
+    if (const auto end = clockCapMessage(r.run.plan, r.run.outcome, r.schedule)) {
+        r.messages.push_back(critical(*end));
+        return r;
+    }
+    r.completed = true;
     const std::vector<RunMessage> said = runMessages(r.run.outcome);
     r.messages.insert(r.messages.end(), said.begin(), said.end());
     return r;

@@ -1,4 +1,5 @@
 #include "app/Session.h"
+#include "app/ClockCap.h"
 #include "app/PlanRun.h"
 #include "optimise/Optimiser.h"
 #include "persist/PlanFile.h"
@@ -15,11 +16,6 @@
 namespace pw {
 namespace {
 
-constexpr const char* kErrorTitle = Simulation::kErrorTitle;
-constexpr const char* kCalendarTitle = "Kalender-Export";
-constexpr const char* kCalendarOverPlan =
-    "Der Kalender kann nicht in die Datei der Bauliste geschrieben werden, die Bauliste ginge verloren...";
-
 // A number as a plain decimal text with a decimal comma (up to 15 significant digits).
 std::string plainNumber(double v) {
     char buf[64];
@@ -34,31 +30,12 @@ std::string twoDigits(int v) {
     return PadZeros(s, 2);
 }
 
-std::string fileNamePart(const std::string& path) {
-    const auto p = path.find_last_of('/');
-    return p == std::string::npos ? path : path.substr(p + 1);
-}
-
-// The temporary files of saves killed before their rename, in the folders the program saves to.
-void removeKilledSaves(const ProgramFolder& folder) {
-    for (const std::string& dir : {folder.programDir(), folder.userDir()}) {
-        if (dir.empty()) continue;
-        removeStaleTempFiles(dir, budget::kStaleTempFileSeconds);
-        removeStaleTempFiles(dir + "/saves", budget::kStaleTempFileSeconds);
-    }
-}
-
-void deleteFileQuietly(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-}
-
 } // namespace
 
 Session::Session(ProgramFolder folder, Platform& platform)
     : folder_(std::move(folder)), platform_(platform), skins_(folder_, platform), config_(folder_) {
     skins_.setDownloadStarted([this] { notify(ChangedSkinPanel); });
-    history_.reset(plan_.snapshot());
+    doc_.startHistory();
 }
 
 void Session::notify(unsigned changes) {
@@ -66,7 +43,7 @@ void Session::notify(unsigned changes) {
 }
 
 void Session::showCritical(const std::string& text) {
-    platform_.message(text, kErrorTitle, MsgIcon::Critical);
+    platform_.message(text, Simulation::kErrorTitle, MsgIcon::Critical);
 }
 
 // The dialogs open where plans can be saved: the per-user folder of an installation for all users.
@@ -76,70 +53,45 @@ std::string Session::savesFolder() const {
 
 // ---- the plan's steps and the results that follow them ----
 
+// Every command that changed the plan ends here.
 void Session::step(const std::string& name, const std::string& key) {
-    history_.record(name, plan_.snapshot(&history_.current()), key);
-    followPlan();
-    notify(ChangedHistory);
-}
-
-void Session::forgetRun() {
-    haveRun_ = false;
-}
-
-void Session::followPlan() {
-    forgetRun();
-    followPending_ = false;
-    if (plan_.check() == RunStop::None && plan_.size() <= kFollowAtOnce) {
-        runFollow();
-        return;
-    }
-    // Until the run has been made (or when the plan cannot run) nothing of another plan shows.
-    followPending_ = plan_.check() == RunStop::None;
-    schedule_.clear();
-    labels_ = ResultLabels{};
-    notify(ChangedSchedule | ChangedResults | ChangedFollow);
+    movedByOptimiser_.clear(); // the marks last until the next edit
+    doc_.step(name, key);
+    notify(kPlanChanges);
 }
 
 void Session::runFollow() {
-    if (running_) return;
-    followPending_ = false;
-    const std::optional<RunPlan> plan = plan_.runPlan();
-    if (!plan) return;
-    lastPlan_ = *plan;
-    const RunInput in = lastPlan_.input();
-    sim_.run(in, outcome_, RunOptions{true});
-    haveRun_ = true;
-    formatSchedule(in, outcome_, schedule_);
-    labels_ = formatResults(outcome_.totals);
-    notify(ChangedSchedule | ChangedResults | ChangedFollow);
+    if (running_ || !doc_.followPending()) return;
+    doc_.runNow();
+    notify(kPlanChanges);
 }
 
 std::string Session::undoText() const {
-    return canUndo() ? "Rückgängig: " + history_.undoName() : "Rückgängig";
+    return canUndo() ? "Rückgängig: " + doc_.history().undoName() : "Rückgängig";
 }
 
 std::string Session::redoText() const {
-    return canRedo() ? "Wiederholen: " + history_.redoName() : "Wiederholen";
+    return canRedo() ? "Wiederholen: " + doc_.history().redoName() : "Wiederholen";
 }
 
 void Session::undo() {
     if (!canUndo()) return;
-    plan_.restore(history_.undo());
+    movedByOptimiser_.clear();
+    doc_.undo();
     showPlan();
-    followPlan();
-    notify(ChangedBuildList | ChangedSettings | ChangedSleep | ChangedHistory);
+    notify(kPlanChanges | ChangedSettings | ChangedSleep);
 }
 
 void Session::redo() {
     if (!canRedo()) return;
-    plan_.restore(history_.redo());
+    movedByOptimiser_.clear();
+    doc_.redo();
     showPlan();
-    followPlan();
-    notify(ChangedBuildList | ChangedSettings | ChangedSleep | ChangedHistory);
+    notify(kPlanChanges | ChangedSettings | ChangedSleep);
 }
 
 void Session::showPlan() {
-    const PlanSettings& p = plan_.settings();
+    const PlanSettings& p = doc_.plan().settings();
     settings_.dateBoxes = p.dateBoxes;
     settings_.klickPuffer = p.klickPuffer;
     settings_.LBL_KlickPuffer = FormatDauer(p.klickPuffer, "s", "mm:ss", "d");
@@ -149,8 +101,7 @@ void Session::showPlan() {
         settings_.txt_TempMax = p.tempMax;
         if (const auto v = parseUserNumber(p.tempMax)) settings_.txt_TempMin = plainNumber(*v - 40);
     }
-    sleep_.setRows(plan_.sleepRows());
-    editRefusal_.clear();
+    sleep_.setRows(doc_.plan().sleepRows());
 }
 
 // ---- settings panel ----
@@ -159,7 +110,7 @@ void Session::setTempMax(const std::string& text) {
     if (running_) return;
     if (text == settings_.txt_TempMax) return; // an unchanged text raises no change
     settings_.txt_TempMax = text;
-    plan_.setTempMax(text);
+    doc_.plan().setTempMax(text);
     onTempMaxChanged();
     step("Temperatur ändern", "temperature");
     notify(ChangedSettings);
@@ -184,15 +135,15 @@ void Session::onTempMinChanged() {
 void Session::setDateBox(int which, const std::string& text) {
     if (running_) return;
     if (which < 0 || which > 4) return;
-    plan_.setDateBox(which, text);
-    settings_.dateBoxes = plan_.settings().dateBoxes;
+    doc_.plan().setDateBox(which, text);
+    settings_.dateBoxes = doc_.plan().settings().dateBoxes;
     if (which <= 2) RefreshWeekday();
     step("Startzeit ändern", "date" + std::to_string(which));
     notify(ChangedSettings);
 }
 
 std::optional<DateTime> Session::startMoment() const {
-    return plan_.startMoment();
+    return doc_.plan().startMoment();
 }
 
 void Session::RefreshWeekday() {
@@ -203,8 +154,8 @@ void Session::RefreshWeekday() {
 
 void Session::setKlickPuffer(int seconds) {
     if (running_) return;
-    plan_.setKlickPuffer(seconds);
-    settings_.klickPuffer = plan_.settings().klickPuffer;
+    doc_.plan().setKlickPuffer(seconds);
+    settings_.klickPuffer = doc_.plan().settings().klickPuffer;
     settings_.LBL_KlickPuffer = FormatDauer(settings_.klickPuffer, "s", "mm:ss", "d");
     step("Klick-Puffer ändern", "klickpuffer");
     notify(ChangedSettings);
@@ -213,7 +164,7 @@ void Session::setKlickPuffer(int seconds) {
 void Session::setSpeedfaktor(bool checked) {
     if (running_) return;
     settings_.speedfaktor = checked;
-    plan_.setSpeedX2(checked);
+    doc_.plan().setSpeedX2(checked);
     step("Speedfaktor ändern");
     notify(ChangedSettings);
 }
@@ -225,45 +176,35 @@ void Session::cmd_ShowDesc_Click() {
     settings_.showDescTag = hidden ? "1" : "0";
     settings_.showDescCaption = hidden ? "EIN/aus" : "ein/AUS";
     settings_.namesVisible = hidden;
-    plan_.setShowDesc(settings_.showDescTag);
+    doc_.plan().setShowDesc(settings_.showDescTag);
     notify(ChangedSettings);
 }
 
 void Session::setTodayInDateBoxes() {
     const CivilTime today = toCivil(platform_.now());
-    plan_.setDateBox(2, std::to_string(today.year));
-    plan_.setDateBox(1, twoDigits(today.month));
-    plan_.setDateBox(0, twoDigits(today.day));
-    settings_.dateBoxes = plan_.settings().dateBoxes;
+    doc_.plan().setDateBox(2, std::to_string(today.year));
+    doc_.plan().setDateBox(1, twoDigits(today.month));
+    doc_.plan().setDateBox(0, twoDigits(today.day));
+    settings_.dateBoxes = doc_.plan().settings().dateBoxes;
     RefreshWeekday();
 }
 
 // ---- build list ----
 
 IconHint Session::iconHint(UnitId id) const {
-    return CheckIcon(id, plan_.list(), plan_.previewUnits());
-}
-
-std::string Session::entryName(std::size_t pos) const {
-    const std::vector<PlanEntry>& e = plan_.entries();
-    if (pos >= e.size()) return {};
-    return e[pos].isUnit() ? unitDisplayName(e[pos].unit) : "Produktionsänderung";
+    return CheckIcon(id, doc_.plan().list(), doc_.plan().previewUnits());
 }
 
 bool Session::applyEdit(const EditResult& result, const std::string& name) {
-    editRefusal_ = result.refusal;
-    if (!result) {
-        notify(ChangedHistory);
-        return false;
-    }
-    step(name);
-    notify(ChangedBuildList);
-    return true;
+    const bool done = doc_.apply(result, name);
+    if (done) movedByOptimiser_.clear(); // the marks last until the next edit
+    notify(done ? kPlanChanges : ChangedHistory);
+    return done;
 }
 
 bool Session::LV_Bauliste_DragDrop(UnitId id) {
     if (running_) return false;
-    const EditResult r = plan_.append(id);
+    const EditResult r = doc_.plan().append(id);
     if (!r) {
         showCritical(r.refusal);
         return false;
@@ -273,42 +214,42 @@ bool Session::LV_Bauliste_DragDrop(UnitId id) {
 
 bool Session::insertUnit(std::size_t pos, UnitId id) {
     if (running_) return false;
-    if (pos >= plan_.size()) return LV_Bauliste_DragDrop(id);
-    return applyEdit(plan_.insert(pos, PlanEntry::ofUnit(id)), unitDisplayName(id) + " einfügen");
+    if (pos >= doc_.plan().size()) return LV_Bauliste_DragDrop(id);
+    return applyEdit(doc_.plan().insert(pos, PlanEntry::ofUnit(id)), unitDisplayName(id) + " einfügen");
 }
 
 bool Session::removeEntries(const std::vector<std::size_t>& positions) {
     if (running_) return false;
     std::size_t valid = 0;
     for (std::size_t p : positions)
-        valid += p < plan_.size();
+        valid += p < doc_.plan().size();
     const std::string name =
-        valid == 1 ? entryName(*std::min_element(positions.begin(), positions.end())) + " entfernen"
+        valid == 1 ? doc_.entryName(*std::min_element(positions.begin(), positions.end())) + " entfernen"
                    : std::to_string(valid) + " Einträge entfernen";
-    return applyEdit(plan_.remove(positions), name);
+    return applyEdit(doc_.plan().remove(positions), name);
 }
 
 bool Session::moveEntry(std::size_t from, std::size_t to) {
     if (running_) return false;
-    const std::string name = entryName(from) + " verschieben";
-    return applyEdit(plan_.move(from, to), name);
+    const std::string name = doc_.entryName(from) + " verschieben";
+    return applyEdit(doc_.plan().move(from, to), name);
 }
 
 void Session::Cmd_Undo_Click() {
-    if (running_ || plan_.empty()) return;
-    const std::string name = entryName(plan_.size() - 1) + " entfernen";
-    plan_.undoLast();
+    if (running_ || doc_.plan().empty()) return;
+    const std::string name = doc_.entryName(doc_.plan().size() - 1) + " entfernen";
+    doc_.plan().undoLast();
     applyEdit(EditResult{true, {}}, name);
 }
 
 void Session::clearList() {
-    forgetRun();
-    plan_.clear();
-    labels_.Timegone = ResultLabels::kNoDuration;
-    labels_.Deut = "0";
-    labels_.Kris = "500";
-    labels_.Met = "500";
-    labels_.ENergie = "0 / 0";
+    doc_.forgetRun();
+    doc_.plan().clear();
+    doc_.labels().Timegone = ResultLabels::kNoDuration;
+    doc_.labels().Deut = "0";
+    doc_.labels().Kris = "500";
+    doc_.labels().Met = "500";
+    doc_.labels().ENergie = "0 / 0";
 }
 
 void Session::Cmd_Clear_Click() {
@@ -327,16 +268,16 @@ void Session::Cmd_Simulate_Click() {
 }
 
 std::optional<RunPlan> Session::runPlan() const {
-    return plan_.runPlan();
+    return doc_.plan().runPlan();
 }
 
 bool Session::Simulate(bool silent) {
     if (running_) return false; // a message box while the report plays must not start another run
-    const RunStop stop = plan_.check();
+    const RunStop stop = doc_.plan().check();
     // The day and month boxes are padded even when the date they form is no date.
     if (stop == RunStop::Date || stop == RunStop::None) {
-        plan_.padDateBoxes();
-        settings_.dateBoxes = plan_.settings().dateBoxes;
+        doc_.plan().padDateBoxes();
+        settings_.dateBoxes = doc_.plan().settings().dateBoxes;
     }
     if (stop != RunStop::None) {
         if (!(silent && stop == RunStop::EmptyList)) showCritical(runStopMessage(stop));
@@ -344,16 +285,21 @@ bool Session::Simulate(bool silent) {
         return false;
     }
     RefreshWeekday();
-    runFollow();
+    doc_.runNow();
     alarmMoments_.clear();
-    for (const ScheduleLine& line : schedule_.lines)
+    for (const ScheduleLine& line : doc_.schedule().lines)
         alarmMoments_.push_back(line.moment);
-    notify(ChangedSettings);
+    notify(kPlanChanges | ChangedSettings);
     // The boxes open over the finished schedule; nothing may change while they are open.
     running_ = true;
-    playRunMessages(runMessages(outcome_));
+    const std::optional<std::string> end =
+        clockCapMessage(*doc_.lastPlan(), *doc_.lastOutcome(), doc_.schedule());
+    if (end)
+        showCritical(*end); // instead of the stocks such a run shows
+    else
+        playRunMessages(runMessages(*doc_.lastOutcome()));
     running_ = false;
-    return true;
+    return !end;
 }
 
 void Session::playRunMessages(const std::vector<RunMessage>& messages) {
@@ -369,8 +315,25 @@ void Session::playRunMessages(const std::vector<RunMessage>& messages) {
 
 bool Session::acceptOptimisedOrder(const std::vector<PlanEntry>& entries) {
     if (running_) return false;
-    if (!applyEdit(plan_.replaceOrder(entries), kOptimiseStep)) return false;
+    std::vector<std::size_t> moved;
+    for (const auto& [from, to] : movedEntries(doc_.plan().entries(), entries))
+        moved.push_back(to);
+    if (!applyEdit(doc_.plan().replaceOrder(entries), kOptimiseStep)) return false;
+    movedByOptimiser_ = std::move(moved);
+    notify(ChangedBuildList);
     return Simulate(false);
+}
+
+bool Session::acceptComposedList(const std::vector<PlanEntry>& entries, const std::vector<Target>& targets) {
+    if (running_) return false;
+    doc_.plan().setTargets(targets);
+    if (!applyEdit(doc_.plan().replaceList(entries), kComposeStep)) return false;
+    return Simulate(false);
+}
+
+void Session::setTargets(std::vector<Target> targets) {
+    if (running_) return;
+    doc_.plan().setTargets(std::move(targets));
 }
 
 bool Session::undoOptimisation() {
@@ -383,7 +346,7 @@ bool Session::undoOptimisation() {
 
 void Session::setStartState(const StartState& start) {
     if (running_) return;
-    plan_.setStartState(start);
+    doc_.plan().setStartState(start);
     notify(ChangedBuildList);
     step("Startzustand ändern");
 }
@@ -415,7 +378,7 @@ void Session::Cmd_AddProdaenderungsevent_Click() {
     const auto& s = special_.steps;
     const std::string tag =
         "GX:" + std::to_string(s[0]) + ":" + std::to_string(s[1]) + ":" + std::to_string(s[2]);
-    const EditResult r = plan_.appendEvent(tag);
+    const EditResult r = doc_.plan().appendEvent(tag);
     if (!r) {
         showCritical(r.refusal);
         return;
@@ -425,30 +388,19 @@ void Session::Cmd_AddProdaenderungsevent_Click() {
 
 // ---- panels ----
 
+void PanelState::toggle(Panel p, int front) {
+    const auto at = [](Panel q) { return static_cast<std::size_t>(q); };
+    visible[at(p)] = !visible[at(p)];
+    z[at(p)] = front;
+    for (Panel other : {Panel::Special, Panel::Sleep, Panel::Skin})
+        if (p != Panel::Einstellungen && other != p) visible[at(other)] = false;
+}
+
 void Session::togglePanel(Panel p) {
     if (running_) return;
-    const auto i = static_cast<std::size_t>(p);
-    panels_.visible[i] = !panels_.visible[i];
-    panels_.z[i] = ++zCounter_;
-    switch (p) {
-    case Panel::Einstellungen:
-        break;
-    case Panel::Special:
-        panels_.visible[static_cast<std::size_t>(Panel::Skin)] = false;
-        RefreshSkinList();
-        panels_.visible[static_cast<std::size_t>(Panel::Sleep)] = false;
-        break;
-    case Panel::Sleep:
-        panels_.visible[static_cast<std::size_t>(Panel::Special)] = false;
-        panels_.visible[static_cast<std::size_t>(Panel::Skin)] = false;
-        sleep_.RefreshSchlafendzeit();
-        break;
-    case Panel::Skin:
-        panels_.visible[static_cast<std::size_t>(Panel::Special)] = false;
-        RefreshSkinList();
-        panels_.visible[static_cast<std::size_t>(Panel::Sleep)] = false;
-        break;
-    }
+    panels_.toggle(p, ++zCounter_);
+    if (p == Panel::Special || p == Panel::Skin) RefreshSkinList();
+    if (p == Panel::Sleep) sleep_.RefreshSchlafendzeit();
     notify(ChangedPanels | ChangedSleep | ChangedSkinPanel);
 }
 
@@ -482,7 +434,7 @@ void Session::Cmd_AddSchlafzeit_Click() {
     if (const auto error = sleep_.addPeriod()) {
         showCritical(*error);
     } else {
-        plan_.setSleepRows(sleep_.rows());
+        doc_.plan().setSleepRows(sleep_.rows());
         step("Schlafzeit hinzufügen");
     }
     notify(ChangedSleep);
@@ -499,7 +451,7 @@ void Session::Cmd_RemoveSchlafzeit_Click() {
     const std::size_t before = sleep_.rows().size();
     sleep_.removeSelected();
     if (sleep_.rows().size() != before) {
-        plan_.setSleepRows(sleep_.rows());
+        doc_.plan().setSleepRows(sleep_.rows());
         step("Schlafzeit entfernen");
     }
     notify(ChangedSleep);
@@ -510,257 +462,10 @@ void Session::Cmd_ClearSchlafzeiten_Click() {
     if (platform_.askYesNo("Wirklich alle löschen ?", Simulation::kProgramName, MsgIcon::None) &&
         !sleep_.rows().empty()) {
         sleep_.clearAll();
-        plan_.setSleepRows(sleep_.rows());
+        doc_.plan().setSleepRows(sleep_.rows());
         step("Schlafzeiten leeren");
     }
     notify(ChangedSleep);
-}
-
-// ---- files ----
-
-void Session::mnu_Datei_Speichern_Click() {
-    if (running_) return;
-    const std::string name = platform_.chooseSaveFile(savesFolder(), kFileFilter);
-    if (name.empty()) return;
-    SaveBauliste(name);
-}
-
-void Session::mnu_DateiLaden_Click() {
-    if (running_) return;
-    const std::string name = platform_.chooseOpenFile(savesFolder(), kFileFilter);
-    if (name.empty()) return;
-    LoadBauliste(name, false);
-}
-
-void Session::mnu_Startplan_Click() {
-    if (running_) return;
-    LoadBauliste(folder_.readPath(kStarterPlan), false);
-}
-
-// An empty plan as one step of the history: undoing it brings the list, the start state and
-// the date boxes back.
-void Session::mnu_DateiNeu_Click() {
-    if (running_) return;
-    labels_.Timegone2 = ResultLabels::kNoDuration;
-    labels_.Punkte = "0";
-    schedule_.clear();
-    plan_.setStartState(StartState{});
-    plan_.setTargets({});
-    planFileName_.clear();
-    planPath_.clear();
-    clearList();
-    panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
-    panels_.z[static_cast<std::size_t>(Panel::Einstellungen)] = ++zCounter_;
-    panels_.visible[static_cast<std::size_t>(Panel::Sleep)] = false;
-    panels_.visible[static_cast<std::size_t>(Panel::Skin)] = false;
-    setTodayInDateBoxes();
-    readAlarmSwitches();
-    step("Neu");
-    notify(ChangedAll);
-}
-
-void Session::SaveBauliste(const std::string& fileName) {
-    if (running_) return;
-    bool saved = false;
-    try {
-        saved = savePlanFile(fileName, plan_.toData()) == OutputStatus::Written;
-    } catch (const std::bad_alloc&) {
-        saved = false; // out of memory is a failed save, the plan stays as it is
-    }
-    // A plan the user asked to save must not be lost without a word.
-    if (!saved)
-        showCritical("Die Bauliste konnte nicht gespeichert werden...");
-    else
-        rememberPlanFile(fileName);
-}
-
-// A load starts a fresh history. An item that is no entry stops it with the entries so far.
-bool Session::LoadBauliste(const std::string& fileName, bool silent) {
-    if (running_) return false;
-    const LoadStop stop = loadPlanFile(fileName, plan_);
-    if (stop == LoadStop::Damaged) {
-        showCritical(kLoadFailed);
-        return false;
-    }
-    forgetRun();
-    labels_.Timegone = ResultLabels::kNoDuration;
-    labels_.Deut = "0";
-    labels_.Kris = "500";
-    labels_.Met = "500";
-    labels_.ENergie = "0 / 0";
-    showPlan();
-    // The names toggle as the file holds it: clicked twice, as the controls always did.
-    settings_.showDescTag = plan_.settings().showDesc;
-    cmd_ShowDesc_Click();
-    cmd_ShowDesc_Click();
-    history_.reset(plan_.snapshot());
-    if (stop == LoadStop::UnknownEntry) {
-        // No run of a plan the file did not hold whole, and nothing of the plan before.
-        schedule_.clear();
-        labels_ = ResultLabels{};
-        notify(ChangedAll);
-        showCritical(kLoadFailed);
-        return false;
-    }
-    title_ = std::string(kBaseTitle) + "      ( " + fileNamePart(fileName) + " )";
-    rememberPlanFile(fileName);
-    notify(ChangedAll);
-    return Simulate(silent);
-}
-
-// ---- calendar ----
-
-void Session::rememberPlanFile(const std::string& path) {
-    planFileName_ = fileNamePart(path);
-    planPath_ = path;
-}
-
-bool Session::isPlanFile(const std::string& path) const {
-    return isSameFile(path, planPath_);
-}
-
-// The lead time of the alarm box while "Baustart-Alarm" is ticked; no alarm otherwise.
-namespace {
-
-// What the export wrote and where: "3 Termine in den Kalender geschrieben:" and the path.
-std::string calendarWrittenMessage(const std::string& bytes, const std::string& path) {
-    std::size_t events = 0;
-    for (std::size_t at = bytes.find("BEGIN:VEVENT"); at != std::string::npos;
-         at = bytes.find("BEGIN:VEVENT", at + 1))
-        ++events;
-    return std::to_string(events) + (events == 1 ? " Termin" : " Termine") +
-           " in den Kalender geschrieben:\n" + path;
-}
-
-} // namespace
-
-std::optional<std::int64_t> Session::calendarAlarmLead() const {
-    if (!alarms_.bauWeckfunktion) return std::nullopt;
-    const auto lead = parseWholeKey(alarms_.comb_Before);
-    if (!lead || *lead < 0 || *lead > 2147483647) return std::nullopt;
-    return lead;
-}
-
-void Session::mnu_KalenderExport_Click() {
-    if (running_) return;
-    if (followPending_) runFollow();
-    if (!lastOutcome()) {
-        platform_.message("Es gibt noch keinen Zeitplan: bitte zuerst die Simulation starten...",
-                          kCalendarTitle, MsgIcon::Information);
-        return;
-    }
-    const bool withSleep = !lastPlan_.sleep.empty() &&
-                           platform_.askYesNo("Die Schlafzeiten auch als Termine in den Kalender eintragen?",
-                                              kCalendarTitle, MsgIcon::Question);
-    const std::string name = platform_.chooseSaveFile(savesFolder(), kCalendarFilter);
-    if (name.empty()) return;
-    exportCalendar(name, calendarAlarmLead(), withSleep, platform_.nowUtc());
-}
-
-Session::CalendarExport Session::exportCalendar(const std::string& path,
-                                                std::optional<std::int64_t> alarmLead, bool withSleep,
-                                                DateTime stampUtc) {
-    if (running_) return CalendarExport::Failed;
-    if (followPending_) runFollow();
-    const RunOutcome* out = lastOutcome();
-    if (!out) return CalendarExport::Failed;
-    // The calendar is no plan: written over the plan it comes from, it would lose that plan.
-    if (isPlanFile(path)) {
-        showCritical(kCalendarOverPlan);
-        return CalendarExport::Failed;
-    }
-    const CalendarFile file =
-        runCalendar(lastPlan_, *out, plan_.previewUnits(), planFileName_, alarmLead, withSleep, stampUtc);
-    if (file.events == 0) {
-        platform_.message(kNothingBefore10000, kCalendarTitle, MsgIcon::Exclamation);
-        return CalendarExport::NothingToWrite;
-    }
-    if (writeOutputFile(path, file.bytes) != OutputStatus::Written) {
-        showCritical("Der Kalender konnte nicht gespeichert werden...");
-        return CalendarExport::Failed;
-    }
-    platform_.message(calendarWrittenMessage(file.bytes, path), kCalendarTitle, MsgIcon::Information);
-    if (file.leftOut > 0)
-        platform_.message(leftOutMessage(file.leftOut), kCalendarTitle, MsgIcon::Exclamation);
-    return CalendarExport::Written;
-}
-
-// ---- start-up and shutdown ----
-
-// The switches as config.cfg held them at the start; their current state is written at shutdown.
-void Session::readAlarmSwitches() {
-    setBauWeckfunktion(config_.baulistenwecker());
-    setSchlafzeitenwecker(config_.schlafzeitenwecker());
-}
-
-void Session::startup() {
-    removeKilledSaves(folder_);
-    alarms_.comb_Before = "10";
-    sleep_.calendarDay = DateTime{platform_.now().secs / 86400 * 86400};
-    sleep_.RefreshSchlafendzeit();
-    config_.load();
-    RefreshSkinList();
-    setTodayInDateBoxes();
-    readAlarmSwitches();
-
-    notify(skins_.start(config_.skinOption(), config_.skinPath(), config_.webAddress()));
-    notify(ChangedAll);
-    if (view_) view_->showWindow();
-
-    if (config_.firstStart()) {
-        const std::string basic = folder_.readPath("saves/basic.pwf");
-        if (FileExists(basic)) {
-            LoadBauliste(basic, false);
-            if (folder_.mayRemove(basic)) deleteFileQuietly(basic);
-        }
-        config_.markFirstStartDone();
-    }
-
-    const std::string autosave = folder_.readPath("saves/autosave.pwf");
-    if (!FileExists(autosave)) return;
-    const std::string recover = config_.recover();
-    const std::string always = config_.alwaysDoSo();
-    auto loadAutosave = [&] {
-        LoadBauliste(autosave, true);
-        hidePanel(Panel::Einstellungen);
-    };
-    if (recover == "1" && always == "1") {
-        loadAutosave();
-    } else if (recover == "0" && always == "1") {
-        // the user chose to start empty, once and for all
-    } else if (always == "0") {
-        const bool yes = platform_.askYesNo("Möchtest du die letzte Bauliste wiederherstellen?",
-                                            "Wiederherstellen...", MsgIcon::Question);
-        if (platform_.askYesNo("Bei jedem Start so verfahren?", "Wiederherstellen...", MsgIcon::Question))
-            config_.rememberAlwaysDoSo();
-        if (yes) loadAutosave();
-        config_.rememberRecover(yes);
-    }
-}
-
-void Session::shutdown() {
-    try {
-        config_.setSkin(skins_.inputs().option, skins_.rememberedPath(), skins_.inputs().txt_Pfad);
-        config_.setAlarms(alarms_.bauWeckfunktion, alarms_.schlafzeitenwecker);
-        if (windowPlace_) config_.setWindowPlace(*windowPlace_);
-        config_.save();
-    } catch (const std::bad_alloc&) {
-        // the settings are lost, the plan must not be
-    }
-    try {
-        // Silent, as at every exit; the plan is also written when the list is empty.
-        writePlanFile(folder_.writePath("saves/autosave.pwf"), plan_.toData());
-    } catch (const std::bad_alloc&) {
-        writeEmergencyAutosave();
-    }
-}
-
-void Session::writeEmergencyAutosave() noexcept {
-    try {
-        writeFreshPlanFile(folder_.writePath("saves/autosave.pwf"), plan_.toData());
-    } catch (...) {
-        // nothing left to try
-    }
 }
 
 // ---- skins ----

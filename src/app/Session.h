@@ -8,6 +8,7 @@
 #include "app/Changes.h"
 #include "app/Config.h"
 #include "app/InfoLinks.h"
+#include "app/PlanDocument.h"
 #include "app/Platform.h"
 #include "app/ProgramFolder.h"
 #include "app/SkinChooser.h"
@@ -20,7 +21,6 @@
 #include "model/Unit.h"
 #include "persist/PlanFile.h"
 #include "plan/Plan.h"
-#include "plan/PlanHistory.h"
 #include "sim/Run.h"
 #include "sim/RunInputs.h"
 #include "sim/RunText.h"
@@ -65,6 +65,9 @@ struct PanelState {
     std::array<bool, 4> visible{true, false, false, false};
     std::array<int, 4> z{1, 0, 0, 0}; // higher is in front
     bool isVisible(Panel p) const { return visible[static_cast<std::size_t>(p)]; }
+    // A panel's menu command: shows or hides it, in front (`z`); the special-events, sleep and
+    // skin panels close each other, the settings panel stays beside any of them.
+    void toggle(Panel p, int z);
 };
 
 struct AlarmInputs {
@@ -89,10 +92,10 @@ class Session {
     const ProgramFolder& folder() const { return folder_; }
 
     // ---- what the view shows ----
-    const Plan& plan() const { return plan_; }
-    const BuildList& buildList() const { return plan_.list(); }
-    const Schedule& schedule() const { return schedule_; }
-    const ResultLabels& results() const { return labels_; }
+    const Plan& plan() const { return doc_.plan(); }
+    const BuildList& buildList() const { return doc_.plan().list(); }
+    const Schedule& schedule() const { return doc_.schedule(); }
+    const ResultLabels& results() const { return doc_.labels(); }
     const SettingsInputs& settings() const { return settings_; }
     const SpecialInputs& special() const { return special_; }
     const PanelState& panels() const { return panels_; }
@@ -101,11 +104,11 @@ class Session {
     const AlarmInputs& alarms() const { return alarms_; }
     const std::vector<PictureLoad>& pictures() const { return skins_.pictures(); }
     const std::string& title() const { return title_; }
-    const GlobaleVariablen& state() const { return plan_.previewState(); }
-    const Units& units() const { return plan_.previewUnits(); }
+    const GlobaleVariablen& state() const { return doc_.plan().previewState(); }
+    const Units& units() const { return doc_.plan().previewUnits(); }
     // The run's own state and units as the last run left them.
-    const GlobaleVariablen& runState() const { return sim_.state(); }
-    const Units& runUnits() const { return sim_.units(); }
+    const GlobaleVariablen& runState() const { return doc_.simulation().state(); }
+    const Units& runUnits() const { return doc_.simulation().units(); }
     // While a run is in progress (a message box of the run lets events through) every command
     // does nothing, so that the run never sees its inputs change and is never started twice.
     bool running() const { return running_; }
@@ -114,13 +117,13 @@ class Session {
     std::optional<RunPlan> runPlan() const;
     // Inputs and outcome (facts included) of the run of the plan as it stands; null while the
     // plan cannot run (empty, a setting invalid) or its run is still to come.
-    const RunPlan* lastPlan() const { return haveRun_ ? &lastPlan_ : nullptr; }
-    const RunOutcome* lastOutcome() const { return haveRun_ ? &outcome_ : nullptr; }
+    const RunPlan* lastPlan() const { return doc_.lastPlan(); }
+    const RunOutcome* lastOutcome() const { return doc_.lastOutcome(); }
     // The run's messages are shown one box per title, the repeats folded into it; the runner
     // wants every message as it came.
     void setFoldRunMessages(bool fold) { foldRunMessages_ = fold; }
     // Level label caption of a unit: its counter.
-    std::string levelText(UnitId id) const { return std::to_string(plan_.list().counter(id)); }
+    std::string levelText(UnitId id) const { return std::to_string(doc_.plan().list().counter(id)); }
 
     // ---- settings panel ----
     void setTempMax(const std::string& text);
@@ -142,23 +145,23 @@ class Session {
     bool insertUnit(std::size_t pos, UnitId id); // a tile dropped onto entry pos
     bool removeEntries(const std::vector<std::size_t>& positions);
     bool moveEntry(std::size_t from, std::size_t to);
-    const std::string& editRefusal() const { return editRefusal_; }
+    const std::string& editRefusal() const { return doc_.editRefusal(); }
 
     // ---- history ----
-    bool canUndo() const { return !running_ && history_.canUndo(); }
-    bool canRedo() const { return !running_ && history_.canRedo(); }
+    bool canUndo() const { return !running_ && doc_.history().canUndo(); }
+    bool canRedo() const { return !running_ && doc_.history().canRedo(); }
     // «Rückgängig: Metallmine entfernen», «Wiederholen: …»; the bare word when there is none.
     std::string undoText() const;
     std::string redoText() const;
     void undo();
     void redo();
-    const PlanHistory& history() const { return history_; }
+    const PlanHistory& history() const { return doc_.history(); }
 
     // ---- results following the plan ----
     // Plans longer than this are run when the view asks (after a pause in typing), not at once.
-    static constexpr std::size_t kFollowAtOnce = 1000;
+    static constexpr std::size_t kFollowAtOnce = PlanDocument::kFollowAtOnce;
     // True while a change waits for its run; the results are empty meanwhile.
-    bool followPending() const { return followPending_; }
+    bool followPending() const { return doc_.followPending(); }
     void runFollow();
     void Cmd_Undo_Click();
     void Cmd_Clear_Click();
@@ -170,15 +173,25 @@ class Session {
     // "Optimierung rückgängig" is the undo of that step, while it is the latest.
     static constexpr const char* kOptimiseStep = "Optimierung übernehmen";
     bool acceptOptimisedOrder(const std::vector<PlanEntry>& entries);
-    bool canUndoOptimisation() const { return canUndo() && history_.undoName() == kOptimiseStep; }
+    // The entries the last accepted optimisation moved (list positions), until the next edit.
+    const std::vector<std::size_t>& movedByOptimiser() const { return movedByOptimiser_; }
+    bool canUndoOptimisation() const { return canUndo() && doc_.history().undoName() == kOptimiseStep; }
     bool undoOptimisation();
+
+    // ---- composer ----
+    // "Übernehmen" in "Ziel planen": the composed list replaces the list as one history step, and
+    // the plan keeps the target (saved with it). False when the list breaks a rule.
+    static constexpr const char* kComposeStep = "Ziel übernehmen";
+    bool acceptComposedList(const std::vector<PlanEntry>& entries, const std::vector<Target>& targets);
+    // The target alone, as the dialog leaves it.
+    void setTargets(std::vector<Target> targets);
 
     // ---- start state ----
     // The planet the plan starts from. Clear keeps it (it is the planet, not the list); "&Neu"
     // returns to the empty planet. Setting it numbers the list's entries again.
-    const StartState& startState() const { return plan_.startState(); }
+    const StartState& startState() const { return doc_.plan().startState(); }
     // The target the plan is composed for ([Ziel] of its file); empty when it has none.
-    const std::vector<Target>& targets() const { return plan_.targets(); }
+    const std::vector<Target>& targets() const { return doc_.plan().targets(); }
     void setStartState(const StartState& start);
     // The dialog's OK: false (and a message naming the wrong field) when a text is not valid.
     bool applyStartStateForm(const StartStateForm& form);
@@ -275,39 +288,31 @@ class Session {
     std::string savesFolder() const;
 
   private:
+    std::vector<std::size_t> movedByOptimiser_; // see movedByOptimiser()
     void rememberPlanFile(const std::string& path);
     void notify(unsigned changes);
     void playRunMessages(const std::vector<RunMessage>& messages);
-    void forgetRun();
     void showCritical(const std::string& text);
     void onTempMaxChanged();
     void onTempMinChanged();
     void readAlarmSwitches();
     void setTodayInDateBoxes();
+    // What a change of the plan may have changed for the view.
+    static constexpr unsigned kPlanChanges =
+        ChangedBuildList | ChangedSchedule | ChangedResults | ChangedFollow | ChangedHistory;
     // The plan changed: one step of the history (merged with the latest when `key` is the same
     // and not empty), then the results follow.
     void step(const std::string& name, const std::string& key = {});
-    void followPlan();
     // The window's inputs from the plan, after a load or a step of the history.
     void showPlan();
     bool applyEdit(const EditResult& result, const std::string& name);
-    std::string entryName(std::size_t pos) const;
     void clearList();
 
     ProgramFolder folder_;
     Platform& platform_;
     SessionView* view_ = nullptr;
 
-    Plan plan_;
-    PlanHistory history_;
-    std::string editRefusal_;
-    Schedule schedule_;
-    ResultLabels labels_;
-    Simulation sim_;
-    RunPlan lastPlan_;
-    RunOutcome outcome_;
-    bool haveRun_ = false;
-    bool followPending_ = false;
+    PlanDocument doc_;
     std::vector<DateTime> alarmMoments_; // the starts of the last press of "Simulation starten"
     bool foldRunMessages_ = true;
     std::string planFileName_;

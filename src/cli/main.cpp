@@ -204,14 +204,6 @@ std::string dauer(std::int64_t secs) {
                            "s", "dd(0)hh:mm:ss", "d");
 }
 
-// «12,3 %» of `whole`
-std::string percentText(std::int64_t part, std::int64_t whole) {
-    if (whole <= 0) return "0 %";
-    const auto tenths = static_cast<std::int64_t>(
-        std::llround(1000.0 * static_cast<double>(part) / static_cast<double>(whole)));
-    return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " %";
-}
-
 // A copy of the input (every setting, sleep period and section it holds) with a new build list
 // (and target), written once. Exit status 0 written, 2 not readable or writable.
 int writeResult(const std::string& file, const std::string& out, const std::vector<pw::PlanEntry>& entries,
@@ -258,10 +250,8 @@ int runOptimise(const OptimiseArgs& a, const std::string& file) {
                               pw::OptimiseGoal::duration())
               << ")\n";
     if (entryGoal)
-        std::cout << pw::entryDisplayName(a.goal.unit, pw::entryLevel(pw::startCounters(plan->startState),
-                                                                      a.goal.unit, a.goal.occurrence))
-                  << " fertig nach " << dauer(r.bestScore.primary) << " statt "
-                  << dauer(r.originalScore.primary) << "  ("
+        std::cout << pw::goalEntryName(*plan, a.goal) << " fertig nach " << dauer(r.bestScore.primary)
+                  << " statt " << dauer(r.originalScore.primary) << "  ("
                   << pw::gainText(r.bestScore.primary - r.originalScore.primary, a.goal) << ")\n";
     if (r.bound)
         std::cout << "Untere Schranke: " << dauer(*r.bound) << "  (Abstand höchstens "
@@ -271,6 +261,8 @@ int runOptimise(const OptimiseArgs& a, const std::string& file) {
               << '\n';
     for (const pw::MovedEntry& m : r.moved)
         std::cout << "  " << m.text << '\n';
+    for (const std::string& note : pw::resultNotes(r))
+        std::cout << note << '\n';
 
     return writeResult(file, a.out, r.entries, nullptr);
 }
@@ -315,10 +307,9 @@ int runCompose(const OptimiseArgs& a, const std::vector<pw::Target>& targets, co
                   << pw::durationChangeText(d - *r.requirementDuration) << ")\n";
     const std::int64_t gap = std::max<std::int64_t>(0, d - r.bound);
     std::cout << "Untere Schranke: " << dauer(r.bound) << "  (Abstand höchstens " << dauer(gap) << ", "
-              << percentText(gap, d) << ")\n";
+              << pw::boundGapText(d, r.bound) << ")\n";
     std::cout << "Bewertungen: " << r.evaluations
-              << (r.proven ? "  (bewiesen: keine Liste endet früher)" : "")
-              << (r.cancelled ? "  (abgebrochen)" : "") << '\n';
+              << (r.proven ? "  (bewiesen: keine Liste endet früher)" : "") << '\n';
     if (!r.economy.empty()) std::cout << "Wirtschaft:\n";
     for (const pw::EconomyEntry& e : r.economy)
         std::cout << "  " << e.text << '\n';

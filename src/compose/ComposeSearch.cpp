@@ -201,6 +201,11 @@ namespace {
 
 constexpr std::uint64_t kEpoch = 256; // steps of one island between two meetings
 constexpr int kCycles = 4;            // the temperature falls this often, each time from the best
+constexpr int kTries = 64;            // draws of a move that keeps the rules, per step
+// The starting temperature, relative to the best «Dauer»: a move that costs 3 % of it is taken
+// about one time in three at first (measured on the benchmark's targets: lower starts stick in
+// the structure the greedy pass chose).
+constexpr double kStartHeat = 0.03;
 
 // One thread's search: annealing over moves that insert, delete, move, swap, replace entries
 // and move blocks of two to four entries; a mine and a solar plant are inserted together too.
@@ -216,7 +221,7 @@ class Island {
     // One epoch at the temperature of `fraction` (0..1) of the search.
     void epoch(double fraction, std::uint64_t steps) {
         const double within = std::fmod(fraction * kCycles, 1.0);
-        const double t0 = 0.002 * static_cast<double>(best_.duration) + 1.0, t1 = 0.5;
+        const double t0 = kStartHeat * static_cast<double>(best_.duration) + 1.0, t1 = 0.5;
         const double temperature = t0 * std::pow(t1 / t0, within);
         for (std::uint64_t n = 0; n < steps; ++n)
             step(temperature);
@@ -306,7 +311,10 @@ class Island {
     }
 
     void step(double temperature) {
-        if (!propose() || !p_.fits(cand_)) return;
+        // A step is one run: moves that break a rule are drawn again, a bounded number of times.
+        int tries = 0;
+        while (!propose() || !p_.fits(cand_))
+            if (++tries == kTries) return;
         const std::optional<std::int64_t> d = eval_(cand_);
         if (!d) return;
         const double worse = static_cast<double>(*d - curDuration_);

@@ -29,8 +29,9 @@ bool isAcceptableRun(const RunOutcome& out) {
 
 namespace {
 
-// Fractions of the budget at which a phase ends: greedy, annealing, the proof.
-constexpr double kGreedyShare = 0.3, kAnnealShare = 0.85;
+// Fractions of the budget at which a phase ends: greedy, annealing, a last greedy pass; the
+// proof takes the rest.
+constexpr double kGreedyShare = 0.2, kAnnealShare = 0.85, kPolishShare = 0.9;
 // Without any budget a search must still end.
 constexpr std::uint64_t kDefaultEvaluations = 100000;
 
@@ -121,8 +122,16 @@ ComposeResult compose(const RunPlan& plan, const std::vector<Target>& targets,
             phases.add(greedyCompose(p, best, r.requirement, from, phases.upTo(kGreedyShare)));
         }
         if (!proven && !phases.stopped()) phases.add(annealCompose(p, best, phases.upTo(kAnnealShare)));
+        // A last best insertion from the best list catches what the random moves passed by.
+        if (!proven && !phases.stopped() && best.have) {
+            const std::vector<PlanEntry> from = best.entries;
+            phases.add(greedyCompose(p, best, from, best.duration, phases.upTo(kPolishShare)));
+        }
         if (!proven && !phases.stopped()) {
-            const PhaseResult walk = provenCompose(p, best, phases.upTo(1.0, o.exactLimit));
+            // The walk rarely ends for a large target: it gets what the others left, at most a
+            // tenth of the budget.
+            const std::uint64_t tenth = o.maxEvaluations == UINT64_MAX ? UINT64_MAX : o.maxEvaluations / 10;
+            const PhaseResult walk = provenCompose(p, best, phases.upTo(1.0, std::min(o.exactLimit, tenth)));
             phases.add(walk);
             proven = walk.complete;
         }

@@ -273,6 +273,12 @@ void Annealing::setStart(double start) {
     if (step_ == 0) restart();
 }
 
+void Annealing::scale(double factor) {
+    start_ = std::max(start_ * factor, end_);
+    t_ = std::max(t_ * factor, end_);
+    factor_ = std::pow(end_ / t_, 1.0 / static_cast<double>(cycle_ > step_ ? cycle_ - step_ : 1));
+}
+
 bool Annealing::accept(double worsening, Rng& rng) const {
     if (worsening <= 0) return true;
     return rng.unit() < std::exp(-worsening / t_);

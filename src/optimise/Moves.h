@@ -98,6 +98,8 @@ class Annealing {
     // The heat of the following cycles, as the figure they work on shrinks.
     // Called right after a reheat it applies to the cycle just begun.
     void setStart(double start);
+    // Everything hotter or cooler by this factor from now on (the figure worked on has shrunk).
+    void scale(double factor);
     double temperature() const { return t_; }
 
   private:

@@ -124,6 +124,44 @@ std::string planRefusal(const RunPlan& plan, const OptimiseGoal& goal) {
     return {};
 }
 
+std::string goalEntryName(const RunPlan& plan, const OptimiseGoal& goal) {
+    return entryDisplayName(goal.unit,
+                            entryLevel(startCounters(plan.startState), goal.unit, goal.occurrence));
+}
+
+std::vector<std::string> resultNotes(const OptimiseResult& r) {
+    std::vector<std::string> notes;
+    const bool blocked =
+        std::any_of(r.moved.begin(), r.moved.end(), [](const MovedEntry& m) { return !m.backAllowed; });
+    const bool unmeasured = std::any_of(r.moved.begin(), r.moved.end(),
+                                        [](const MovedEntry& m) { return m.backAllowed && !m.measured; });
+    if (blocked)
+        notes.push_back(
+            "«zurück nicht baubar»: an seiner alten Stelle stünde der Eintrag in der neuen Reihenfolge "
+            "vor einer seiner Voraussetzungen; die Bauregeln ließen ihn dort nicht zu, darum lässt sich "
+            "sein Anteil allein nicht messen.");
+    if (unmeasured)
+        notes.push_back(
+            "«nicht gemessen»: nur die am weitesten verschobenen Einträge wurden einzeln nachgerechnet.");
+    std::vector<std::string> less;
+    const std::pair<Currency, Currency> stocks[] = {{r.original.totals.metall, r.best.totals.metall},
+                                                    {r.original.totals.kristall, r.best.totals.kristall},
+                                                    {r.original.totals.deuterium, r.best.totals.deuterium}};
+    const char* names[] = {"Metall", "Kristall", "Deuterium"};
+    for (int i = 0; i < 3; ++i)
+        if (stocks[i].second.raw < stocks[i].first.raw) less.push_back(names[i]);
+    if (!less.empty()) {
+        std::string which = less[0];
+        for (std::size_t i = 1; i < less.size(); ++i)
+            which += (i + 1 == less.size() ? " und " : ", ") + less[i];
+        notes.push_back(
+            "Am Ende weniger " + which +
+            ": die Einträge kosten dasselbe, aber die neue Reihenfolge gibt die Rohstoffe früher aus "
+            "und endet früher, so bleibt bis zum Ende weniger ungenutzt liegen.");
+    }
+    return notes;
+}
+
 // ---- the goal and the rules of a result ----
 
 Score scoreOf(const RunOutcome& out, std::span<const PlanEntry> entries, const OptimiseGoal& goal) {

@@ -122,6 +122,15 @@ std::string spanText(std::int64_t seconds);
 // A change of the goal's figure (after minus before) read as a gain or a loss: «4 h 44 min kürzer»,
 // «12 s länger», «gleich lang»; for the entry goal «… früher fertig», «… später fertig».
 std::string gainText(std::int64_t change, const OptimiseGoal& goal);
+// The unit entries that stand elsewhere in `after` than in `before` (the k-th metal mine of one
+// order is the k-th of the other): (old index, new index), in the order of `after`.
+std::vector<std::pair<std::size_t, std::size_t>> movedEntries(const std::vector<PlanEntry>& before,
+                                                              const std::vector<PlanEntry>& after);
+// «Metallmine Stufe 2»: the entry the goal names, with the level it reaches.
+std::string goalEntryName(const RunPlan& plan, const OptimiseGoal& goal);
+// What the window and the runner add below the moved entries: what «zurück nicht baubar» and
+// «nicht gemessen» mean, and why stocks at the end are lower, when any of it occurs.
+std::vector<std::string> resultNotes(const OptimiseResult& r);
 // How far a figure is at most above the bound, as a percentage of the figure: «4,2 %».
 std::string boundGapText(std::int64_t figure, std::int64_t bound);
 

@@ -206,7 +206,8 @@ class Island {
           rng_(s.options.seed * 0x2545F4914F6CDD1Dull +
                static_cast<std::uint64_t>(t) * 0x9E3779B97F4A7C15ull + 1),
           cur_(s.plan.entries), best_(cur_), curScore_(s.originalScore), bestScore_(s.originalScore),
-          annealing_(startTemperature(s.originalScore, t), 1.0, cycleFor(budget)) {}
+          annealing_(startTemperature(s.originalScore, t), 1.0, cycleFor(budget)),
+          heatBasis_(static_cast<double>(std::max<std::int64_t>(1, s.originalScore.primary))) {}
 
     // True when it has stopped for good.
     bool runEpoch() {
@@ -286,6 +287,7 @@ class Island {
         cur_ = best_;
         curScore_ = bestScore_;
         annealing_.setStart(startTemperature(bestScore_, t_));
+        heatBasis_ = static_cast<double>(std::max<std::int64_t>(1, bestScore_.primary));
     }
 
     // ---- best insertion: each movable entry at each place near it, the first gain taken ----
@@ -337,6 +339,11 @@ class Island {
         if (!(curScore_ < bestScore_)) return;
         bestScore_ = curScore_;
         best_ = cur_;
+        // A plan that starts far from its best (a long wait removed) would stay far too hot.
+        if (static_cast<double>(bestScore_.primary) < 0.9 * heatBasis_) {
+            annealing_.scale(static_cast<double>(bestScore_.primary) / heatBasis_);
+            heatBasis_ = static_cast<double>(bestScore_.primary);
+        }
         if (s_.options.progress) s_.options.progress->offer(curScore_, eval_.lastDuration());
     }
 
@@ -355,6 +362,7 @@ class Island {
     std::vector<PlanEntry> cur_, best_;
     Score curScore_, bestScore_;
     Annealing annealing_;
+    double heatBasis_; // the figure the heat was last set for
     std::uint64_t evaluations_ = 0;
     bool polishing_ = false, polishedOnce_ = false;
     std::size_t polishAt_ = 0;
@@ -472,19 +480,28 @@ std::vector<std::pair<std::size_t, std::int64_t>> occurrences(const std::vector<
 
 } // namespace
 
+std::vector<std::pair<std::size_t, std::size_t>> movedEntries(const std::vector<PlanEntry>& before,
+                                                              const std::vector<PlanEntry>& after) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    if (before.size() != after.size()) return out;
+    const auto was = occurrences(before);
+    const auto is = occurrences(after);
+    for (std::size_t n = 0; n < after.size(); ++n) {
+        if (!after[n].isUnit()) continue;
+        const auto o = static_cast<std::size_t>(std::find(was.begin(), was.end(), is[n]) - was.begin());
+        if (o != n) out.emplace_back(o, n);
+    }
+    return out;
+}
+
 std::vector<MovedEntry> explainMoves(const RunPlan& plan, const OptimiseGoal& goal,
                                      const std::vector<PlanEntry>& optimised,
                                      const RunOutcome& optimisedOutcome, const OptimiseOptions& options) {
     std::vector<MovedEntry> moved;
     if (options.explanationCount == 0 || optimised.size() != plan.entries.size()) return moved;
     const UnitCounters base = startCounters(plan.startState);
-    const auto before = occurrences(plan.entries);
     const auto after = occurrences(optimised);
-    for (std::size_t n = 0; n < optimised.size(); ++n) {
-        if (!optimised[n].isUnit()) continue;
-        const auto it = std::find(before.begin(), before.end(), after[n]);
-        const auto o = static_cast<std::size_t>(it - before.begin());
-        if (o == n) continue;
+    for (const auto& [o, n] : movedEntries(plan.entries, optimised)) {
         MovedEntry m;
         m.entry = optimised[n];
         m.level = entryLevel(base, m.entry.unit, after[n].second);

@@ -294,6 +294,14 @@ EditResult Plan::replaceOrder(const std::vector<PlanEntry>& order) {
     return reorder(first, std::move(tail));
 }
 
+EditResult Plan::replaceList(const std::vector<PlanEntry>& list) {
+    std::vector<std::string> tags;
+    tags.reserve(list.size());
+    for (const PlanEntry& e : list)
+        tags.push_back(tagOf(e));
+    return reorder(0, std::move(tags));
+}
+
 // ---- history ----
 
 PlanSnapshot Plan::snapshot(const PlanSnapshot* previous) const {

@@ -125,6 +125,8 @@ class Plan {
     EditResult move(std::size_t from, std::size_t to); // the entry ends at index `to`
     // The same entries in another order (the optimiser's result).
     EditResult replaceOrder(const std::vector<PlanEntry>& order);
+    // Another list altogether (a composed one), when the rules allow it from the start state.
+    EditResult replaceList(const std::vector<PlanEntry>& list);
 
     // ---- history ----
     // The plan's parts, sharing those equal to `previous`'s.

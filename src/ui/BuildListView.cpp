@@ -17,8 +17,11 @@ namespace {
 constexpr int kPositionWidth = 26;
 constexpr int kFactorWidth = 36;
 
-void setCell(QTreeWidgetItem* item, int column, const QString& text) {
-    if (item->text(column) != text) item->setText(column, text);
+// True when the cell's text changed.
+bool setCell(QTreeWidgetItem* item, int column, const QString& text) {
+    if (item->text(column) == text) return false;
+    item->setText(column, text);
+    return true;
 }
 
 } // namespace
@@ -68,31 +71,49 @@ int BuildListView::factorColumnLeft() const {
     return x() + frameWidth() + columnWidth(0) + columnWidth(1);
 }
 
-void BuildListView::render(const BuildList& list) {
+void BuildListView::render(const BuildList& list, const std::vector<std::size_t>& moved) {
     const auto& entries = list.entries();
     const int count = static_cast<int>(entries.size());
+    std::vector<bool> isMoved(entries.size(), false);
+    for (std::size_t m : moved)
+        if (m < isMoved.size()) isMoved[m] = true;
     while (topLevelItemCount() > count)
         delete takeTopLevelItem(topLevelItemCount() - 1);
     const bool grew = topLevelItemCount() < count;
     for (int i = 0; i < count; ++i) {
         QTreeWidgetItem* item = i < topLevelItemCount() ? topLevelItem(i) : nullptr;
-        if (!item) {
+        const bool added = !item;
+        if (added) {
             item = new QTreeWidgetItem(this);
             item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         }
         const BuildEntry& e = entries[static_cast<std::size_t>(i)];
-        setCell(item, 0, qs(e.Text));
-        setCell(item, 1, qs(e.Desc));
-        setCell(item, 2, qs(e.Factor));
-        item->setForeground(2, e.factorRed ? QColor(Qt::red) : QColor(Qt::black));
+        bool changed = setCell(item, 0, qs(e.Text));
+        changed = setCell(item, 1, qs(e.Desc)) || changed;
+        changed = setCell(item, 2, qs(e.Factor)) || changed;
+        const QColor colour = e.factorRed ? QColor(Qt::red) : QColor(Qt::black);
+        if (added || item->foreground(2).color() != colour) item->setForeground(2, colour);
+        changed = markMoved(item, isMoved[static_cast<std::size_t>(i)]) || changed;
+        if (!changed && !added) continue;
         // Each cell reads as its whole row, so that moving through the list speaks the entries.
         const QString spoken =
-            qs(e.Text) + QLatin1Char(' ') + qs(e.Desc) + QStringLiteral(", Prod ") + qs(e.Factor);
+            qs(e.Text) + QLatin1Char(' ') + qs(e.Desc) + QStringLiteral(", Prod ") + qs(e.Factor) +
+            (isMoved[static_cast<std::size_t>(i)] ? QStringLiteral(", verschoben") : QString());
         for (int c = 0; c < 3; ++c)
-            if (item->data(c, Qt::AccessibleTextRole).toString() != spoken)
-                item->setData(c, Qt::AccessibleTextRole, spoken);
+            item->setData(c, Qt::AccessibleTextRole, spoken);
     }
     if (grew) scrollToItem(topLevelItem(count - 1));
+}
+
+bool BuildListView::markMoved(QTreeWidgetItem* item, bool moved) {
+    const QString tip = moved ? QStringLiteral("Von der Optimierung verschoben") : QString();
+    if (item->data(1, Qt::UserRole).toBool() == moved) return false; // as it stands
+    item->setData(1, Qt::UserRole, moved);
+    for (int c = 0; c < 3; ++c) {
+        item->setBackground(c, moved ? QBrush(QColor(255, 236, 170)) : QBrush());
+        item->setToolTip(c, tip);
+    }
+    return true;
 }
 
 std::vector<std::size_t> BuildListView::selectedRows() const {

@@ -24,7 +24,8 @@ class BuildListView : public QTreeWidget {
     Q_OBJECT
   public:
     BuildListView(QWidget* parent, QRect geometry);
-    void render(const BuildList& list);
+    // `moved`: rows the last accepted optimisation moved, marked until the next edit.
+    void render(const BuildList& list, const std::vector<std::size_t>& moved = {});
     // Left edge of the factor column, for the "Prod %" caption above it.
     int factorColumnLeft() const;
 
@@ -56,6 +57,7 @@ class BuildListView : public QTreeWidget {
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
 
   private:
+    static bool markMoved(QTreeWidgetItem* item, bool moved); // true when it changed the row
     bool accepts(const QDropEvent* event) const;
     static std::optional<int> entryFromMime(const QMimeData* mime);
     void showGap(int gap);

@@ -41,6 +41,10 @@ void setTextIfChanged(QAbstractButton* button, const QString& text);
 void setToolTipIfChanged(QWidget* widget, const QString& text);
 void setAccessibleNameIfChanged(QWidget* widget, const QString& name);
 
+// Gives a window of its own at most `wanted` and never more than its screen's free area, and
+// places it beside `beside` (right of it, else left of it), within that area.
+void placeBeside(QWidget* window, const QWidget* beside, QSize wanted);
+
 // A cursor from an icon file; the given system cursor when the file is missing or unreadable.
 QCursor fileCursor(const QString& path, Qt::CursorShape fallback);
 

@@ -101,12 +101,20 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     optimised_ = label(compare, "lblOptimiert");
     compareLayout->addWidget(original_, 1, 0);
     compareLayout->addWidget(optimised_, 1, 1);
+    goalFinish_ = label(compare, "lblZielEintrag");
+    goalFinish_->setWordWrap(true);
+    compareLayout->addWidget(goalFinish_, 2, 0, 1, 2);
     bound_ = label(compare, "lblSchranke");
     bound_->setWordWrap(true);
-    compareLayout->addWidget(bound_, 2, 0, 1, 2);
+    compareLayout->addWidget(bound_, 3, 0, 1, 2);
+    // Every moved entry, farthest first; the list scrolls when there are many.
     moved_ = new QListWidget(compare);
     moved_->setObjectName(QStringLiteral("lstErklaerung"));
-    compareLayout->addWidget(moved_, 3, 0, 1, 2);
+    moved_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    compareLayout->addWidget(moved_, 4, 0, 1, 2);
+    notes_ = label(compare, "lblHinweise");
+    notes_->setWordWrap(true);
+    compareLayout->addWidget(notes_, 5, 0, 1, 2);
     root->addWidget(compare);
 
     auto* end = new QHBoxLayout;
@@ -176,6 +184,8 @@ void OptimiseDialog::start() {
     if (!plan_ || job_) return;
     result_.reset();
     moved_->clear();
+    goalFinish_->clear();
+    notes_->clear();
     original_->clear();
     optimised_->clear();
     bound_->clear();
@@ -186,8 +196,9 @@ void OptimiseDialog::start() {
     o.seconds = seconds_->value();
     o.maxEvaluations = evaluations_;
     o.threads = searchThreads(threads_);
-    originalDuration_ = simulate(plan_->input()).totals.secsGone;
-    job_ = std::make_unique<OptimiseJob>(*plan_, goal(), o);
+    running_ = goal();
+    originalScore_ = scoreOf(simulate(plan_->input()), plan_->entries, running_);
+    job_ = std::make_unique<OptimiseJob>(*plan_, running_, o);
     timer_->start();
 }
 
@@ -213,8 +224,9 @@ void OptimiseDialog::showFigures(const OptimiseProgress::Snapshot& s, double ela
                                : QStringLiteral("–"));
     elapsed_->setText(QString::number(elapsed, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
                       QStringLiteral(" s"));
-    if (originalDuration_ && s.haveBest)
-        improvement_->setText(qs(durationChangeText(s.bestDuration - *originalDuration_)));
+    // The gain in the goal's figure: the entry's finish for the entry goal.
+    if (originalScore_ && s.haveBest)
+        improvement_->setText(qs(gainText(s.best.primary - originalScore_->primary, running_)));
 }
 
 void OptimiseDialog::finish() {
@@ -232,7 +244,14 @@ void OptimiseDialog::finish() {
     }
     showFigures(figures, elapsed);
     best_->setText(dauerText(r.best.totals.secsGone));
-    improvement_->setText(qs(durationChangeText(r.best.totals.secsGone - r.original.totals.secsGone)));
+    improvement_->setText(qs(gainText(r.bestScore.primary - r.originalScore.primary, running_)));
+    const bool entryGoal = running_.kind == OptimiseGoal::Kind::EntryFinish;
+    if (entryGoal)
+        goalFinish_->setText(qs(goalEntryName(*plan_, running_)) + QStringLiteral(" fertig nach ") +
+                             dauerText(r.bestScore.primary) + QStringLiteral(" statt ") +
+                             dauerText(r.originalScore.primary) + QStringLiteral(" (") +
+                             qs(gainText(r.bestScore.primary - r.originalScore.primary, running_)) +
+                             QStringLiteral(")"));
     auto side = [](const RunOutcome& out) {
         const ResultLabels l = formatResults(out.totals);
         return qs(l.Timegone) + QStringLiteral("\n") + qs(l.PunkteToolTip);
@@ -243,14 +262,20 @@ void OptimiseDialog::finish() {
     if (r.exhaustive)
         boundText = QStringLiteral("Alle gültigen Reihenfolgen geprüft: das Ergebnis ist optimal.");
     else if (r.bound)
-        boundText = QStringLiteral("Untere Schranke: ") + dauerText(*r.bound) +
-                    QStringLiteral(" (Abstand höchstens ") +
+        boundText = QStringLiteral("Untere Schranke") +
+                    (entryGoal ? QStringLiteral(" für ") + qs(goalEntryName(*plan_, running_)) : QString()) +
+                    QStringLiteral(": ") + dauerText(*r.bound) + QStringLiteral(" (Abstand höchstens ") +
                     dauerText(std::max<std::int64_t>(0, r.bestScore.primary - *r.bound)) +
+                    QStringLiteral(", ") + qs(boundGapText(r.bestScore.primary, *r.bound)) +
                     QStringLiteral(")");
     bound_->setText(boundText);
     for (const MovedEntry& m : r.moved)
         moved_->addItem(qs(m.text));
     if (r.moved.empty()) moved_->addItem(QStringLiteral("Keine bessere Reihenfolge gefunden."));
+    QStringList notes;
+    for (const std::string& n : resultNotes(r))
+        notes << qs(n);
+    notes_->setText(notes.join(QLatin1Char('\n')));
     accept_->setEnabled(r.entries != plan_->entries);
 }
 

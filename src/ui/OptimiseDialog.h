@@ -60,7 +60,9 @@ class OptimiseDialog : public QDialog {
     QLabel* elapsed_;
     QLabel* original_;
     QLabel* optimised_;
+    QLabel* goalFinish_; // the entry goal's finish before and after
     QLabel* bound_;
+    QLabel* notes_; // what the list's words mean, why stocks fall
     QListWidget* moved_;
     QTimer* timer_;
 
@@ -69,8 +71,9 @@ class OptimiseDialog : public QDialog {
     int threads_ = 0;
     std::unique_ptr<RunPlan> plan_;
     std::optional<OptimiseResult> result_;
-    std::unique_ptr<OptimiseJob> job_; // while the search runs
-    std::optional<std::int64_t> originalDuration_;
+    std::unique_ptr<OptimiseJob> job_;   // while the search runs
+    OptimiseGoal running_;               // the goal of the search shown
+    std::optional<Score> originalScore_; // the original's figures for that goal
 };
 
 } // namespace pw::ui

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace pw::ui {
@@ -70,6 +71,10 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
         jobTimes_[q]->setMinimumWidth(
             jobTimes_[q]->fontMetrics().horizontalAdvance(QStringLiteral("0000:00:00")) + 16);
         jobUnits_[q] = unit;
+        // The row's caption names both boxes; without it the three read alike.
+        const QString queue = qs(kQueueCaptions[q]).chopped(1);
+        unit->setAccessibleName(QStringLiteral("Laufender Auftrag, ") + queue);
+        jobTimes_[q]->setAccessibleName(QStringLiteral("Restzeit des Auftrags, ") + queue);
         auto* row = new QHBoxLayout;
         row->addWidget(unit, 1);
         row->addWidget(jobTimes_[q]);
@@ -93,8 +98,18 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
     connect(buttons, &QDialogButtonBox::rejected, this, &StartStateDialog::reject);
     connect(reset, &QPushButton::clicked, this, [this] { showForm(formOf(StartState{})); });
 
+    // The fields scroll where the screen is narrower than they are; the buttons stay in view.
+    auto* fields = new QWidget;
+    fields->setLayout(columns);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("Fra_StartFelder"));
+    scroll->setWidget(fields);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumSize(200, 120);
+    fieldsSize_ = fields->sizeHint();
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
+    layout->addWidget(scroll, 1);
     layout->addWidget(buttons);
 }
 

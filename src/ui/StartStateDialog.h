@@ -19,6 +19,8 @@ class StartStateDialog : public QDialog {
     Q_OBJECT
   public:
     StartStateDialog(Session& session, QWidget* parent);
+    // Room for every field without scrolling, where the screen has it.
+    QSize sizeHint() const override { return fieldsSize_ + QSize(40, 70); }
 
     // Fills the boxes from the session's start state (each time the dialog is opened).
     void load();
@@ -29,6 +31,7 @@ class StartStateDialog : public QDialog {
     void accept() override;
 
     Session& session_;
+    QSize fieldsSize_;
     std::array<QLineEdit*, kUnitCount> levels_{};
     std::array<QLineEdit*, 3> stocks_{};
     std::array<QComboBox*, 3> jobUnits_{};

@@ -36,6 +36,8 @@ class TimelineGeometry {
     double secondAt(double x) const { return left_ + (x - plotLeft()) * scale_; }
     // Visible seconds, for culling.
     double visibleFrom() const { return left_; }
+    // Pans so that the view begins at the given second, keeping the zoom.
+    void showFrom(double second) { left_ = second; }
     double visibleTo() const { return secondAt(plotLeft() + plotWidth()); }
 
     // factor > 1 zooms in; the moment under x stays under x. The span is kept between kMinSpan

@@ -114,9 +114,12 @@ double balanceOf(const CurveValues& v) {
     return static_cast<double>(v.energieProduktion) - static_cast<double>(v.energieVerbrauch);
 }
 
+// The top of each curve's box is kept free for the key that names its lines.
+constexpr double kKeyRoom = 16;
+
 double yOf(const QRectF& r, double v, double lo, double hi) {
     const double span = hi > lo ? hi - lo : 1;
-    return r.bottom() - 3 - (v - lo) / span * (r.height() - 6);
+    return r.bottom() - 3 - (v - lo) / span * (r.height() - 6 - kKeyRoom);
 }
 
 // The tick step for the calendar axis: the smallest with at least 80 px between ticks.
@@ -167,8 +170,14 @@ void TimelineView::setGhost(std::optional<TimelineData> ghost) {
     update();
 }
 
+TimelineGeometry TimelineView::wholePlanGeometry() const {
+    TimelineGeometry whole = geo_;
+    whole.fit(std::max(data_.end(), ghost_ ? ghost_->end() : 1));
+    return whole;
+}
+
 void TimelineView::showWholePlan() {
-    geo_.fit(std::max(data_.end(), ghost_ ? ghost_->end() : 1));
+    geo_ = wholePlanGeometry();
     wholePlan_ = true;
     update();
 }
@@ -183,6 +192,8 @@ void TimelineView::selectEntry(int entry) {
         const double from = geo_.visibleFrom(), to = geo_.visibleTo();
         if (static_cast<double>(b.finish) < from || static_cast<double>(b.start) > to) {
             geo_.panBy(geo_.x((from + to) / 2) - geo_.x(static_cast<double>(b.start + b.finish) / 2));
+            // Never before the plan's start: the first entries sit at the left edge.
+            if (geo_.visibleFrom() < 0) geo_.showFrom(0);
             wholePlan_ = false;
         }
     }
@@ -554,7 +565,8 @@ void TimelineView::paintTo(QPainter& p, const TimelineGeometry& g, bool withPlay
     paint.curves(data_, false, ranges);
     for (Curve c : {Curve::Stocks, Curve::Rates, Curve::Energy})
         paint.curveKey(c);
-    if (withPlayhead && playheadX_ && *playheadX_ >= paint.plot.left() && *playheadX_ <= paint.plot.right())
+    if (withPlayhead && showsPlayheadBox() && *playheadX_ >= paint.plot.left() &&
+        *playheadX_ <= paint.plot.right())
         paint.playhead(playheadTexts(g.secondAt(*playheadX_)), *playheadX_);
 }
 
@@ -641,6 +653,8 @@ bool TimelineView::event(QEvent* e) {
             QToolTip::hideText();
         else
             QToolTip::showText(help->globalPos(), tip, this);
+        tipShown_ = !tip.isEmpty();
+        update();
         return true;
     }
     return QWidget::event(e);
@@ -708,6 +722,11 @@ void TimelineView::mouseMoveEvent(QMouseEvent* e) {
         pressPos_ = e->position();
     }
     playheadX_ = e->position().x();
+    // Moving on takes the tooltip down and brings the playhead's box back.
+    if (tipShown_) {
+        QToolTip::hideText();
+        tipShown_ = false;
+    }
     update();
 }
 

@@ -31,6 +31,8 @@ class TimelineView : public QWidget {
     TimelineGeometry& timeline() { return geo_; }
     const TimelineGeometry& timeline() const { return geo_; }
     void showWholePlan();
+    // The view's geometry at its size, zoomed out to the whole plan (and the compared one).
+    TimelineGeometry wholePlanGeometry() const;
 
     // Selection from outside (the build list or the schedule): no signal.
     void selectEntry(int entry);
@@ -41,6 +43,9 @@ class TimelineView : public QWidget {
     // The playhead's lines for a moment: the moment, then every value of the curves.
     QStringList playheadTexts(double second) const;
     std::optional<double> playheadX() const { return playheadX_; }
+    // The playhead's box of values, hidden while a bar's or a wait's tooltip is up: one box at
+    // a time.
+    bool showsPlayheadBox() const { return playheadX_.has_value() && !tipShown_; }
 
     // Paints everything as the widget shows it, at the geometry's size; also used for export.
     void paintTo(QPainter& painter, const TimelineGeometry& geometry, bool withPlayhead) const;
@@ -64,7 +69,8 @@ class TimelineView : public QWidget {
 
   private:
     struct Ranges {
-        double stockMin = 0, stockMax = 1, rateMin = 0, rateMax = 1, energyMin = -1, energyMax = 1;
+        // Every axis includes 0 and starts at the lowest value drawn.
+        double stockMin = 0, stockMax = 1, rateMin = 0, rateMax = 1, energyMin = 0, energyMax = 1;
     };
     static void widen(Ranges& r, const TimelineData& d);
     void updateRanges();
@@ -78,6 +84,7 @@ class TimelineView : public QWidget {
     std::optional<double> playheadX_;
     QPointF pressPos_;
     bool pressed_ = false, dragging_ = false;
+    bool tipShown_ = false;
     bool wholePlan_ = true; // shows the whole plan and keeps doing so through runs and resizes
     mutable std::vector<float> labelWidths_; // measured on first need, -1 before
 };

@@ -193,9 +193,31 @@ void TimelineWindow::renderComparison() {
     table_->resizeColumnsToContents();
 }
 
+// The picture's heading: the plan, its start and duration; the comparison's totals below.
+QStringList TimelineWindow::exportHeading() const {
+    const LastRun run = lastRun_();
+    const QString plan = run.name.empty() ? QStringLiteral("Bauliste") : qs(run.name);
+    QStringList lines;
+    if (run.plan && run.outcome)
+        lines << QStringLiteral("%1 — Start: %2 — Dauer: %3")
+                     .arg(plan, momentText(run.plan->start, 0), spanText(run.outcome->totals.secsGone));
+    else
+        lines << plan;
+    if (other_) lines << totals_->text().split(QLatin1Char('\n'));
+    return lines;
+}
+
+// "aufbau-zeitleiste.png" beside the plan "aufbau.pwf"; "zeitleiste.png" for an unsaved plan.
+std::string TimelineWindow::defaultExportName(bool svg) const {
+    const std::string plan = std::filesystem::path(lastRun_().name).stem().string();
+    return (plan.empty() ? std::string() : plan + "-") + (svg ? "zeitleiste.svg" : "zeitleiste.png");
+}
+
 void TimelineWindow::exportPicture(bool svg) {
+    // The dialog opens in the saves folder with the name filled in.
     const std::string name =
-        platform_.chooseSaveFile(savesFolder_, svg ? "(*.svg) SVG-Grafik|*.svg" : "(*.png) PNG-Bild|*.png");
+        platform_.chooseSaveFile(savesFolder_ + "/" + defaultExportName(svg),
+                                 svg ? "(*.svg) SVG-Grafik|*.svg" : "(*.png) PNG-Bild|*.png");
     if (name.empty()) return;
     if (isPlanFile_ && isPlanFile_(name)) {
         platform_.message(
@@ -204,7 +226,7 @@ void TimelineWindow::exportPicture(bool svg) {
             kTitle, MsgIcon::Critical);
         return;
     }
-    if (!exportTimeline(*view_, qs(name), svg))
+    if (!exportTimeline(*view_, qs(name), svg, exportHeading()))
         platform_.message("Das Bild konnte nicht gespeichert werden...", kTitle, MsgIcon::Critical);
 }
 

@@ -5,6 +5,7 @@
 #include "app/PlanRun.h"
 #include "app/ProgramFolder.h"
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -26,6 +27,7 @@ class TimelineWindow : public QMainWindow {
     struct LastRun {
         const RunPlan* plan = nullptr;
         const RunOutcome* outcome = nullptr;
+        std::string name; // the plan file's name, empty for a plan never saved
     };
     TimelineWindow(Platform& platform, ProgramFolder folder, std::string savesFolder,
                    std::function<LastRun()> lastRun, QWidget* parent = nullptr);
@@ -56,6 +58,8 @@ class TimelineWindow : public QMainWindow {
     void entrySelected(int entry);
 
   private:
+    QStringList exportHeading() const;
+    std::string defaultExportName(bool svg) const;
     void buildMenu();
     void renderComparison();
 

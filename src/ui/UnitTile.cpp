@@ -33,6 +33,12 @@ class TileAccessible : public QAccessibleWidget {
         else
             QAccessibleWidget::doAction(action);
     }
+    // A tile whose prerequisites are missing reads as unavailable; its description says why.
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (static_cast<const UnitTile*>(widget())->dimmed()) s.disabled = true;
+        return s;
+    }
     QStringList keyBindingsForAction(const QString& action) const override {
         if (action == QAccessibleActionInterface::pressAction())
             return {QStringLiteral("Return"), QStringLiteral("Space")};
@@ -128,6 +134,10 @@ void UnitTile::render() {
             pal.setColor(QPalette::WindowText, dim ? QColor(0x9a, 0x9a, 0x9a) : QColor(Qt::white));
             label->setPalette(pal);
         }
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
         update();
     }
 }
@@ -191,8 +201,11 @@ void UnitTile::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     if (dimmed_) p.fillRect(rect(), QColor(0, 0, 0, 150));
     if (hasFocus()) {
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        // A white ring outside the highlight colour: it shows on the dark pictures too.
+        p.setPen(QPen(Qt::white, 2));
         p.drawRect(rect().adjusted(1, 1, -1, -1));
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.drawRect(rect().adjusted(3, 3, -3, -3));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ui/BaulisteGroup.h"
 #include "ui/BauzeitenGroup.h"
 #include "ui/BuildListView.h"
+#include "ui/ComposeDialog.h"
 #include "ui/FormWidgets.h"
 #include "ui/OptimiseDialog.h"
 #include "ui/PictureFile.h"
@@ -174,6 +175,9 @@ void frmMain::buildMenus() {
     connect(addItem(datei, QStringLiteral("mnu_BaulisteOptimieren"), QStringLiteral("Bauliste &optimieren…"),
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)),
             &QAction::triggered, this, &frmMain::openOptimiseDialog);
+    connect(addItem(datei, QStringLiteral("mnu_ZielPlanen"), QStringLiteral("Z&iel planen…"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),
+            &QAction::triggered, this, &frmMain::openComposeDialog);
     undoOptimise_ = addItem(datei, QStringLiteral("mnu_OptimierungRueckgaengig"),
                             QStringLiteral("Optimierung &rückgängig"));
     undoOptimise_->setEnabled(false);
@@ -378,11 +382,21 @@ void frmMain::renderPictures() {
 
 void frmMain::openOptimiseDialog() {
     if (session_.running()) return;
-    // The selected row of the build list is offered as the entry whose finish counts.
+    // A row the user selected in the build list is offered as the entry whose finish counts;
+    // the row that merely holds the focus after a load is not a choice.
     int row = -1;
-    if (auto* list = findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste")); list && list->currentItem())
+    if (auto* list = findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste"));
+        list && list->currentItem() && list->currentItem()->isSelected())
         row = list->indexOfTopLevelItem(list->currentItem());
     auto* dialog = new OptimiseDialog(this, session_, row);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    dialog->show();
+}
+
+void frmMain::openComposeDialog() {
+    if (session_.running()) return;
+    auto* dialog = new ComposeDialog(this, session_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
     dialog->show();
@@ -426,7 +440,10 @@ void frmMain::openAboutWindow() {
 
 void frmMain::openStartStateDialog() {
     if (session_.running()) return;
-    if (!startState_) startState_ = new StartStateDialog(session_, this);
+    if (!startState_) {
+        startState_ = new StartStateDialog(session_, this);
+        placeBeside(startState_, this, startState_->sizeHint());
+    }
     startState_->load();
     startState_->open(); // window-modal without a nested event loop
 }
@@ -445,10 +462,13 @@ void frmMain::openTimelineWindow() {
         timeline_ = new TimelineWindow(
             session_.platform(), session_.folder(), session_.savesFolder(),
             [this] {
-                return TimelineWindow::LastRun{session_.lastPlan(), session_.lastOutcome()};
+                return TimelineWindow::LastRun{session_.lastPlan(), session_.lastOutcome(),
+                                               session_.planFileName()};
             },
             this);
         timeline_->setPlanFileCheck([this](const std::string& path) { return session_.isPlanFile(path); });
+        // Beside the main window at first; from then on where the user leaves it.
+        placeBeside(timeline_, this, timeline_->size());
         connect(timeline_, &TimelineWindow::entrySelected, this, &frmMain::selectEverywhere);
         auto* list = findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste"));
         auto* schedule = findChild<QTreeWidget*>(QStringLiteral("LV_Bauzeiten"));

@@ -58,6 +58,7 @@ class frmMain : public QMainWindow {
     void openAboutWindow();
     void openDonateWindow();
     void openOptimiseDialog();
+    void openComposeDialog();
     void openStartStateDialog();
     void openTimelineWindow();
     // Keeps the timeline, the build list and the schedule on the same entry.

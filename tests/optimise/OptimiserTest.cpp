@@ -389,6 +389,26 @@ TEST(Counting, OrdersOfTheSegmentsMultisets) {
     EXPECT_EQ(orderCount(many, 1000), 1001u); // saturated
 }
 
+// The notes under the moved entries: each says what a word of the list means, and why stocks fall.
+TEST(Texts, ResultNotes) {
+    OptimiseResult r;
+    EXPECT_TRUE(resultNotes(r).empty());
+    MovedEntry blocked;
+    blocked.backAllowed = false;
+    MovedEntry unmeasured; // allowed back, not run
+    r.moved = {blocked, unmeasured};
+    r.original.totals.metall = Currency::fromWhole(500);
+    r.best.totals.metall = Currency::fromWhole(20);
+    r.original.totals.deuterium = Currency::fromWhole(10);
+    r.best.totals.deuterium = Currency::fromWhole(9);
+    r.best.totals.kristall = Currency::fromWhole(1); // more crystal: not named
+    const std::vector<std::string> notes = resultNotes(r);
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0].rfind("«zurück nicht baubar»: ", 0), 0u) << notes[0];
+    EXPECT_EQ(notes[1].rfind("«nicht gemessen»: ", 0), 0u) << notes[1];
+    EXPECT_EQ(notes[2].rfind("Am Ende weniger Metall und Deuterium: ", 0), 0u) << notes[2];
+}
+
 // The memoised count of valid orders against trying every order of the multiset.
 TEST(Counting, ValidOrdersAgainstEveryOrder) {
     for (int seed = 0; seed < 60; ++seed) {

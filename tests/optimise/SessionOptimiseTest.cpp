@@ -82,7 +82,10 @@ TEST(SessionOptimise, AnyOtherChangeOfTheListEndsTheUndo) {
     for (const auto& [name, change] : changes) {
         Planned p;
         ASSERT_TRUE(p.session().acceptOptimisedOrder(entriesOf(kAfter)));
+        // Every unit entry of this order stands elsewhere; the event stays.
+        EXPECT_EQ(p.session().movedByOptimiser(), (std::vector<std::size_t>{0, 1, 2, 3, 5, 6, 7}));
         change(p);
+        EXPECT_TRUE(p.session().movedByOptimiser().empty()) << name; // marked until the next edit
         EXPECT_FALSE(p.session().canUndoOptimisation()) << name;
         const auto tags = p.tags();
         EXPECT_FALSE(p.session().undoOptimisation()) << name;
@@ -93,6 +96,7 @@ TEST(SessionOptimise, AnyOtherChangeOfTheListEndsTheUndo) {
     ASSERT_TRUE(p.session().acceptOptimisedOrder(entriesOf(kAfter)));
     p.session().Cmd_Simulate_Click();
     EXPECT_TRUE(p.session().canUndoOptimisation());
+    EXPECT_EQ(p.session().movedByOptimiser().size(), 7u);
 }
 
 TEST(SessionOptimise, TheSessionsPlanGoesThroughTheOptimiser) {

@@ -189,5 +189,22 @@ TEST_F(RunnerCalendarTargets, TheCalendarOntoItsOwnPlanIsRefused) {
         runSim({"--optimise", "0", "--evaluations", "50", "--threads", "1", "--out", plan, plan}).status, 0);
 }
 
+// A start state whose job holds the clock at its end: an error (exit 1) naming the job, not a
+// report of stocks that mean nothing with exit 0.
+TEST(RunnerOutputs, AJobUntilTheClocksEndIsAnError) {
+    test::TempDir dir;
+    const std::string plan = writePlan(dir, "plan.pwf");
+    std::ofstream(plan, std::ios::binary | std::ios::app) << "[Startzustand]\r\nAuftrag_G=GM:2147483647\r\n";
+    for (const char* mode : {"--tsv", "--facts"}) {
+        const Ran r = runSim({mode, plan});
+        EXPECT_EQ(r.status, 1) << mode;
+        EXPECT_NE(r.out.find("Der laufende Auftrag \"Metallmine\" aus dem Startzustand"), std::string::npos)
+            << mode;
+        EXPECT_EQ(r.out.find("Negative Ressourcen"), std::string::npos) << mode;
+    }
+    EXPECT_EQ(runSim({"--ics", dir.file("k.ics"), plan}).status, 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "k.ics")); // no calendar of a run that did not go through
+}
+
 } // namespace
 } // namespace pw

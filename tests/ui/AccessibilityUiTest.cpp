@@ -114,6 +114,10 @@ class AccessibilityUiTest : public QObject {
             " Noch keine Deuteriummine oder kein Solarkraftwerk in der Bauliste, bauen wäre unmöglich! ");
         QVERIFY(robo->dimmed());
         QVERIFY(!f.tile(UnitId::MetallMine)->dimmed());
+        // Announced as unavailable, with the hint as its description; still in the tab order.
+        QVERIFY(accessible(robo)->state().disabled);
+        QVERIFY(accessible(robo)->state().focusable);
+        QVERIFY(!accessible(f.tile(UnitId::MetallMine))->state().disabled);
         press(robo);
         QCOMPARE(f.list("LV_Bauliste")->topLevelItemCount(), 0);
         QVERIFY(f.platform.of("message").empty());
@@ -123,6 +127,7 @@ class AccessibilityUiTest : public QObject {
         f.drop(UnitId::DeuteriumMine);
         f.drop(UnitId::SolarKraftWerk);
         QVERIFY(!robo->dimmed());
+        QVERIFY(!accessible(robo)->state().disabled);
         UiFixture::hover(robo, {5, 5}); // the pointer found it allowed
         QTest::mouseClick(f.find<QPushButton>("Cmd_Undo"), Qt::LeftButton);
         QVERIFY(robo->dimmed());

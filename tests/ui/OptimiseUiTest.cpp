@@ -79,6 +79,41 @@ class OptimiseUiTest : public QObject {
         d->reject();
     }
 
+    // The row that only holds the focus (as after a load) is no choice of the user's.
+    void aFocusedButUnselectedRowLeavesTheDurationGoal() {
+        UiFixture f;
+        fillBadOrder(f);
+        QTreeWidget* list = f.list("LV_Bauliste");
+        list->clearSelection();
+        list->setCurrentItem(list->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        QVERIFY(list->currentItem() && !list->currentItem()->isSelected());
+        ui::OptimiseDialog* d = openDialog(f);
+        QVERIFY(in<QRadioButton>(d, "optZielDauer")->isChecked());
+        d->reject();
+    }
+
+    void theEntryGoalShowsThatEntrysFinishAndBound() {
+        UiFixture f;
+        fillBadOrder(f);
+        QTreeWidget* list = f.list("LV_Bauliste");
+        list->setCurrentItem(list->topLevelItem(8)); // the crystal mine, last in the bad order
+        ui::OptimiseDialog* d = openDialog(f);
+        QVERIFY(in<QRadioButton>(d, "optZielEintrag")->isChecked());
+        in<QPushButton>(d, "cmdStart")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(finished(d), 60000);
+        const OptimiseResult& r = *d->result();
+        QVERIFY(r.bestScore.primary < r.originalScore.primary);
+        const QString finish = in<QLabel>(d, "lblZielEintrag")->text();
+        QVERIFY2(finish.startsWith(QStringLiteral("Kristallmine Stufe 1 fertig nach ")), qPrintable(finish));
+        QVERIFY2(finish.endsWith(QStringLiteral(" früher fertig)")), qPrintable(finish));
+        QVERIFY(in<QLabel>(d, "lblVerbesserung")->text().endsWith(QStringLiteral(" früher fertig")));
+        const QString bound = in<QLabel>(d, "lblSchranke")->text();
+        QVERIFY2(bound.contains(QStringLiteral("optimal")) ||
+                     bound.startsWith(QStringLiteral("Untere Schranke für Kristallmine Stufe 1: ")),
+                 qPrintable(bound));
+        d->reject();
+    }
+
     void runAcceptAndUndo() {
         UiFixture f;
         fillBadOrder(f);
@@ -92,6 +127,16 @@ class OptimiseUiTest : public QObject {
         QVERIFY(in<QLabel>(d, "lblOriginal")->text().contains(QStringLiteral("Inkl. Res.:")));
         QVERIFY(in<QLabel>(d, "lblOptimiert")->text().startsWith(QStringLiteral("Dauer: ")));
         QVERIFY(in<QLabel>(d, "lblSchranke")->text().contains(QStringLiteral("optimal")));
+        // A gain reads as one.
+        const QString gain = in<QLabel>(d, "lblVerbesserung")->text();
+        QVERIFY2(gain.endsWith(QStringLiteral(" kürzer")) && !gain.contains(QChar(0x2212)), qPrintable(gain));
+        QCOMPARE(in<QListWidget>(d, "lstErklaerung")->count(), static_cast<int>(r.moved.size()));
+        QCOMPARE(in<QLabel>(d, "lblHinweise")->text(), QString::fromStdString([&] {
+                     std::string all;
+                     for (const std::string& n : resultNotes(r))
+                         all += (all.empty() ? "" : "\n") + n;
+                     return all;
+                 }()));
         QVERIFY(in<QListWidget>(d, "lstErklaerung")->count() > 0);
         QVERIFY(in<QListWidget>(d, "lstErklaerung")->item(0)->text().contains(QStringLiteral("Pl")));
         QVERIFY(in<QPushButton>(d, "cmdUebernehmen")->isEnabled());
@@ -102,9 +147,26 @@ class OptimiseUiTest : public QObject {
             tags.push_back(tagOf(e));
         QCOMPARE(f.session->buildList().tags(), tags);
         QCOMPARE(f.text("LBL_Timegone"), QString::fromStdString(formatResults(r.best.totals).Timegone));
+        // The moved entries are marked in the list, and only they.
+        QTreeWidget* list = f.list("LV_Bauliste");
+        std::vector<bool> moved(tags.size(), false);
+        for (const MovedEntry& m : r.moved)
+            moved[m.newIndex] = true;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QString tip = list->topLevelItem(i)->toolTip(1);
+            QCOMPARE(tip == QStringLiteral("Von der Optimierung verschoben"),
+                     bool(moved[static_cast<std::size_t>(i)]));
+            QCOMPARE(list->topLevelItem(i)
+                         ->data(1, Qt::AccessibleTextRole)
+                         .toString()
+                         .endsWith(QStringLiteral(", verschoben")),
+                     bool(moved[static_cast<std::size_t>(i)]));
+        }
         QVERIFY(f.action("mnu_OptimierungRueckgaengig")->isEnabled());
         f.action("mnu_OptimierungRueckgaengig")->trigger();
         QCOMPARE(f.session->buildList().tags(), before);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            QVERIFY(list->topLevelItem(i)->toolTip(1).isEmpty()); // the next edit ends the marks
         QVERIFY(!f.action("mnu_OptimierungRueckgaengig")->isEnabled());
     }
 

@@ -236,6 +236,34 @@ class TimelineUiTest : public QObject {
                  qPrintable(QStringLiteral("%1 %2 %3").arg(redAt(3500)).arg(redAt(2500)).arg(redAt(1500))));
     }
 
+    // The playhead's box and a bar's tooltip are never up together.
+    void oneBoxAtATime() {
+        const HandRun run;
+        const auto view = viewOf(run);
+        const QPointF bar = view->timeline().barRect(view->data().bars[2]).center();
+        mouse(view.get(), QEvent::MouseMove, bar, Qt::NoButton, Qt::NoButton);
+        QVERIFY(view->showsPlayheadBox());
+        QHelpEvent help(QEvent::ToolTip, bar.toPoint(), view->mapToGlobal(bar.toPoint()));
+        QApplication::sendEvent(view.get(), &help);
+        QVERIFY(!view->showsPlayheadBox());
+        mouse(view.get(), QEvent::MouseMove, bar + QPointF(30, 0), Qt::NoButton, Qt::NoButton);
+        QVERIFY(view->showsPlayheadBox());
+    }
+
+    // Stepping to the first entry while zoomed in never shows time before the plan's start.
+    void pageKeysStayWithinThePlan() {
+        const HandRun run;
+        const auto view = viewOf(run);
+        view->timeline().zoomAt(view->timeline().plotLeft() + view->timeline().plotWidth(), 8);
+        view->selectEntry(4);
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(view.get(), Qt::Key_PageUp);
+            QVERIFY2(view->timeline().visibleFrom() >= 0,
+                     qPrintable(QString::number(view->timeline().visibleFrom())));
+        }
+        QCOMPARE(view->selectedEntry(), 0);
+    }
+
     void zoomAndPanKeepTheMomentUnderTheMouse() {
         const HandRun run;
         const auto view = viewOf(run);
@@ -518,6 +546,47 @@ class TimelineUiTest : public QObject {
         QVERIFY(s.open(QIODevice::ReadOnly) && s.readAll().contains("<svg"));
         QVERIFY(p.open(QIODevice::ReadOnly) && p.read(4) == "\x89PNG");
         QCOMPARE(f.platform.of("save").size(), std::size_t{3});
+        // The dialog offers a name of its own for each kind.
+        QVERIFY(QString::fromStdString(f.platform.of("save")[0].text)
+                    .endsWith(QStringLiteral("/zeitleiste.svg")));
+        QVERIFY(QString::fromStdString(f.platform.of("save")[1].text)
+                    .endsWith(QStringLiteral("/zeitleiste.png")));
+    }
+
+    // The picture is the whole plan, however far the view is zoomed in, under a heading with the
+    // plan's name, start and duration.
+    void exportShowsTheWholePlanUnderItsHeading() {
+        UiFixture f;
+        for (UnitId id : {UnitId::MetallMine, UnitId::SolarKraftWerk, UnitId::MetallMine})
+            f.drop(id);
+        const std::string plan = f.folder.file("aufbau.pwf");
+        f.session->SaveBauliste(plan);
+        QVERIFY(f.session->LoadBauliste(plan, true));
+        ui::TimelineWindow* w = openTimeline(f);
+        ui::TimelineView* view = w->view();
+        view->timeline().zoomAt(view->timeline().plotLeft(), 50); // the first bar alone in view
+        const std::string png = f.folder.file("bild.png"), svg = f.folder.file("bild.svg");
+        f.platform.fileNames = {png, svg};
+        w->findChild<QAction*>(QStringLiteral("mnu_ExportPng"))->trigger();
+        w->findChild<QAction*>(QStringLiteral("mnu_ExportSvg"))->trigger();
+        QVERIFY(QString::fromStdString(f.platform.of("save")[0].text)
+                    .endsWith(QStringLiteral("/aufbau-zeitleiste.png")));
+
+        const QImage image(QString::fromStdString(png));
+        QCOMPARE(image.size(), view->size() + QSize(0, ui::headingHeight({QStringLiteral("eine Zeile")})));
+        QFile file(QString::fromStdString(svg));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(QStringLiteral("aufbau.pwf — Start: Montag 05.03.2007")));
+        // Every bar of the whole plan is in the picture at its place in the whole plan.
+        const ui::TimelineGeometry whole = view->wholePlanGeometry();
+        for (const ui::TimelineBar& b : view->data().bars) {
+            const QRectF r = whole.barRect(b);
+            QVERIFY(r.right() <= view->width());
+            QVERIFY2(text.contains(QStringLiteral("x=\"%1\"").arg(r.x())) ||
+                         text.contains(QStringLiteral("x=\"%1\"").arg(std::round(r.x() * 1e4) / 1e4)),
+                     qPrintable(QString::number(r.x())));
+        }
     }
 
     // A picture named as the plan file itself would lose the plan: refused with a message.

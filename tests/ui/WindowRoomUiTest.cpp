@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QThreadPool>
 
@@ -211,6 +212,50 @@ class WindowRoomUiTest : public QObject {
             UiFixture never; // closed without a paint
         }
         QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), own);
+    }
+
+    // The timeline and the start state fit the screen (the offscreen one is 800 x 600), whatever
+    // size they would like.
+    void secondWindowsFitTheScreen() {
+        UiFixture f;
+        f.window->show();
+        f.action("mnu_Zeitleiste")->trigger();
+        f.action("mnu_Startzustand")->trigger();
+        const QRect screen = f.window->screen()->availableGeometry();
+        for (QWidget* w : {static_cast<QWidget*>(f.window->timelineWindow()), f.find("frmStartzustand")}) {
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY2(screen.contains(w->frameGeometry()), qPrintable(w->objectName()));
+        }
+    }
+
+    // The focused tile has a ring that shows on its dark picture.
+    void focusRingOnTheDarkTiles() {
+        UiFixture f;
+        f.window->show();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        ui::UnitTile* tile = f.tile(UnitId::Spionagesonde);
+        const QImage before = tile->grab().toImage();
+        tile->setFocus(Qt::TabFocusReason);
+        const QImage focused = tile->grab().toImage();
+        const QPoint edge(1, tile->height() / 2);
+        QCOMPARE(focused.pixelColor(edge), QColor(Qt::white));
+        QVERIFY(before.pixelColor(edge) != QColor(Qt::white));
+    }
+
+    // The start state's three job rows are told apart by their queue.
+    void startStateJobBoxesHaveNamesOfTheirOwn() {
+        UiFixture f;
+        f.action("mnu_Startzustand")->trigger();
+        QSet<QString> names;
+        for (const char* q : {"G", "F", "W"})
+            for (const QString& box : {QStringLiteral("Comb_Auftrag_"), QStringLiteral("txt_Restzeit_")}) {
+                const QString name =
+                    f.find((box + QLatin1String(q)).toLatin1().constData())->accessibleName();
+                QVERIFY(!name.isEmpty());
+                names.insert(name);
+            }
+        QCOMPARE(names.size(), 6);
     }
 
     void theShippedStarterPlanIsThere() {

@@ -1,0 +1,303 @@
+#include "ui/ComposeDialog.h"
+#include "app/Session.h"
+#include "sim/RunText.h"
+#include "ui/UiText.h"
+#include "util/Nuetzliches.h"
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace pw::ui {
+namespace {
+
+QString dauerText(std::int64_t secs) {
+    return qs(FormatDauer(static_cast<std::int32_t>(std::clamp<std::int64_t>(secs, 0, INT32_MAX)), "s",
+                          "dd(0)hh:mm:ss", "d"));
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QListWidget* list(QWidget* parent, const char* name) {
+    auto* l = new QListWidget(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+// The list's entries as the schedule names them, «Metallmine Stufe 9».
+void fill(QListWidget* target, const std::vector<PlanEntry>& entries, const StartState& start) {
+    target->clear();
+    UnitCounters c = startCounters(start);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const PlanEntry& e = entries[i];
+        const QString text = e.isUnit() ? qs(entryDisplayName(e.unit, ++c[static_cast<std::size_t>(e.unit)]))
+                                        : QStringLiteral("Produktionsfaktor");
+        target->addItem(QString::number(i + 1) + QStringLiteral(". ") + text);
+    }
+}
+
+} // namespace
+
+ComposeDialog::ComposeDialog(QWidget* parent, Session& session) : QDialog(parent), session_(session) {
+    setObjectName(QStringLiteral("frmZielPlanen"));
+    setWindowTitle(QStringLiteral("Ziel planen"));
+    auto* root = new QVBoxLayout(this);
+
+    auto* goalBox =
+        new QGroupBox(QStringLiteral("Ziel (Stufe oder Anzahl, der Startzustand zählt mit)"), this);
+    auto* goalLayout = new QVBoxLayout(goalBox);
+    rowsLayout_ = new QVBoxLayout;
+    goalLayout->addLayout(rowsLayout_);
+    addRow_ = button(goalBox, "cmdZielZeile", QStringLiteral("&Zeile hinzufügen"));
+    goalLayout->addWidget(addRow_, 0, Qt::AlignLeft);
+    root->addWidget(goalBox);
+
+    auto* budget = new QHBoxLayout;
+    budget->addWidget(label(this, "lblZeitbudget", QStringLiteral("Zeitbudget:")));
+    seconds_ = new QSpinBox(this);
+    seconds_->setObjectName(QStringLiteral("spnZeitbudget"));
+    seconds_->setRange(1, 3600);
+    seconds_->setValue(10);
+    seconds_->setSuffix(QStringLiteral(" s"));
+    budget->addWidget(seconds_);
+    budget->addStretch();
+    start_ = button(this, "cmdStart", QStringLiteral("&Start"));
+    cancel_ = button(this, "cmdAbbrechen", QStringLiteral("&Abbrechen"));
+    budget->addWidget(start_);
+    budget->addWidget(cancel_);
+    root->addLayout(budget);
+
+    auto* live = new QGroupBox(QStringLiteral("Suche"), this);
+    auto* liveLayout = new QFormLayout(live);
+    best_ = label(live, "lblBesteDauer", QStringLiteral("–"));
+    best_->setWordWrap(true);
+    bound_ = label(live, "lblSchranke", QStringLiteral("–"));
+    rate_ = label(live, "lblBewertungen", QStringLiteral("–"));
+    elapsed_ = label(live, "lblLaufzeit", QStringLiteral("–"));
+    liveLayout->addRow(QStringLiteral("Beste Dauer:"), best_);
+    liveLayout->addRow(QStringLiteral("Untere Schranke:"), bound_);
+    liveLayout->addRow(QStringLiteral("Bewertungen:"), rate_);
+    liveLayout->addRow(QStringLiteral("Laufzeit:"), elapsed_);
+    root->addWidget(live);
+
+    auto* compare = new QGroupBox(QStringLiteral("Ergebnis"), this);
+    auto* compareLayout = new QGridLayout(compare);
+    compareLayout->addWidget(label(compare, "lblAktuellTitel", QStringLiteral("<b>Aktuelle Bauliste</b>")), 0,
+                             0);
+    compareLayout->addWidget(label(compare, "lblGeplantTitel", QStringLiteral("<b>Geplante Bauliste</b>")), 0,
+                             1);
+    current_ = list(compare, "lstAktuell");
+    composed_ = list(compare, "lstGeplant");
+    compareLayout->addWidget(current_, 1, 0);
+    compareLayout->addWidget(composed_, 1, 1);
+    difference_ = label(compare, "lblUnterschied");
+    difference_->setWordWrap(true);
+    compareLayout->addWidget(difference_, 2, 0, 1, 2);
+    explanation_ = list(compare, "lstErklaerung");
+    compareLayout->addWidget(explanation_, 3, 0, 1, 2);
+    root->addWidget(compare);
+
+    auto* end = new QHBoxLayout;
+    end->addStretch();
+    accept_ = button(this, "cmdUebernehmen", QStringLiteral("Übernehmen"));
+    discard_ = button(this, "cmdVerwerfen", QStringLiteral("Verwerfen"));
+    end->addWidget(accept_);
+    end->addWidget(discard_);
+    root->addLayout(end);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 90);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(100);
+
+    if (std::optional<RunPlan> plan = session_.plan().settingsPlan()) {
+        plan_ = std::make_unique<RunPlan>(std::move(*plan));
+        if (!plan_->entries.empty()) currentDuration_ = simulate(plan_->input()).totals.secsGone;
+        fill(current_, plan_->entries, plan_->startState);
+    } else {
+        best_->setText(
+            QStringLiteral("Die Einstellungen sind ungültig: bitte Temperatur und Startzeit prüfen."));
+    }
+    for (const Target& t : session_.targets())
+        addTargetRow(t.unit, t.count);
+    if (rows_.empty()) addTargetRow(UnitId::KleinerTransporter, 1);
+    start_->setEnabled(plan_ != nullptr);
+    cancel_->setEnabled(false);
+    accept_->setEnabled(false);
+
+    connect(addRow_, &QPushButton::clicked, this, [this] { addTargetRow(UnitId::MetallMine, 1); });
+    connect(start_, &QPushButton::clicked, this, &ComposeDialog::start);
+    connect(cancel_, &QPushButton::clicked, this, &ComposeDialog::cancel);
+    connect(accept_, &QPushButton::clicked, this, &ComposeDialog::acceptResult);
+    connect(discard_, &QPushButton::clicked, this, &ComposeDialog::reject);
+    connect(timer_, &QTimer::timeout, this, &ComposeDialog::poll);
+}
+
+ComposeDialog::~ComposeDialog() = default;
+
+void ComposeDialog::setSearchLimits(std::uint64_t evaluations, int threads) {
+    evaluations_ = evaluations;
+    threads_ = threads;
+}
+
+void ComposeDialog::addTargetRow(UnitId unit, std::int64_t count) {
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("zielZeile"));
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* units = new QComboBox(box);
+    units->setObjectName(QStringLiteral("cmbZielEinheit"));
+    units->setAccessibleName(QStringLiteral("Einheit"));
+    for (const UnitKind& k : unitTable())
+        units->addItem(qs(unitDisplayName(k.id)));
+    units->setCurrentIndex(static_cast<int>(unit));
+    auto* spin = new QSpinBox(box);
+    spin->setObjectName(QStringLiteral("spnZielAnzahl"));
+    spin->setAccessibleName(QStringLiteral("Stufe oder Anzahl"));
+    spin->setRange(1, static_cast<int>(BuildList::kMaxEntries));
+    spin->setValue(static_cast<int>(std::clamp<std::int64_t>(count, 1, BuildList::kMaxEntries)));
+    auto* remove = button(box, "cmdZielEntfernen", QStringLiteral("Entfernen"));
+    layout->addWidget(units, 1);
+    layout->addWidget(spin);
+    layout->addWidget(remove);
+    rowsLayout_->addWidget(box);
+    rows_.push_back({box, units, spin});
+    connect(remove, &QPushButton::clicked, this, [this, box] { removeTargetRow(box); });
+}
+
+void ComposeDialog::removeTargetRow(QWidget* box) {
+    if (rows_.size() <= 1 || job_) return; // a target has at least one row
+    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.box == box; }),
+                rows_.end());
+    box->deleteLater();
+}
+
+std::vector<Target> ComposeDialog::targets() const {
+    std::vector<Target> out;
+    for (const Row& r : rows_) {
+        const auto id =
+            static_cast<UnitId>(std::clamp(r.unit->currentIndex(), 0, static_cast<int>(kUnitCount) - 1));
+        const std::int64_t k = r.count->value();
+        const auto same = std::find_if(out.begin(), out.end(), [&](const Target& t) { return t.unit == id; });
+        if (same == out.end())
+            out.push_back({id, k});
+        else
+            same->count = std::max(same->count, k);
+    }
+    return out;
+}
+
+void ComposeDialog::start() {
+    if (!plan_ || job_) return;
+    result_.reset();
+    composed_->clear();
+    explanation_->clear();
+    difference_->clear();
+    bound_->setText(QStringLiteral("–"));
+    accept_->setEnabled(false);
+    start_->setEnabled(false);
+    cancel_->setEnabled(true);
+    ComposeOptions o;
+    o.seconds = seconds_->value();
+    o.maxEvaluations = evaluations_;
+    o.threads = searchThreads(threads_);
+    const std::vector<Target> t = targets();
+    bound_->setText(dauerText(composeLowerBound(*plan_, t)));
+    session_.setTargets(t);
+    job_ = std::make_unique<ComposeJob>(*plan_, t, o);
+    timer_->start();
+}
+
+void ComposeDialog::cancel() {
+    if (job_) job_->cancel();
+}
+
+void ComposeDialog::reject() {
+    job_.reset(); // cancels the search and waits for it
+    timer_->stop();
+    QDialog::reject();
+}
+
+void ComposeDialog::poll() {
+    if (!job_) return;
+    showFigures(job_->progress(), job_->elapsedSeconds());
+    if (job_->finished()) finish();
+}
+
+void ComposeDialog::showFigures(const OptimiseProgress::Snapshot& s, double elapsed) {
+    if (s.haveBest) best_->setText(dauerText(s.bestDuration));
+    rate_->setText(QString::number(s.evaluations));
+    elapsed_->setText(QString::number(elapsed, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
+                      QStringLiteral(" s"));
+}
+
+void ComposeDialog::finish() {
+    timer_->stop();
+    result_ = job_->wait();
+    const OptimiseProgress::Snapshot figures = job_->progress();
+    const double elapsed = job_->elapsedSeconds();
+    job_.reset();
+    start_->setEnabled(true);
+    cancel_->setEnabled(false);
+    const ComposeResult& r = *result_;
+    if (!r.ok) {
+        best_->setText(qs(r.message));
+        return;
+    }
+    showFigures(figures, elapsed);
+    fillLists();
+    accept_->setEnabled(!r.metByStart && r.entries != plan_->entries);
+}
+
+void ComposeDialog::fillLists() {
+    const ComposeResult& r = *result_;
+    fill(composed_, r.entries, plan_->startState);
+    if (r.metByStart) {
+        best_->setText(QStringLiteral("Das Ziel ist im Startzustand schon erreicht."));
+        difference_->setText(QStringLiteral("Die geplante Bauliste ist leer."));
+        return;
+    }
+    const std::int64_t d = r.outcome.totals.secsGone;
+    best_->setText(dauerText(d));
+    bound_->setText(dauerText(r.bound) +
+                    (r.proven ? QStringLiteral("  (bewiesen: keine Liste endet früher)")
+                              : QStringLiteral("  (Abstand höchstens ") +
+                                    dauerText(std::max<std::int64_t>(0, d - r.bound)) + QStringLiteral(")")));
+    QString diff = QStringLiteral("Dauer geplant: ") + dauerText(d);
+    if (currentDuration_)
+        diff += QStringLiteral(", aktuell: ") + dauerText(*currentDuration_) + QStringLiteral(" (") +
+                qs(durationChangeText(d - *currentDuration_)) + QStringLiteral(")");
+    if (r.requirementDuration)
+        diff += QStringLiteral("; nur die Voraussetzungen: ") + dauerText(*r.requirementDuration);
+    difference_->setText(diff);
+    for (const EconomyEntry& e : r.economy)
+        explanation_->addItem(qs(e.text));
+    for (const std::string& l : r.limits)
+        explanation_->addItem(QStringLiteral("Begrenzt durch: ") + qs(l));
+}
+
+void ComposeDialog::acceptResult() {
+    if (!result_ || !result_->ok) return;
+    session_.acceptComposedList(result_->entries, targets());
+    accept();
+}
+
+} // namespace pw::ui
