@@ -34,7 +34,13 @@ bool PlanDocument::runNow() {
 }
 
 void PlanDocument::step(const std::string& name, const std::string& key) {
-    history_.record(name, plan_.snapshot(&history_.current()), key);
+    PlanSnapshot after = plan_.snapshot(&history_.current());
+    const PlanSnapshot& now = history_.current();
+    // A command that left the plan as it was (a box set to its own text) is no step.
+    if (after.tags == now.tags && after.settings == now.settings && after.startState == now.startState &&
+        after.sleepRows == now.sleepRows)
+        return;
+    history_.record(name, std::move(after), key);
     follow();
 }
 

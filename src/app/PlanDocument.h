@@ -44,7 +44,8 @@ class PlanDocument {
     bool runNow();
 
     // ---- steps ----
-    // The plan changed: one step of the history, then the results follow.
+    // The plan changed: one step of the history, then the results follow. Nothing when the plan
+    // is as the latest step left it.
     void step(const std::string& name, const std::string& key = {});
     // A done edit is a step; a refused one changes nothing and keeps its reason.
     bool apply(const EditResult& result, const std::string& name);

@@ -5,7 +5,7 @@ namespace pw {
 namespace {
 
 RunMessage critical(const std::string& text) {
-    return RunMessage{false, text, Simulation::kErrorTitle, MsgIcon::Critical};
+    return RunMessage{false, text, Simulation::kErrorTitle, MsgIcon::Critical, {}};
 }
 
 } // namespace

@@ -15,6 +15,12 @@ class Platform {
 
     // A message box with an OK button; the text is shown as plain text.
     virtual void message(const std::string& text, const std::string& title, MsgIcon icon) = 0;
+    // The same box with the cause below its text, as the box's details (the text stays as the
+    // program has always written it).
+    virtual void message(const std::string& text, const std::string& title, MsgIcon icon,
+                         const std::string& details) {
+        message(details.empty() ? text : text + "\n\n" + details, title, icon);
+    }
     // A Yes/No message box; true for Yes.
     virtual bool askYesNo(const std::string& text, const std::string& title, MsgIcon icon) = 0;
     // File dialogs with one filter ("(*.pwf) PlanWerk Save-Files|*.pwf"), opening in folder.

@@ -3,7 +3,12 @@
 namespace pw {
 
 void RecordingPlatform::message(const std::string& text, const std::string& title, MsgIcon icon) {
-    calls.push_back({"message", text, title, icon});
+    message(text, title, icon, std::string());
+}
+
+void RecordingPlatform::message(const std::string& text, const std::string& title, MsgIcon icon,
+                                const std::string& details) {
+    calls.push_back({"message", text, title, icon, details});
     if (onMessage) onMessage(calls.back());
 }
 

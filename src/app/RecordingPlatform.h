@@ -15,11 +15,14 @@ struct RecordedCall {
     std::string text;
     std::string title;
     MsgIcon icon = MsgIcon::None;
+    std::string details; // a message's cause, when it has one
 };
 
 class RecordingPlatform : public Platform {
   public:
     void message(const std::string& text, const std::string& title, MsgIcon icon) override;
+    void message(const std::string& text, const std::string& title, MsgIcon icon,
+                 const std::string& details) override;
     bool askYesNo(const std::string& text, const std::string& title, MsgIcon icon) override;
     std::string chooseOpenFile(const std::string& folder, const std::string& filter) override;
     std::string chooseSaveFile(const std::string& folder, const std::string& filter) override;

@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pw {
@@ -203,6 +204,10 @@ class Session {
     // ---- panels and menus ----
     void togglePanel(Panel p); // the four menu commands
     void hidePanel(Panel p);   // the four "Hide" buttons
+    // The settings field a refused run names, for the window to focus once (with its panel
+    // shown): none, the maximum temperature, or the start date's day box.
+    enum class Field : std::uint8_t { None, TempMax, StartDate };
+    Field takeFocusRequest() { return std::exchange(focusRequest_, Field::None); }
 
     // ---- sleep editor ----
     void setSleepDay(DateTime day);
@@ -328,6 +333,7 @@ class Session {
     bool running_ = false;
     std::optional<WindowPlace> windowPlace_; // set by the window as it closes
     int zCounter_ = 1;
+    Field focusRequest_ = Field::None;
     BuildSettings build_ = defaultBuildSettings();
 };
 

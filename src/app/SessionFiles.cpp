@@ -70,6 +70,7 @@ void Session::mnu_DateiNeu_Click() {
     doc_.plan().setTargets({});
     planFileName_.clear();
     planPath_.clear();
+    alarmMoments_.clear(); // an empty plan rings nothing
     clearList();
     panels_.visible[static_cast<std::size_t>(Panel::Einstellungen)] = true;
     panels_.z[static_cast<std::size_t>(Panel::Einstellungen)] = ++zCounter_;
@@ -101,7 +102,15 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     if (running_) return false;
     const LoadStop stop = loadPlanFile(fileName, doc_.plan());
     if (stop == LoadStop::Damaged) {
-        showCritical(kLoadFailed);
+        // The file is read once more, only to say which file and why.
+        std::string problem;
+        try {
+            readPlanFile(fileName, &problem);
+        } catch (const std::bad_alloc&) {
+            problem = "Zu wenig Speicher.";
+        }
+        platform_.message(kLoadFailed, Simulation::kErrorTitle, MsgIcon::Critical,
+                          "Datei: " + fileName + (problem.empty() ? std::string() : "\n" + problem));
         return false;
     }
     doc_.forgetRun();
@@ -224,6 +233,7 @@ void Session::startup() {
     config_.load();
     RefreshSkinList();
     setTodayInDateBoxes();
+    doc_.startHistory(); // today's date is where the history begins, no step of it
     readAlarmSwitches();
 
     notify(skins_.start(config_.skinOption(), config_.skinPath(), config_.webAddress()));

@@ -2,6 +2,7 @@
 #include "compose/ComposeExplain.h"
 #include "compose/ComposeSearch.h"
 #include <algorithm>
+#include <chrono>
 
 namespace pw {
 
@@ -50,9 +51,13 @@ class Phases {
         }
         return l;
     }
+    // A phase that ran into its own share of the time leaves the rest to the next one; only the
+    // flag or the end of the whole budget stops the composition.
     void add(const PhaseResult& r) {
         used_ += r.evaluations;
-        stopped_ = stopped_ || r.stopped;
+        const auto end = p_.deadline(1.0);
+        stopped_ =
+            stopped_ || p_.cancelled() || (r.stopped && end && std::chrono::steady_clock::now() >= *end);
     }
     std::uint64_t used() const { return used_; }
     bool stopped() const { return stopped_; }

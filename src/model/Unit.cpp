@@ -1,4 +1,5 @@
 #include "model/Unit.h"
+#include "model/WholeNumbers.h"
 #include "util/Numeric.h"
 #include <cmath>
 #include <utility>
@@ -80,14 +81,25 @@ std::int64_t Unit::cost(std::int64_t a, std::int64_t level) const {
     return 0;
 }
 
+const Unit::OwnCosts& Unit::ownCosts() const {
+    if (!ownCosts_.valid || ownCosts_.level != Stufe) {
+        ownCosts_.metall = cost(kind_->aMetall, Stufe);
+        ownCosts_.kristall = cost(kind_->aKristall, Stufe);
+        ownCosts_.deuterium = cost(kind_->aDeuterium, Stufe);
+        ownCosts_.level = Stufe;
+        ownCosts_.valid = true;
+    }
+    return ownCosts_;
+}
+
 std::int64_t Unit::KostenMetall(std::int64_t level) const {
-    return cost(kind_->aMetall, level);
+    return level == kOwnLevel ? ownCosts().metall : cost(kind_->aMetall, level);
 }
 std::int64_t Unit::KostenKristall(std::int64_t level) const {
-    return cost(kind_->aKristall, level);
+    return level == kOwnLevel ? ownCosts().kristall : cost(kind_->aKristall, level);
 }
 std::int64_t Unit::KostenDeuterium(std::int64_t level) const {
-    return cost(kind_->aDeuterium, level);
+    return level == kOwnLevel ? ownCosts().deuterium : cost(kind_->aDeuterium, level);
 }
 
 double Unit::GetUpgradeTime() const {
@@ -209,9 +221,7 @@ void Unit::Passtime(std::int64_t SecondsToPass) {
     Currency* x = stock();
     if (!x) return;
     // Each call rounds its own increment.
-    const Currency m = rate()->timesWhole(SecondsToPass);
-    if (m.raw == 0) return; // nothing made: the increment would be exactly 0
-    *x += Currency::fromDouble(m.toDouble() / 3600.0);
+    *x += production(*rate(), SecondsToPass);
 }
 
 // ---- lifecycle ----
@@ -363,7 +373,8 @@ std::int64_t Unit::applySleepPeriods(std::int64_t wait) const {
 }
 
 WaitAnswer Unit::waitingTime() {
-    const Costs c{KostenMetall(kOwnLevel), KostenKristall(kOwnLevel), KostenDeuterium(kOwnLevel)};
+    const OwnCosts& own = ownCosts();
+    const Costs c{own.metall, own.kristall, own.deuterium};
     if (const WaitAnswer fixed = readinessAnswer(c); fixed.seconds != 0) return fixed;
     if (shortWithoutIncome(c)) return {kNotPossible, WaitCause::Resources, 0, true};
     const std::int64_t wait = resourceWait(c);

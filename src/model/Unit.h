@@ -85,6 +85,15 @@ class Unit {
 
   private:
     std::int64_t cost(std::int64_t a, std::int64_t level) const;
+    // The costs of the own next level, kept until the level changes: the run asks for them at
+    // every waiting time and start.
+    struct OwnCosts {
+        bool valid = false;
+        std::int64_t level = 0;
+        std::int64_t metall = 0, kristall = 0, deuterium = 0;
+    };
+    const OwnCosts& ownCosts() const;
+    mutable OwnCosts ownCosts_;
     std::int64_t levelOf(std::int64_t ext) const { return ext == kOwnLevel ? Stufe : ext; }
     Currency* rate() const;
     Currency* stock() const;

@@ -79,8 +79,8 @@ struct OptimiseOptions {
     const std::atomic<bool>* cancel = nullptr; // set to stop as soon as possible
     OptimiseProgress* progress = nullptr;      // optional live figures
     std::size_t explanationCount = SIZE_MAX;   // how many moved entries to list
-    std::size_t explanationRuns = 2000;        // of these, how many to measure with a run
-    std::uint64_t exactLimit = 200000;         // exhaustive search up to this many orders
+    std::size_t explanationRuns = 2000; // of these, how many to measure with a run (fewer on long lists)
+    std::uint64_t exactLimit = 200000;  // exhaustive search up to this many orders
 };
 
 // One entry that moved, with what it bought.

@@ -480,6 +480,8 @@ std::vector<std::pair<std::size_t, std::int64_t>> occurrences(const std::vector<
 
 } // namespace
 
+constexpr std::size_t kExplanationWork = 2'000'000; // entries run by the explanation at most
+
 std::vector<std::pair<std::size_t, std::size_t>> movedEntries(const std::vector<PlanEntry>& before,
                                                               const std::vector<PlanEntry>& after) {
     std::vector<std::pair<std::size_t, std::size_t>> out;
@@ -529,7 +531,9 @@ std::vector<MovedEntry> explainMoves(const RunPlan& plan, const OptimiseGoal& go
         back.insert(back.begin() + static_cast<std::ptrdiff_t>(m.oldIndex), m.entry);
         m.backAllowed = !firstRuleBreak(back, base);
         const bool cancelled = options.cancel && options.cancel->load(std::memory_order_relaxed);
-        if (m.backAllowed && runs < options.explanationRuns && !cancelled) {
+        // Bounded in runs and in entries run, so that a long list's explanation stays short.
+        const bool affordable = runs < options.explanationRuns && runs * optimised.size() < kExplanationWork;
+        if (m.backAllowed && affordable && !cancelled) {
             in.entries = back;
             // Each list differs from the one before only from its moved entries on.
             sim.run(in, out, RunOptions{.resume = true});

@@ -4,9 +4,11 @@
 #include "persist/StartStateSection.h"
 #include "persist/TargetSection.h"
 #include "util/AtomicFile.h"
+#include "util/Budgets.h"
 #include "util/DateTime.h"
 #include "util/Nuetzliches.h"
 #include "util/Text.h"
+#include <filesystem>
 
 namespace pw {
 namespace {
@@ -26,6 +28,25 @@ std::string text(const IniDocument& doc, const char* section, const std::string&
     return doc.get(section, key).value_or(std::string());
 }
 
+// Why a file gave no document: missing, no regular file, too large or unreadable.
+std::string fileProblem(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return "Die Datei gibt es nicht.";
+    if (!std::filesystem::is_regular_file(status)) return "Das ist keine gewöhnliche Datei.";
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > budget::kIniFileBytes)
+        return "Die Datei ist größer als " + std::to_string(budget::kIniFileBytes >> 20) +
+               " MiB, mehr als eine Bauliste sein kann.";
+    return "Die Datei ist nicht lesbar, oder sie hat mehr Zeilen, Schlüssel oder Abschnitte, als eine "
+           "Bauliste haben kann.";
+}
+
+// The key the reading stopped at, with what it should hold.
+std::string keyProblem(const char* section, const std::string& key, const std::string& expected) {
+    return "[" + std::string(section) + "] " + key + " " + expected;
+}
+
 } // namespace
 
 std::string planItemKey(const char* prefix, std::size_t n) {
@@ -33,9 +54,13 @@ std::string planItemKey(const char* prefix, std::size_t n) {
     return prefix + PadZeros(digits, 3);
 }
 
-std::optional<PlanData> readPlanFile(const std::string& path) {
+std::optional<PlanData> readPlanFile(const std::string& path, std::string* problem) {
+    auto stop = [problem](std::string why) -> std::optional<PlanData> {
+        if (problem) *problem = std::move(why);
+        return std::nullopt;
+    };
     const IniDocument doc = IniDocument::load(path);
-    if (!doc.exists()) return std::nullopt;
+    if (!doc.exists()) return stop(fileProblem(path));
     PlanData plan;
     const auto klick = wholeKey(doc, "Einstellungen", "KlickPuffer", 0, 600);
     const auto showDesc = wholeKey(doc, "Einstellungen", "ShowDesc", INT64_MIN, INT64_MAX);
@@ -45,7 +70,14 @@ std::optional<PlanData> readPlanFile(const std::string& path) {
     const auto sleeps = wholeKey(doc, "Schlafzeiten", "ItemCount", 0, kMaxCount);
     auto start = readStartStateSection(doc);
     auto targets = readTargetSection(doc);
-    if (!klick || !showDesc || !items || !sleeps || !start || !targets) return std::nullopt;
+    if (!klick)
+        return stop(keyProblem("Einstellungen", "KlickPuffer", "fehlt oder ist keine Zahl von 0 bis 600."));
+    if (!showDesc) return stop(keyProblem("Einstellungen", "ShowDesc", "fehlt oder ist keine ganze Zahl."));
+    if (!items) return stop(keyProblem("Bauliste", "ItemCount", "fehlt oder ist keine Zahl von 0 bis 9999."));
+    if (!sleeps)
+        return stop(keyProblem("Schlafzeiten", "ItemCount", "fehlt oder ist keine Zahl von 0 bis 9999."));
+    if (!start) return stop("Der Abschnitt [" + std::string(kStartStateSection) + "] ist beschädigt.");
+    if (!targets) return stop("Der Abschnitt [" + std::string(kTargetSection) + "] ist beschädigt.");
     plan.startState = *start;
     plan.targets = std::move(*targets);
 
@@ -62,13 +94,18 @@ std::optional<PlanData> readPlanFile(const std::string& path) {
     for (std::int64_t n = 1; n <= *sleeps; ++n) {
         SleepRow row{text(doc, "Schlafzeiten", planItemKey("Item_", n)),
                      text(doc, "Schlafzeiten", planItemKey("SubItem_", n))};
-        if (!parseDateTime(row.start) || !parseDateTime(row.end)) return std::nullopt;
+        if (!parseDateTime(row.start))
+            return stop(keyProblem("Schlafzeiten", planItemKey("Item_", n), "ist kein Datum: " + row.start));
+        if (!parseDateTime(row.end))
+            return stop(keyProblem("Schlafzeiten", planItemKey("SubItem_", n), "ist kein Datum: " + row.end));
         plan.sleepRows.push_back(std::move(row));
     }
     for (std::int64_t n = 1; n <= *items; ++n) {
         std::string item = text(doc, "Bauliste", planItemKey("Item_", n));
         const bool isUnit = unitByCode(item).has_value();
-        if (!isUnit && item.compare(0, 2, "GX") == 0 && !isValidEventTag(item)) return std::nullopt;
+        if (!isUnit && item.compare(0, 2, "GX") == 0 && !isValidEventTag(item))
+            return stop(keyProblem("Bauliste", planItemKey("Item_", n),
+                                   "ist keine Produktionsänderung mit drei Stufen von 0 bis 10: " + item));
         plan.items.push_back(std::move(item));
     }
     return plan;

@@ -32,7 +32,9 @@ std::string planItemKey(const char* prefix, std::size_t n);
 // nullopt for a missing, unreadable or damaged file (numeric keys missing, not numeric or out
 // of range, a sleep row that is no date, an event whose steps are not 0..10). Entry codes are
 // not judged here: an unknown code stops the replay where it stands.
-std::optional<PlanData> readPlanFile(const std::string& path);
+// With `problem`, what stopped the reading is written there, in German, for the user
+// ("[Bauliste] ItemCount fehlt oder ist keine Zahl von 0 bis 9999").
+std::optional<PlanData> readPlanFile(const std::string& path, std::string* problem = nullptr);
 // Writes every key over the file's previous content, leaving other keys (a longer list's
 // surplus entries) as they were; the file is replaced crash-safely in one step. The start state
 // is written only when it is not the empty planet or the file has the section already, so a

@@ -70,6 +70,7 @@ struct RunNote {
     enum class Kind : std::uint8_t { NegativeStocks, Beep };
     Kind kind = Kind::NegativeStocks;
     Currency metall{}, kristall{}, deuterium{}; // NegativeStocks: the stocks right after the start
+    std::uint32_t entry = 0;                    // NegativeStocks: the entry just started (from 0)
 };
 
 // Where the planet stands at the end.

@@ -105,14 +105,20 @@ std::vector<RunMessage> runMessages(const RunOutcome& out) {
     std::vector<RunMessage> messages;
     for (const RunNote& n : out.notes) {
         if (n.kind == RunNote::Kind::Beep) {
-            messages.push_back(RunMessage{true, {}, {}, MsgIcon::None});
+            messages.push_back(RunMessage{true, {}, {}, MsgIcon::None, {}});
             continue;
         }
-        messages.push_back(RunMessage{false,
-                                      "Negative Ressourcen: Metall: " + currencyText(n.metall) +
-                                          "    Kristall:" + currencyText(n.kristall) +
-                                          "    Deuterium: " + currencyText(n.deuterium),
-                                      "Simulations-Fehler, bitte melden", MsgIcon::Critical});
+        std::string below;
+        const Currency zero{};
+        for (const auto& [stock, name] : {std::pair{n.metall, "Metall"}, std::pair{n.kristall, "Kristall"},
+                                          std::pair{n.deuterium, "Deuterium"}})
+            if (stock < zero) below += (below.empty() ? "" : ", ") + std::string(name);
+        messages.push_back(RunMessage{
+            false,
+            "Negative Ressourcen: Metall: " + currencyText(n.metall) +
+                "    Kristall:" + currencyText(n.kristall) + "    Deuterium: " + currencyText(n.deuterium),
+            "Simulations-Fehler, bitte melden", MsgIcon::Critical,
+            "Nach dem Start von Eintrag Nr. " + std::to_string(n.entry + 1) + " unter null: " + below});
     }
     return messages;
 }
@@ -141,7 +147,7 @@ std::vector<RunMessage> foldRunMessages(const std::vector<RunMessage>& messages)
     std::vector<RunMessage> out;
     for (int i : order) {
         if (i < 0) {
-            out.push_back(RunMessage{true, {}, {}, MsgIcon::None});
+            out.push_back(RunMessage{true, {}, {}, MsgIcon::None, {}});
             continue;
         }
         const Box& b = boxes[static_cast<std::size_t>(i)];

@@ -23,6 +23,7 @@ struct RunMessage {
     bool beep = false;
     std::string text, title;
     MsgIcon icon = MsgIcon::None;
+    std::string details; // the box's details: which entry, which resource
 };
 std::vector<RunMessage> runMessages(const RunOutcome& out);
 // The window's way of showing them: one box per title, in the order of first appearance, the

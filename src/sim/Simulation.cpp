@@ -1,5 +1,6 @@
 #include "model/GlobaleVariablen.h"
 #include "model/Unit.h"
+#include "model/WholeNumbers.h"
 #include "sim/EventList.h"
 #include "sim/Run.h"
 #include "sim/Steps.h"
@@ -108,7 +109,7 @@ struct Simulation::Work {
     void recomputePending();
     void RefreshEnergie();
     void PasstimeAll(std::int64_t SecondsToPass, bool IsStart);
-    void noteNegativeStocks();
+    void noteNegativeStocks(std::uint32_t entry);
     void recordState();
     void closeWait(std::int64_t until);
     void addWait(WaitCause cause, std::int64_t seconds);
@@ -400,7 +401,7 @@ void Simulation::Work::processStart(std::int64_t timeStep, const Event& e) {
     } else {
         applyFactorChange(entry, e.entry);
     }
-    noteNegativeStocks();
+    noteNegativeStocks(e.entry);
     if (facts) {
         EntryFacts& f = out->facts.entries[e.entry];
         if (g.SecsGone > waitMark)
@@ -426,10 +427,11 @@ void Simulation::Work::applyFactorChange(const PlanEntry& entry, std::uint32_t i
     RefreshEnergie();
 }
 
-void Simulation::Work::noteNegativeStocks() {
+void Simulation::Work::noteNegativeStocks(std::uint32_t entry) {
     const Currency zero{};
     if (g.Metall < zero || g.Kristall < zero || g.Deuterium < zero) {
-        out->notes.push_back(RunNote{RunNote::Kind::NegativeStocks, g.Metall, g.Kristall, g.Deuterium});
+        out->notes.push_back(
+            RunNote{RunNote::Kind::NegativeStocks, g.Metall, g.Kristall, g.Deuterium, entry});
     }
 }
 
@@ -558,12 +560,13 @@ void RefreshEnergie(GlobaleVariablen& g, Units& units) {
     units[UnitId::DeuteriumMine].RefreshProduktion();
 }
 
-void PasstimeAll(GlobaleVariablen& g, Units& units, std::int64_t& SecondsToPass, bool IsStart,
+void PasstimeAll(GlobaleVariablen& g, Units& /*units*/, std::int64_t& SecondsToPass, bool IsStart,
                  std::int32_t klickPuffer) {
     if (IsStart) SecondsToPass = satAdd(SecondsToPass, klickPuffer);
-    units[UnitId::DeuteriumMine].Passtime(SecondsToPass);
-    units[UnitId::KristallMine].Passtime(SecondsToPass);
-    units[UnitId::MetallMine].Passtime(SecondsToPass);
+    // The mines' Passtime, in their order, on the shared state directly (inline, no dispatch).
+    g.Deuterium += production(g.DeuteriumProStunde, SecondsToPass);
+    g.Kristall += production(g.KristallProStunde, SecondsToPass);
+    g.Metall += production(g.MetallProStunde, SecondsToPass);
     g.SecsGone = satAdd(g.SecsGone, SecondsToPass);
 }
 

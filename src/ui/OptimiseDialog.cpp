@@ -1,6 +1,7 @@
 #include "ui/OptimiseDialog.h"
 #include "app/Session.h"
 #include "sim/RunText.h"
+#include "ui/DialogParts.h"
 #include "ui/UiText.h"
 #include "util/Nuetzliches.h"
 #include <QComboBox>
@@ -20,11 +21,6 @@
 namespace pw::ui {
 namespace {
 
-QString dauerText(std::int64_t secs) {
-    return qs(FormatDauer(static_cast<std::int32_t>(std::clamp<std::int64_t>(secs, 0, INT32_MAX)), "s",
-                          "dd(0)hh:mm:ss", "d"));
-}
-
 QString groupedNumber(double v) {
     std::string digits = std::to_string(static_cast<std::int64_t>(v + 0.5));
     for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(digits.size()) - 3; i > 0; i -= 3)
@@ -33,16 +29,11 @@ QString groupedNumber(double v) {
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text = {}) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
+    return namedLabel(parent, name, text);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
+    return namedButton(parent, name, text);
 }
 
 } // namespace

@@ -93,8 +93,14 @@ QWidget* QtPlatform::dialogParent() const {
 }
 
 void QtPlatform::message(const std::string& text, const std::string& title, MsgIcon icon) {
+    message(text, title, icon, std::string());
+}
+
+void QtPlatform::message(const std::string& text, const std::string& title, MsgIcon icon,
+                         const std::string& details) {
     QMessageBox box(boxIcon(icon), qs(title), qs(text), QMessageBox::Ok, dialogParent());
     box.setTextFormat(Qt::PlainText);
+    if (!details.empty()) box.setDetailedText(qs(details));
     centreOver(box, dialogParent());
     box.exec();
 }

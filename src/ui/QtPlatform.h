@@ -26,6 +26,8 @@ class QtPlatform : public Platform {
     void setDialogParent(QWidget* parent) { parent_ = parent; }
 
     void message(const std::string& text, const std::string& title, MsgIcon icon) override;
+    void message(const std::string& text, const std::string& title, MsgIcon icon,
+                 const std::string& details) override;
     bool askYesNo(const std::string& text, const std::string& title, MsgIcon icon) override;
     std::string chooseOpenFile(const std::string& folder, const std::string& filter) override;
     std::string chooseSaveFile(const std::string& folder, const std::string& filter) override;

@@ -104,6 +104,15 @@ SettingsPanel::SettingsPanel(QWidget* parent, Session& session) : QObject(parent
     connect(speed_, &QCheckBox::clicked, this, [this](bool on) { session_.setSpeedfaktor(on); });
 }
 
+void SettingsPanel::focusField(Session::Field field) {
+    QLineEdit* box = field == Session::Field::TempMax     ? tempMax_
+                     : field == Session::Field::StartDate ? date_[0]
+                                                          : nullptr;
+    if (!box) return;
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
 void SettingsPanel::render(unsigned changes) {
     if (!(changes & ChangedSettings)) return;
     const SettingsInputs& s = session_.settings();

@@ -1,6 +1,7 @@
 #pragma once
 // Option panel "Einstellungen:": temperatures, start time of the universe, click buffer, the
 // names toggle and the speed factor. Every edit goes straight to the session.
+#include "app/Session.h"
 #include <QObject>
 #include <array>
 
@@ -24,6 +25,7 @@ class SettingsPanel : public QObject {
     SettingsPanel(QWidget* parent, Session& session);
     QGroupBox* frame() const { return frame_; }
     void render(unsigned changes);
+    void focusField(Session::Field field);
 
   private:
     Session& session_;

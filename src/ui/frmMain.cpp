@@ -256,7 +256,10 @@ void frmMain::sessionChanged(unsigned changes) {
             follow_->stop();
     }
     if (changes & ChangedPictures) renderPictures();
-    if (changes & ChangedPanels) renderPanels();
+    if (changes & ChangedPanels) {
+        renderPanels();
+        settings_->focusField(session_.takeFocusRequest());
+    }
     palette_->render(changes);
     bauliste_->render(changes);
     bauzeiten_->render(changes);

@@ -46,6 +46,23 @@ TEST_F(Alarms, LeadTimeTenRingsTenSecondsBeforeTheStart) {
     EXPECT_EQ(platform.of("sound").at(0).text, path("mfx/alert.wav"));
 }
 
+// The silent runs after each edit move the schedule, the alarm stays with the last press.
+TEST_F(Alarms, FollowTheLastPressNotTheSilentRuns) {
+    planStartingAt1430();
+    session().setBauWeckfunktion(true);
+    session().setKlickPuffer(0); // the schedule's line now says 14:29:00
+    ASSERT_EQ(session().schedule().lines.at(0).time, "14:29:00");
+    EXPECT_EQ(ringsBetween(*makeDateTime(2026, 12, 18, 14, 28, 0), *makeDateTime(2026, 12, 18, 14, 31, 0)),
+              std::vector<std::string>{"14:29:50"});
+    ASSERT_TRUE(session().Simulate(false));
+    EXPECT_EQ(ringsBetween(*makeDateTime(2026, 12, 18, 14, 28, 0), *makeDateTime(2026, 12, 18, 14, 31, 0)),
+              std::vector<std::string>{"14:28:50"});
+    session().mnu_DateiNeu_Click();
+    session().setBauWeckfunktion(true);
+    EXPECT_TRUE(
+        ringsBetween(*makeDateTime(2026, 12, 18, 14, 28, 0), *makeDateTime(2026, 12, 18, 14, 31, 0)).empty());
+}
+
 TEST_F(Alarms, ConfiguredSoundIsPlayed) {
     write("config.cfg", "[SoundSettings]\r\nAlertsound=/tmp/klingel.wav\r\n");
     planStartingAt1430();

@@ -163,5 +163,20 @@ TEST(SessionEdit, TheCalendarHoldsEveryEntryOfThePlanAsItNowIs) {
     EXPECT_EQ(events, 5u);
 }
 
+TEST(SessionEdit, TheHistoryBeginsWithTheStartUpsPlanAndSkipsWhatChangesNothing) {
+    SessionFixture h;
+    h.platform.clock = *makeDateTime(2007, 3, 5, 12, 0, 0);
+    Session& s = h.session();
+    s.startup();
+    EXPECT_FALSE(s.canUndo());
+    s.setKlickPuffer(5); // as it is
+    s.setDateBox(0, s.settings().dateBoxes.Tag);
+    EXPECT_FALSE(s.canUndo());
+    s.LV_Bauliste_DragDrop(UnitId::MetallMine);
+    s.undo();
+    EXPECT_EQ(s.settings().dateBoxes.Tag, "05"); // today's, not the design text
+    EXPECT_EQ(s.settings().dateBoxes.Jahr, "2007");
+}
+
 } // namespace
 } // namespace pw::test

@@ -103,12 +103,23 @@ TEST_F(SessionFiles, DamagedFilesLeaveTheCurrentPlanPromptly) {
         std::string("[Bauliste]\0\0ItemCount=\0\r\n", 26),
         garbage,
     };
+    const std::string klick = "[Einstellungen] KlickPuffer fehlt oder ist keine Zahl von 0 bis 600.";
+    const std::vector<std::string> causes = {
+        "[Bauliste] ItemCount fehlt oder ist keine Zahl von 0 bis 9999.",
+        klick,
+        "[Bauliste] Item_001 ist keine Produktionsänderung mit drei Stufen von 0 bis 10: GX:10:11:0",
+        klick, // longer than a value can be, and so no number
+        klick,
+        klick,
+    };
     const auto started = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         write("saves/bad.pwf", damaged[i]);
         platform.calls.clear();
         EXPECT_FALSE(session().LoadBauliste(path("saves/bad.pwf"), false)) << i;
         EXPECT_EQ(messages(), std::vector<std::string>{"Die Bauliste konnte nicht geladen werden..."}) << i;
+        // The box's details name the file and the cause.
+        EXPECT_EQ(platform.of("message").at(0).details, "Datei: " + path("saves/bad.pwf") + "\n" + causes[i]);
         expectCurrentPlanUntouched();
     }
     platform.calls.clear();

@@ -127,7 +127,7 @@ struct Small {
     bool speedX2;
 };
 
-RunPlan planFor(int start, std::int32_t klick, bool speedX2) {
+RunPlan planFor(int start, std::int32_t klick, bool speedX2, bool night = false) {
     RunPlan plan;
     plan.start = planStart();
     plan.klickPuffer = klick;
@@ -141,6 +141,11 @@ RunPlan planFor(int start, std::int32_t klick, bool speedX2) {
         set(UnitId::SolarKraftWerk, 2);
         st.metall = 900;
         st.kristall = 600;
+    }
+    if (night) { // a night's sleep from the first evening on
+        cSchlafzeit p;
+        p.Init(plan.start.plusSeconds(2 * 3600), plan.start.plusSeconds(10 * 3600));
+        plan.sleep = SleepPeriods({p});
     }
     if (start >= 2) {
         set(UnitId::DeuteriumMine, 2);
@@ -197,13 +202,14 @@ struct Case {
     int start;
     std::int32_t klick;
     bool speedX2;
+    bool night = false;
 };
 
 class Answers : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Answers, AreValidAndBeatThePlainRequirementList) {
     const Case& c = GetParam();
-    const RunPlan plan = planFor(c.start, c.klick, c.speedX2);
+    const RunPlan plan = planFor(c.start, c.klick, c.speedX2, c.night);
     ComposeOptions o;
     o.maxEvaluations = 4000;
     o.threads = 2;
@@ -224,10 +230,11 @@ TEST_P(Answers, AreValidAndBeatThePlainRequirementList) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Answers,
     ::testing::Values(
-        Case{"Cargo", {{UnitId::KleinerTransporter, 3}}, 0, 5, false},
+        Case{"Cargo", {{UnitId::KleinerTransporter, 3}}, 0, 5, false, true},
         Case{"CargoFast", {{UnitId::KleinerTransporter, 3}}, 0, 0, true},
-        Case{"Laser", {{UnitId::Lasertechnik, 3}}, 0, 30, false},
-        Case{"Launchers", {{UnitId::Raketenwerfer, 10}}, 1, 5, false},
+        Case{"Laser", {{UnitId::Lasertechnik, 3}}, 0, 30, false, true},
+        Case{"LaserFastAtNight", {{UnitId::Lasertechnik, 2}}, 0, 600, true, true},
+        Case{"Launchers", {{UnitId::Raketenwerfer, 10}}, 1, 5, false, true},
         Case{"Dome", {{UnitId::KleineSchildkuppel, 1}}, 2, 10, false},
         Case{"Satellites", {{UnitId::Solarsatellit, 4}}, 2, 0, true},
         Case{"Mines", {{UnitId::MetallMine, 8}, {UnitId::KristallMine, 6}}, 1, 600, false},

@@ -134,6 +134,27 @@ TEST_P(DamagedPlan, IsRefusedAsAWhole) {
         writeBytes(path, bytes);
     }
     EXPECT_FALSE(readPlanFile(path).has_value()) << d.name;
+    // The cause names the section and the key of the damage.
+    std::string problem;
+    EXPECT_FALSE(readPlanFile(path, &problem).has_value());
+    EXPECT_EQ(problem.rfind("[" + std::string(d.section) + "] " + d.key + " ", 0), 0u) << problem;
+}
+
+// Why a file could not be read at all: not there, no regular file, larger than a plan can be.
+TEST(PlanFile, TheCauseOfAnUnreadableFileIsNamed) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.file("ordner.pwf"));
+    writeBytes(dir.file("gross.pwf"), std::string((4u << 20) + 1, ';'));
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.file("fehlt.pwf"), "Die Datei gibt es nicht."},
+        {dir.file("ordner.pwf"), "Das ist keine gewöhnliche Datei."},
+        {dir.file("gross.pwf"), "Die Datei ist größer als 4 MiB, mehr als eine Bauliste sein kann."},
+    };
+    for (const auto& [path, cause] : cases) {
+        std::string problem;
+        EXPECT_FALSE(readPlanFile(path, &problem).has_value());
+        EXPECT_EQ(problem, cause) << path;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 // node or a FIFO named as --ics stays what it is and gets the calendar through it; a calendar
 // named as its own plan is refused and the plan kept.
 #include "support/DeviceNodes.h"
+#include "support/PlanText.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
 
@@ -72,11 +73,8 @@ Ran runSim(const std::vector<std::string>& args, const std::vector<std::string>&
 std::string writePlan(const test::TempDir& dir, const std::string& name) {
     const std::string path = dir.file(name);
     std::ofstream(path, std::ios::binary)
-        << "[Einstellungen]\r\nKlickPuffer=7\r\nUniStartZeitTag=05\r\nUniStartZeitMonat=03\r\n"
-           "UniStartZeitJahr=2007\r\nUniStartZeitStunden=12\r\nUniStartZeitMinuten=30\r\nTempMax=40\r\n"
-           "ShowDesc=1\r\nSpeedfaktor_X2=0\r\n[Bauliste]\r\nItemCount=9\r\nItem_001=GD\r\nItem_002=GS\r\n"
-           "Item_003=GR\r\nItem_004=GR\r\nItem_005=GX:10:5:10\r\nItem_006=GS\r\nItem_007=GS\r\n"
-           "Item_008=GM\r\nItem_009=GM\r\n[Schlafzeiten]\r\nItemCount=0\r\n[Notizen]\r\nText=bleibt\r\n";
+        << test::planBytes({"GD", "GS", "GR", "GR", "GX:10:5:10", "GS", "GS", "GM", "GM"})
+        << "[Notizen]\r\nText=bleibt\r\n";
     return path;
 }
 

@@ -126,6 +126,8 @@ TEST(Run, FirstEntryDearerThanStocks) {
               "Negative Ressourcen: Metall: -9499,9722    Kristall:-9499,9861    Deuterium: 0");
     EXPECT_EQ(messages[0].title, "Simulations-Fehler, bitte melden");
     EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
+    // The details say after which entry, and which stocks fell below zero.
+    EXPECT_EQ(messages[0].details, "Nach dem Start von Eintrag Nr. 1 unter null: Metall, Kristall");
     EXPECT_EQ(h.lineSeconds(), (V{5, 3425405}));
     const ScheduleLine& second = h.session().schedule().lines.at(1);
     EXPECT_EQ(second.weekday, "Sa");
@@ -230,6 +232,7 @@ TEST(Run, ResearchBesideBuildingWithoutDeuteriumSource) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
               "Negative Ressourcen: Metall: 240,05    Kristall:-514,975    Deuterium: -200");
+    EXPECT_EQ(messages[0].details, "Nach dem Start von Eintrag Nr. 2 unter null: Kristall, Deuterium");
     EXPECT_EQ(h.session().runState().SecsGone, 4320009);
     EXPECT_EQ(h.session().results().Timegone, "Dauer: 50 Tage 00:00:09");
     EXPECT_EQ(h.session().runState().ForschungFertigBei, 4320015);

@@ -193,6 +193,7 @@ class EditingUiTest : public QObject {
         QCOMPARE(f.action("mnu_Wiederholen")->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                       QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+        f.drop(UnitId::MetallMine);
         f.action("mnu_DateiNeu")->trigger();
         QVERIFY(f.action("mnu_Rueckgaengig")->isEnabled());
         QCOMPARE(f.action("mnu_Rueckgaengig")->text(), QStringLiteral("&Rückgängig: Neu"));

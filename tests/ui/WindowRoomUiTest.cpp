@@ -258,6 +258,28 @@ class WindowRoomUiTest : public QObject {
         QCOMPARE(names.size(), 6);
     }
 
+    // A run refused for its temperature or date brings the settings panel up with that field
+    // focused, beside the list.
+    void aRefusedRunFocusesTheFieldInQuestion() {
+        UiFixture f;
+        f.window->show();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.drop(UnitId::MetallMine);
+        auto refusedRunFocuses = [&](const char* box) {
+            f.session->hidePanel(Panel::Einstellungen);
+            f.find<QPushButton>("Cmd_Simulate")->click();
+            QVERIFY(f.find("Fra_Einstellungen")->isVisible());
+            QCOMPARE(QApplication::focusWidget(), f.find(box));
+        };
+        f.session->setTempMax("warm");
+        refusedRunFocuses("txt_TempMax");
+        f.session->setTempMax("11");
+        f.session->setDateBox(0, "31");
+        f.session->setDateBox(1, "02"); // 31.02. is no date
+        refusedRunFocuses("txt_UniStartZeitTag");
+    }
+
     void theShippedStarterPlanIsThere() {
         // The build tree's program folder is laid out as an installed one.
         const std::string shipped = std::string(PW_BUILD_PROGRAM_DIR) + "/" + Session::kStarterPlan;

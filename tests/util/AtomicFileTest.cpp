@@ -136,11 +136,17 @@ TEST(OutputFile, AFifoReaderGetsEverythingAndOneThatLeavesFailsTheWrite) {
     for (const bool leaves : {false, true}) {
         const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(reader, 0);
+        // A writer of the test's own, so that the reader does not see the end of the data
+        // before the write under test has even opened the FIFO.
+        const int held = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(held, 0);
         std::string received;
         std::thread drain([&] {
             ::fcntl(reader, F_SETFL, 0);
             char buf[65536];
-            for (ssize_t n; (n = ::read(reader, buf, leaves ? 1000 : sizeof buf)) > 0;) {
+            while (received.size() < bytes.size()) {
+                const ssize_t n = ::read(reader, buf, leaves ? 1000 : sizeof buf);
+                if (n <= 0) break;
                 received.append(buf, static_cast<std::size_t>(n));
                 if (leaves) break;
             }
@@ -148,6 +154,7 @@ TEST(OutputFile, AFifoReaderGetsEverythingAndOneThatLeavesFailsTheWrite) {
         });
         const OutputStatus status = writeOutputFile(fifo, bytes);
         drain.join();
+        ::close(held);
         if (leaves) {
             EXPECT_EQ(status, OutputStatus::Failed);
         } else {
