@@ -338,11 +338,6 @@ bool Session::acceptComposedList(const std::vector<PlanEntry>& entries, const st
     return Simulate(false);
 }
 
-void Session::setTargets(std::vector<Target> targets) {
-    if (running_) return;
-    doc_.plan().setTargets(std::move(targets));
-}
-
 bool Session::undoOptimisation() {
     if (!canUndoOptimisation()) return false;
     undo();

@@ -184,8 +184,6 @@ class Session {
     // the plan keeps the target (saved with it). False when the list breaks a rule.
     static constexpr const char* kComposeStep = "Ziel übernehmen";
     bool acceptComposedList(const std::vector<PlanEntry>& entries, const std::vector<Target>& targets);
-    // The target alone, as the dialog leaves it.
-    void setTargets(std::vector<Target> targets);
 
     // ---- start state ----
     // The planet the plan starts from. Clear keeps it (it is the planet, not the list); "&Neu"

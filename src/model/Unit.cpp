@@ -86,6 +86,9 @@ const Unit::OwnCosts& Unit::ownCosts() const {
         ownCosts_.metall = cost(kind_->aMetall, Stufe);
         ownCosts_.kristall = cost(kind_->aKristall, Stufe);
         ownCosts_.deuterium = cost(kind_->aDeuterium, Stufe);
+        ownCosts_.metallC = Currency::fromWhole(ownCosts_.metall);
+        ownCosts_.kristallC = Currency::fromWhole(ownCosts_.kristall);
+        ownCosts_.deuteriumC = Currency::fromWhole(ownCosts_.deuterium);
         ownCosts_.level = Stufe;
         ownCosts_.valid = true;
     }
@@ -322,32 +325,33 @@ WaitAnswer Unit::readinessAnswer(const Costs& c) const {
 
 // A short resource that nothing produces has no finite wait: wait until something changes.
 bool Unit::shortWithoutIncome(const Costs& c) const {
-    auto isShort = [](std::int64_t cost, Currency stock, Currency rate) {
-        return Currency::fromWhole(cost) > stock && rate <= Currency{};
+    auto isShort = [](Currency cost, Currency stock, Currency rate) {
+        return cost > stock && rate <= Currency{};
     };
-    return isShort(c.metall, g_->Metall, g_->MetallProStunde) ||
-           isShort(c.kristall, g_->Kristall, g_->KristallProStunde) ||
-           isShort(c.deuterium, g_->Deuterium, g_->DeuteriumProStunde);
+    return isShort(c.metallC, g_->Metall, g_->MetallProStunde) ||
+           isShort(c.kristallC, g_->Kristall, g_->KristallProStunde) ||
+           isShort(c.deuteriumC, g_->Deuterium, g_->DeuteriumProStunde);
 }
 
 std::int64_t Unit::resourceWait(const Costs& c) {
     VerzoegerungsGrund = DelayReason{};
     struct Need {
         std::int64_t cost;
-        Currency stock, rate;
+        Currency costC, stock, rate;
         DelayResource name;
         std::int64_t wait = 0;
         bool isShort = false;
     };
-    Need needs[3] = {{c.metall, g_->Metall, g_->MetallProStunde, DelayResource::Metall},
-                     {c.kristall, g_->Kristall, g_->KristallProStunde, DelayResource::Kristall},
-                     {c.deuterium, g_->Deuterium, g_->DeuteriumProStunde, DelayResource::Deuterium}};
+    Need needs[3] = {
+        {c.metall, c.metallC, g_->Metall, g_->MetallProStunde, DelayResource::Metall},
+        {c.kristall, c.kristallC, g_->Kristall, g_->KristallProStunde, DelayResource::Kristall},
+        {c.deuterium, c.deuteriumC, g_->Deuterium, g_->DeuteriumProStunde, DelayResource::Deuterium}};
     auto reason = [](const Need& n) {
         const double missing = static_cast<double>(n.cost) - n.stock.toDouble() + 1.0;
         return DelayReason{n.name, floorToInt(missing)};
     };
     for (Need& n : needs) {
-        if (Currency::fromWhole(n.cost) > n.stock) {
+        if (n.costC > n.stock) {
             n.isShort = true;
             const double perSecond = n.rate.toDouble() / 3600.0;
             const double q = (static_cast<double>(n.cost) - n.stock.toDouble()) / perSecond;
@@ -373,8 +377,7 @@ std::int64_t Unit::applySleepPeriods(std::int64_t wait) const {
 }
 
 WaitAnswer Unit::waitingTime() {
-    const OwnCosts& own = ownCosts();
-    const Costs c{own.metall, own.kristall, own.deuterium};
+    const Costs& c = ownCosts();
     if (const WaitAnswer fixed = readinessAnswer(c); fixed.seconds != 0) return fixed;
     if (shortWithoutIncome(c)) return {kNotPossible, WaitCause::Resources, 0, true};
     const std::int64_t wait = resourceWait(c);

@@ -91,6 +91,7 @@ class Unit {
         bool valid = false;
         std::int64_t level = 0;
         std::int64_t metall = 0, kristall = 0, deuterium = 0;
+        Currency metallC{}, kristallC{}, deuteriumC{}; // as fixed point, to compare with stocks
     };
     const OwnCosts& ownCosts() const;
     mutable OwnCosts ownCosts_;
@@ -99,9 +100,7 @@ class Unit {
     Currency* stock() const;
     void refreshSharedLevel();
     // The next level's costs, asked once per waiting time.
-    struct Costs {
-        std::int64_t metall, kristall, deuterium;
-    };
+    using Costs = OwnCosts;
     WaitAnswer readinessAnswer(const Costs& c) const; // 0 seconds when ready
     bool shortWithoutIncome(const Costs& c) const;
     std::int64_t resourceWait(const Costs& c);

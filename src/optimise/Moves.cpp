@@ -165,14 +165,15 @@ bool Neighbourhood::insert(std::vector<PlanEntry>& order, std::size_t i, std::si
     return keep(order, m);
 }
 
-bool Neighbourhood::tryRandom(std::vector<PlanEntry>& order, Rng& rng, Move& m) const {
+bool Neighbourhood::tryRandom(std::vector<PlanEntry>& order, Rng& rng, Move& m, bool wide) const {
     const std::size_t i = segs_.movable[rng.below(segs_.movable.size())];
     const auto [b, e] = segs_.at[static_cast<std::size_t>(segs_.of[i])];
     const auto si = static_cast<std::int64_t>(i);
     const std::uint64_t r = rng.below(100);
     if (r < 75) {
-        // Swaps and inserts, mostly near (a few places), sometimes anywhere in the segment.
-        const bool near = r < 30 || (r >= 40 && r < 65);
+        // Swaps and inserts, mostly near (a few places), sometimes anywhere in the segment; the
+        // wide mix takes the far ones twice as often.
+        const bool near = r < (wide ? 20u : 30u) || (r >= 40 && r < (wide ? 50u : 65u));
         std::size_t j = near ? clampTo(si + offset(rng, 8), b, e) : b + rng.below(e - b);
         j = differingPartner(order, i, j);
         if (j == i) return false;
@@ -240,10 +241,10 @@ bool Neighbourhood::anyAdjacentSwap(std::vector<PlanEntry>& order, Rng& rng, Mov
     return false;
 }
 
-bool Neighbourhood::propose(std::vector<PlanEntry>& order, Rng& rng, Move& m) const {
+bool Neighbourhood::propose(std::vector<PlanEntry>& order, Rng& rng, Move& m, bool wide) const {
     if (!canMove()) return false;
     for (int attempt = 0; attempt < 48; ++attempt)
-        if (tryRandom(order, rng, m)) return true;
+        if (tryRandom(order, rng, m, wide)) return true;
     return anyAdjacentSwap(order, rng, m);
 }
 

@@ -65,7 +65,8 @@ class Neighbourhood {
 
     bool canMove() const { return !segs_.movable.empty(); }
     // Applies a random move to `order` and describes it in `m`; false only when no move exists.
-    bool propose(std::vector<PlanEntry>& order, Rng& rng, Move& m) const;
+    // `wide`: more of the moves go far (a plan that starts far from its best needs them).
+    bool propose(std::vector<PlanEntry>& order, Rng& rng, Move& m, bool wide = false) const;
     void undo(std::vector<PlanEntry>& order, const Move& m) const;
     // Moves entry i to position j of its segment (an insert); false, with the order unchanged,
     // when that breaks a rule or changes nothing.
@@ -74,7 +75,7 @@ class Neighbourhood {
     const Segments& segments() const { return segs_; }
 
   private:
-    bool tryRandom(std::vector<PlanEntry>& order, Rng& rng, Move& m) const;
+    bool tryRandom(std::vector<PlanEntry>& order, Rng& rng, Move& m, bool wide) const;
     bool anyAdjacentSwap(std::vector<PlanEntry>& order, Rng& rng, Move& m) const;
     std::size_t differingPartner(const std::vector<PlanEntry>& order, std::size_t i, std::size_t j) const;
     bool keep(std::vector<PlanEntry>& order, Move& m) const;

@@ -267,7 +267,8 @@ class Island {
 
     void annealStep() {
         Move m;
-        if (!nb_.propose(cur_, rng_, m)) {
+        // Half of the threads move far more often: the two mixes suit plans near and far from their best.
+        if (!nb_.propose(cur_, rng_, m, t_ % 2 == 1)) {
             done_ = true; // no segment has two valid orders
             return;
         }

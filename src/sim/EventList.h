@@ -38,6 +38,12 @@ class EventList {
     std::size_t freePosition(std::size_t preferred);
     // The highest position holding a start event; 0 when there is none.
     std::size_t pendingStartPosition() const;
+    // The same event addressed by the slot that holds it, which sorting does not move; kNoSlot
+    // when there is none. The run keeps at most one start pending, so its slot is tracked.
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    std::size_t pendingStartSlot() const;
+    const Event& inSlot(std::size_t slot) const { return slots_[slot]; }
+    void setTimeInSlot(std::size_t slot, std::int64_t zeitpunkt);
 
     std::size_t size() const { return order_.size(); }
 
@@ -57,10 +63,15 @@ class EventList {
 
   private:
     Event& slot(std::size_t position) { return slots_[order_[position - 1]]; }
+    void write(std::size_t slotIndex, const Event& e);
+    void countStarts();
+    void sortFive();
 
     // The events stay where they are; sorting only reorders the positions that point at them.
     std::vector<Event> slots_;
     std::vector<std::size_t> order_;
+    std::size_t starts_ = 0;          // start events held
+    std::size_t startSlot_ = kNoSlot; // the slot of the start when there is exactly one
 };
 
 } // namespace pw

@@ -480,9 +480,9 @@ void Simulation::Work::takeUpNext() {
 // The pending start is due when its unit can start it and its queue is free; both are asked
 // afresh after every event.
 void Simulation::Work::recomputePending() {
-    const std::size_t p = events.pendingStartPosition();
-    if (!p) return;
-    const Event& e = events.at(p);
+    const std::size_t p = events.pendingStartSlot();
+    if (p == EventList::kNoSlot) return;
+    const Event& e = events.inSlot(p);
     const PlanEntry& entry = in->entries[e.entry];
     queueFreeTime = queueFree(queueOf(entry));
     WaitAnswer w;
@@ -495,7 +495,7 @@ void Simulation::Work::recomputePending() {
     // No deuterium source starts the entry without a look at the stocks, whatever the queue says.
     pendingFixed =
         entry.isUnit() && w.fixed && (w.seconds == Unit::kNoDeuteriumSource || startTime >= queueFreeTime);
-    events.setTime(p, std::max(startTime, queueFreeTime));
+    events.setTimeInSlot(p, std::max(startTime, queueFreeTime));
     if (facts) {
         closeWait(g.SecsGone);
         sleepAfter = false;

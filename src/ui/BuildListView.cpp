@@ -58,6 +58,9 @@ BuildListView::BuildListView(QWidget* parent, QRect geometry) : QTreeWidget(pare
     connect(remove_, &QAction::triggered, this, &BuildListView::removeRequested);
     connect(up_, &QAction::triggered, this, [this] { emit moveRequested(-1); });
     connect(down_, &QAction::triggered, this, [this] { emit moveRequested(1); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &BuildListView::enableEdits);
+    connect(this, &QTreeWidget::currentItemChanged, this, &BuildListView::enableEdits);
+    enableEdits();
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
     // The entry column takes what the position and factor columns and the scroll bar leave.
@@ -103,6 +106,7 @@ void BuildListView::render(const BuildList& list, const std::vector<std::size_t>
             item->setData(c, Qt::AccessibleTextRole, spoken);
     }
     if (grew) scrollToItem(topLevelItem(count - 1));
+    enableEdits();
 }
 
 bool BuildListView::markMoved(QTreeWidgetItem* item, bool moved) {
@@ -114,6 +118,14 @@ bool BuildListView::markMoved(QTreeWidgetItem* item, bool moved) {
         item->setToolTip(c, tip);
     }
     return true;
+}
+
+// The edits are offered only where they can do something.
+void BuildListView::enableEdits() {
+    const int row = currentIndex().row();
+    remove_->setEnabled(!selectedItems().isEmpty());
+    up_->setEnabled(row > 0);
+    down_->setEnabled(row >= 0 && row + 1 < topLevelItemCount());
 }
 
 std::vector<std::size_t> BuildListView::selectedRows() const {

@@ -59,6 +59,7 @@ class BuildListView : public QTreeWidget {
   private:
     static bool markMoved(QTreeWidgetItem* item, bool moved); // true when it changed the row
     bool accepts(const QDropEvent* event) const;
+    void enableEdits();
     static std::optional<int> entryFromMime(const QMimeData* mime);
     void showGap(int gap);
 

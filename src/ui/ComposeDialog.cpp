@@ -212,7 +212,6 @@ void ComposeDialog::start() {
     o.threads = searchThreads(threads_);
     const std::vector<Target> t = targets();
     bound_->setText(dauerText(composeLowerBound(*plan_, t)));
-    session_.setTargets(t);
     job_ = std::make_unique<ComposeJob>(*plan_, t, o);
     timer_->start();
 }

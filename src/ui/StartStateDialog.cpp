@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -17,11 +18,16 @@ namespace {
 
 constexpr const char* kQueueCaptions[3] = {"Gebäude:", "Forschung:", "Raumschiffwerft:"};
 
-QLineEdit* makeNumberBox(const QString& name, int maxLength) {
+// Only what the field can hold is taken while typing (digits; for a remaining time up to two
+// colons with two digits after each); the ranges are checked at OK.
+QLineEdit* makeNumberBox(const QString& name, int maxLength, bool time = false) {
     auto* box = new QLineEdit;
     box->setObjectName(name);
     box->setMaxLength(maxLength);
     box->setAlignment(Qt::AlignRight);
+    const QRegularExpression allowed(time ? QStringLiteral("[0-9]{0,12}(:[0-9]{0,2}){0,2}")
+                                          : QStringLiteral("[0-9]*"));
+    box->setValidator(new QRegularExpressionValidator(allowed, box));
     return box;
 }
 
@@ -65,7 +71,8 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
         unit->addItem(QStringLiteral("(keiner)"), QString());
         for (const UnitKind& k : unitTable())
             if (k.queue == kStartQueues[q]) unit->addItem(qs(unitDisplayName(k.id)), qs(k.code));
-        jobTimes_[q] = makeNumberBox(QStringLiteral("txt_Restzeit_") + QLatin1Char(kStartQueues[q]), 16);
+        jobTimes_[q] =
+            makeNumberBox(QStringLiteral("txt_Restzeit_") + QLatin1Char(kStartQueues[q]), 16, true);
         jobTimes_[q]->setPlaceholderText(QStringLiteral("h:mm:ss"));
         // Every row's time box as wide as a long remaining time, whatever its unit box needs.
         jobTimes_[q]->setMinimumWidth(

@@ -384,13 +384,23 @@ struct Painter {
         }
     }
 
-    void ghostBars(const TimelineData& d) const {
-        p.setPen(QPen(QColor(0x40, 0x40, 0x40, 160), 1, Qt::DashLine));
+    // The pale fill goes below the current plan's bars; the outline is drawn again over them,
+    // white under black dashes, so that it shows on every lane's colour and on the background.
+    void ghostBars(const TimelineData& d, bool outlineOnly) const {
         for (const TimelineBar& b : d.bars) {
             const QRectF r = clipped(g.ghostRect(b));
             if (r.width() < 2) continue;
+            if (outlineOnly) {
+                p.setBrush(Qt::NoBrush);
+                p.setPen(QPen(Qt::white, 1));
+                p.drawRect(r);
+                p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1, Qt::DashLine));
+                p.drawRect(r);
+                continue;
+            }
             QColor c = b.event ? eventColour() : laneColour(b.lane);
             c.setAlpha(60);
+            p.setPen(Qt::NoPen);
             p.setBrush(c);
             p.drawRect(r);
         }
@@ -552,9 +562,10 @@ void TimelineView::paintTo(QPainter& p, const TimelineGeometry& g, bool withPlay
     }
     paint.sleep(data_);
     paint.axis(data_.start);
-    if (ghost_) paint.ghostBars(*ghost_);
+    if (ghost_) paint.ghostBars(*ghost_, false);
     paint.gaps(data_);
     paint.bars(data_, selected_, labelWidths_);
+    if (ghost_) paint.ghostBars(*ghost_, true);
     paint.legend(ghost_.has_value());
     const double ranges[] = {ranges_.stockMin, ranges_.stockMax,  ranges_.rateMin,
                              ranges_.rateMax,  ranges_.energyMin, ranges_.energyMax};

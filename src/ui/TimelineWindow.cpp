@@ -24,6 +24,15 @@ QString pointsDifferenceText(std::int64_t spent) {
     return (spent > 0 ? QStringLiteral("+") : QString()) + qs(text) + QStringLiteral(" P");
 }
 
+// A difference in the same form as the durations beside it («−1 T 03:15:03», «+00:05:00»).
+QString differenceSpan(std::int64_t d) {
+    const QString sign = d > 0   ? QStringLiteral("+")
+                         : d < 0 ? QStringLiteral("\u2212")
+                                 : QStringLiteral("\u00b1");
+    const std::int64_t magnitude = d == INT64_MIN ? INT64_MAX : (d < 0 ? -d : d);
+    return sign + spanText(magnitude);
+}
+
 QColor differenceColour(std::int64_t d) {
     // The current plan later than the other is a loss.
     return d > 0 ? QColor(0xc0, 0x20, 0x20) : d < 0 ? QColor(0x18, 0x8a, 0x30) : QColor(Qt::black);
@@ -53,6 +62,18 @@ TimelineWindow::TimelineWindow(Platform& platform, ProgramFolder folder, std::st
     table_->verticalHeader()->setVisible(false);
     table_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(table_, 2);
+    text_ = new QTableWidget(0, 5, client);
+    text_->setObjectName(QStringLiteral("LV_ZeitleisteText"));
+    text_->setAccessibleName(QStringLiteral("Zeitleiste als Tabelle"));
+    text_->setHorizontalHeaderLabels({QStringLiteral("Eintrag"), QStringLiteral("Warteschlange"),
+                                      QStringLiteral("Start"), QStringLiteral("Fertig"),
+                                      QStringLiteral("Wartezeit")});
+    text_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    text_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    text_->verticalHeader()->setVisible(false);
+    text_->horizontalHeader()->setStretchLastSection(true);
+    text_->setVisible(false);
+    layout->addWidget(text_, 2);
     setCentralWidget(client);
     buildMenu();
     connect(view_, &TimelineView::entryClicked, this, &TimelineWindow::entrySelected);
@@ -78,6 +99,11 @@ void TimelineWindow::buildMenu() {
         return a;
     };
     add("mnu_GanzerPlan", QStringLiteral("Ganzen Plan &zeigen"), [this] { view_->showWholePlan(); });
+    QAction* asText = add("mnu_ZeitleisteText", QStringLiteral("Als &Tabelle zeigen"), [this](bool on) {
+        text_->setVisible(on);
+        if (on) renderTextForm();
+    });
+    asText->setCheckable(true);
     menu->addSeparator();
     add("mnu_Vergleichen", QStringLiteral("&Vergleichen mit Plan..."), [this] { compareWithFile(); });
     add("mnu_VergleichEntfernen", QStringLiteral("Vergleich &entfernen"), [this] { clearComparison(); });
@@ -96,6 +122,26 @@ void TimelineWindow::refresh() {
     else
         view_->setData(TimelineData{});
     renderComparison();
+    if (text_->isVisibleTo(this)) renderTextForm();
+}
+
+void TimelineWindow::renderTextForm() {
+    const TimelineData& d = view_->data();
+    text_->setRowCount(static_cast<int>(d.bars.size()));
+    std::vector<QString> waits(d.bars.size());
+    for (const TimelineGap& g : d.gaps)
+        if (g.entry < waits.size())
+            waits[g.entry] += (waits[g.entry].isEmpty() ? QString() : QStringLiteral("; ")) +
+                              waitCauseLabel(g.cause) + QStringLiteral(" ") + spanText(g.to - g.from);
+    for (int row = 0; row < text_->rowCount(); ++row) {
+        const TimelineBar& b = d.bars[static_cast<std::size_t>(row)];
+        const QString cells[] = {QStringLiteral("%1. %2").arg(row + 1).arg(b.label), laneName(b.lane),
+                                 momentText(d.start, b.start), momentText(d.start, b.finish),
+                                 waits[static_cast<std::size_t>(row)]};
+        for (int col = 0; col < 5; ++col)
+            text_->setItem(row, col, new QTableWidgetItem(cells[col]));
+    }
+    text_->resizeColumnsToContents();
 }
 
 void TimelineWindow::selectEntry(int entry) {
@@ -169,7 +215,7 @@ void TimelineWindow::renderComparison() {
     QString text = QStringLiteral("Vergleich mit %1 — Dauer: aktuell %2, Vergleich %3, Unterschied %4 — "
                                   "Punkte: aktuell %5, Vergleich %6, Unterschied %7")
                        .arg(qs(otherName_), spanText(mine.secsGone), spanText(theirs.secsGone),
-                            qs(differenceText(c.durationDifference)), qs(formatResults(mine).Punkte),
+                            differenceSpan(c.durationDifference), qs(formatResults(mine).Punkte),
                             qs(formatResults(theirs).Punkte), pointsDifferenceText(c.pointsDifference));
     if (c.sharesNothing()) text += QStringLiteral("\nDie beiden Pläne haben keinen Eintrag gemeinsam.");
     totals_->setText(text);
@@ -182,7 +228,7 @@ void TimelineWindow::renderComparison() {
         const SharedEntry& e = c.shared[static_cast<std::size_t>(row)];
         tableEntries_.push_back(static_cast<int>(e.current));
         const QString cells[] = {qs(sharedEntryLabel(e)), spanText(e.finishCurrent), spanText(e.finishOther),
-                                 qs(differenceText(e.difference()))};
+                                 differenceSpan(e.difference())};
         for (int col = 0; col < 4; ++col) {
             auto* item = new QTableWidgetItem(cells[col]);
             if (col > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

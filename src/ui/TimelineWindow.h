@@ -53,6 +53,9 @@ class TimelineWindow : public QMainWindow {
     void compareWithRun(PlanRun run, std::string name);
     void clearComparison();
     void exportPicture(bool svg);
+    // The timeline as text, for reading it with a screen reader: one row per entry with its
+    // queue, start, finish and the causes of its wait. Shown from the menu, hidden at first.
+    QTableWidget* textForm() const { return text_; }
 
   signals:
     void entrySelected(int entry);
@@ -62,6 +65,7 @@ class TimelineWindow : public QMainWindow {
     std::string defaultExportName(bool svg) const;
     void buildMenu();
     void renderComparison();
+    void renderTextForm();
 
     Platform& platform_;
     ProgramFolder folder_;
@@ -70,6 +74,7 @@ class TimelineWindow : public QMainWindow {
     TimelineView* view_;
     QLabel* totals_;
     QTableWidget* table_;
+    QTableWidget* text_;
     std::optional<PlanRun> other_;
     std::string otherName_;
     std::vector<int> tableEntries_; // the current plan's entry of each table row

@@ -186,6 +186,8 @@ void frmMain::buildMenus() {
     connect(addItem(datei, QStringLiteral("mnu_Datei_Beenden"), QStringLiteral("&Beenden")),
             &QAction::triggered, this, &frmMain::close);
 
+    buildEditMenu();
+
     // Four top-level items that act at once, without a menu of their own. Each has an access
     // key of its own on the bar ("E" and "S" would otherwise be shared by two of them).
     const std::pair<const char*, const char*> panelItems[] = {{"mnuEinstellungen", "&Einstellungen"},
@@ -198,8 +200,6 @@ void frmMain::buildMenus() {
         action->setObjectName(qs(panelItems[i].first));
         connect(action, &QAction::triggered, this, [this, p = panels[i]] { session_.togglePanel(p); });
     }
-
-    buildEditMenu();
 
     QMenu* ansicht = bar->addMenu(QStringLiteral("&Ansicht"));
     ansicht->setObjectName(QStringLiteral("mnu_Ansicht"));

@@ -1,6 +1,10 @@
 // The run's pending events: fields, positions for new events, time order.
 #include "sim/EventList.h"
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 namespace pw {
 namespace {
@@ -109,6 +113,51 @@ TEST(EventList, NewEventsTakeTheirPositionOrTheLowestFreeOne) {
     const std::uint32_t order[] = {6, 7, 8, 5, 4, 9}; // M K D E S R
     for (std::size_t i = 1; i <= 6; ++i)
         EXPECT_EQ(list.at(i).entry, order[i - 1]) << i;
+}
+
+// Random writes, clears and sorts of five positions against a plain stable sort of the same
+// list; the tracked start slot always names the highest position holding a start.
+TEST(EventList, SortAndStartTrackingMatchAPlainStableSort) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 2000; ++round) {
+        EventList list;
+        std::vector<Event> plain(5);
+        for (int op = 0; op < 40; ++op) {
+            const std::size_t pos = 1 + rng() % 5;
+            switch (rng() % 4) {
+            case 0:
+                list.ClearEvent(pos);
+                plain[pos - 1] = Event{};
+                break;
+            case 1:
+            case 2: {
+                const auto phase = rng() % 3 == 0 ? P::Start : P::Finish;
+                const std::int64_t t = static_cast<std::int64_t>(rng() % 4) * (rng() % 2 ? 1 : 1000000000);
+                const auto entry = static_cast<std::uint32_t>(op);
+                list.SetEvent(pos, t, phase, entry);
+                plain[pos - 1] = Event{std::min<std::int64_t>(t, EventList::kMaxTime), phase, entry};
+                break;
+            }
+            default: {
+                list.SortEvents();
+                std::stable_sort(plain.begin(), plain.end(), [](const Event& a, const Event& b) {
+                    return (a.empty() ? INT64_MAX : a.time) < (b.empty() ? INT64_MAX : b.time);
+                });
+            }
+            }
+            for (std::size_t i = 1; i <= 5; ++i) {
+                ASSERT_EQ(list.at(i).time, plain[i - 1].time) << round << " " << op;
+                ASSERT_EQ(list.at(i).entry, plain[i - 1].entry) << round << " " << op;
+            }
+            const std::size_t p = list.pendingStartPosition();
+            ASSERT_EQ(list.NoStartEvent(), p == 0);
+            if (p != 0) {
+                ASSERT_EQ(&list.inSlot(list.pendingStartSlot()), &list.at(p)) << round << " " << op;
+            } else {
+                ASSERT_EQ(list.pendingStartSlot(), EventList::kNoSlot);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -95,6 +95,7 @@ class ComposeUiTest : public QObject {
         in<QPushButton>(d, "cmdVerwerfen")->click();
         QTRY_VERIFY(d.isNull());
         QCOMPARE(f.session->buildList().tags(), before);
+        QVERIFY(f.session->targets().empty()); // a discarded composition leaves the plan's target
     }
 };
 

@@ -193,7 +193,16 @@ class EditingUiTest : public QObject {
         QCOMPARE(f.action("mnu_Wiederholen")->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                       QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+        auto* list = static_cast<ui::BuildListView*>(f.list("LV_Bauliste"));
+        QVERIFY(edit->actions().contains(list->removeAction()));
+        QVERIFY(!list->removeAction()->isEnabled()); // nothing selected, nothing to move
+        QVERIFY(!list->upAction()->isEnabled());
         f.drop(UnitId::MetallMine);
+        f.drop(UnitId::KristallMine);
+        list->selectRow(0);
+        QVERIFY(list->removeAction()->isEnabled());
+        QVERIFY(!list->upAction()->isEnabled());
+        QVERIFY(list->downAction()->isEnabled());
         f.action("mnu_DateiNeu")->trigger();
         QVERIFY(f.action("mnu_Rueckgaengig")->isEnabled());
         QCOMPARE(f.action("mnu_Rueckgaengig")->text(), QStringLiteral("&Rückgängig: Neu"));

@@ -214,6 +214,23 @@ class TimelineUiTest : public QObject {
         QVERIFY(view->toolTipAt(QPointF(5, 5)).isEmpty());
     }
 
+    // The compared plan's bars are outlined over the current plan's, whatever lies below.
+    void ghostOutlinesShowOnEveryColour() {
+        const HandRun run;
+        const auto view = viewOf(run);
+        view->setGhost(view->data());
+        const QImage image = view->grab().toImage();
+        int checked = 0;
+        for (const ui::TimelineBar& b : view->data().bars) {
+            const QRectF r = view->timeline().ghostRect(b);
+            if (r.width() < 6) continue;
+            const QColor top = image.pixelColor(static_cast<int>(r.center().x()), static_cast<int>(r.top()));
+            QVERIFY2(top == QColor(Qt::white) || top.lightness() < 60, qPrintable(top.name()));
+            ++checked;
+        }
+        QVERIFY(checked >= 3);
+    }
+
     // Nights narrower than a pixel shade their columns by the share they cover: one second in
     // two is lighter than a whole night and darker than none.
     void shortNightsShadeByTheirShare() {
@@ -551,6 +568,28 @@ class TimelineUiTest : public QObject {
                     .endsWith(QStringLiteral("/zeitleiste.svg")));
         QVERIFY(QString::fromStdString(f.platform.of("save")[1].text)
                     .endsWith(QStringLiteral("/zeitleiste.png")));
+    }
+
+    // The text form: a row per entry with its queue, moments and the causes of its wait, shown
+    // from the menu and following every run.
+    void textFormListsEveryEntryWithItsWaits() {
+        UiFixture f;
+        f.drop(UnitId::MetallMine);
+        f.drop(UnitId::SolarKraftWerk);
+        f.find<QPushButton>("Cmd_Simulate")->click();
+        ui::TimelineWindow* w = openTimeline(f);
+        QTableWidget* text = w->textForm();
+        QVERIFY(text->isHidden());
+        w->findChild<QAction*>(QStringLiteral("mnu_ZeitleisteText"))->trigger();
+        QVERIFY(!text->isHidden());
+        QCOMPARE(text->rowCount(), 2);
+        QCOMPARE(text->item(1, 0)->text(), QStringLiteral("2. ") + w->view()->data().bars[1].label);
+        QCOMPARE(text->item(1, 1)->text(), QStringLiteral("Gebäude"));
+        QVERIFY(text->item(1, 2)->text().startsWith(QStringLiteral("Montag 05.03.2007 ")));
+        QVERIFY2(text->item(1, 4)->text().contains(QStringLiteral("Warteschlange")),
+                 qPrintable(text->item(1, 4)->text()));
+        f.drop(UnitId::KristallMine);
+        QCOMPARE(text->rowCount(), 3);
     }
 
     // The picture is the whole plan, however far the view is zoomed in, under a heading with the

@@ -10,6 +10,7 @@
 #include "ui/TimelineWindow.h"
 #include "util/AtomicFile.h"
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -278,6 +279,23 @@ class WindowRoomUiTest : public QObject {
         f.session->setDateBox(0, "31");
         f.session->setDateBox(1, "02"); // 31.02. is no date
         refusedRunFocuses("txt_UniStartZeitTag");
+    }
+
+    // What no start state can hold is not taken while typing.
+    void startStateBoxesTakeOnlyWhatTheyCanHold() {
+        UiFixture f;
+        f.action("mnu_Startzustand")->trigger();
+        const std::pair<const char*, const char*> cases[][2] = {
+            {{"txt_Start_GM", "a-3"}, {"txt_Start_GM", "3"}},
+            {{"txt_Start_Metall", "1e9"}, {"txt_Start_Metall", "19"}},
+            {{"txt_Restzeit_G", "1:2x3:456"}, {"txt_Restzeit_G", "1:23:45"}},
+        };
+        for (const auto& c : cases) {
+            auto* box = f.find<QLineEdit>(c[0].first);
+            box->clear();
+            QTest::keyClicks(box, QString::fromUtf8(c[0].second));
+            QCOMPARE(box->text(), QString::fromUtf8(c[1].second));
+        }
     }
 
     void theShippedStarterPlanIsThere() {
