@@ -180,6 +180,9 @@ void SleepPanel::render(unsigned changes) {
         if (calendar_) {
             const QSignalBlocker block(calendar_);
             calendar_->setSelectedDate(toQDate(editor.calendarDay));
+            // The picked day as words: a month grid reads as a table of numbers otherwise.
+            const QString day = qs(weekdayLong(editor.calendarDay) + " " + formatDate(editor.calendarDay));
+            if (calendar_->accessibleDescription() != day) calendar_->setAccessibleDescription(day);
         }
         const std::string* texts[] = {&editor.startHours, &editor.startMinutes, &editor.durationHours,
                                       &editor.durationMinutes};

@@ -1,6 +1,7 @@
 #include "ui/StartStateDialog.h"
 #include "app/Session.h"
 #include "ui/UiText.h"
+#include "ui/UnitPalette.h"
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -43,7 +44,9 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
     for (const auto& [queue, caption] : groups) {
         auto* group = new QGroupBox(qs(caption));
         auto* rows = new QFormLayout(group);
-        for (const UnitKind& k : unitTable()) {
+        // In the order of the main window's tiles.
+        for (const UnitId id : paletteOrder()) {
+            const UnitKind& k = unitKind(id);
             if (k.queue != queue) continue;
             const bool isCount = k.group == UnitGroup::Satellite || k.group == UnitGroup::ShipOrDefence;
             QLineEdit* box = makeNumberBox(QStringLiteral("txt_Start_") + qs(k.code), isCount ? 7 : 2);
@@ -82,9 +85,14 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
         const QString queue = qs(kQueueCaptions[q]).chopped(1);
         unit->setAccessibleName(QStringLiteral("Laufender Auftrag, ") + queue);
         jobTimes_[q]->setAccessibleName(QStringLiteral("Restzeit des Auftrags, ") + queue);
+        jobTargets_[q] = new QLabel;
+        jobTargets_[q]->setObjectName(QStringLiteral("LBL_Auftrag_Ziel_") + QLatin1Char(kStartQueues[q]));
+        jobTargets_[q]->setMinimumWidth(
+            jobTargets_[q]->fontMetrics().horizontalAdvance(QStringLiteral("→ Stufe 100")));
         auto* row = new QHBoxLayout;
         row->addWidget(unit, 1);
         row->addWidget(jobTimes_[q]);
+        row->addWidget(jobTargets_[q]);
         jobRows->addRow(qs(kQueueCaptions[q]), row);
     }
     right->addWidget(jobGroup);
@@ -115,6 +123,12 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMinimumSize(200, 120);
     fieldsSize_ = fields->sizeHint();
+    // The level (or number) a running job reaches follows its unit and that unit's box.
+    for (QComboBox* unit : jobUnits_)
+        connect(unit, &QComboBox::currentIndexChanged, this, &StartStateDialog::renderJobTargets);
+    for (QLineEdit* box : levels_)
+        connect(box, &QLineEdit::textChanged, this, &StartStateDialog::renderJobTargets);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
     layout->addWidget(buttons);
@@ -134,6 +148,22 @@ void StartStateDialog::showForm(const StartStateForm& form) {
         const int at = jobUnits_[q]->findData(qs(form.jobs[q].code));
         jobUnits_[q]->setCurrentIndex(at < 0 ? 0 : at);
         jobTimes_[q]->setText(qs(form.jobs[q].remaining));
+    }
+}
+
+// A job finishes one level (or one more of a ship) above what its box holds.
+void StartStateDialog::renderJobTargets() {
+    for (std::size_t q = 0; q < 3; ++q) {
+        const auto id = unitByCode(ss(jobUnits_[q]->currentData().toString()));
+        bool ok = false;
+        const long long now = id ? levels_[static_cast<std::size_t>(*id)]->text().toLongLong(&ok) : 0;
+        QString text;
+        if (id && ok)
+            text = kStartQueues[q] == 'W' ? QStringLiteral("→ %1 Stück").arg(now + 1)
+                                          : QStringLiteral("→ Stufe %1").arg(now + 1);
+        jobTargets_[q]->setText(text);
+        jobTargets_[q]->setAccessibleName(text.isEmpty() ? QString()
+                                                         : QStringLiteral("Erreicht ") + text.mid(2));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace pw {
@@ -36,6 +37,8 @@ class StartStateDialog : public QDialog {
     std::array<QLineEdit*, 3> stocks_{};
     std::array<QComboBox*, 3> jobUnits_{};
     std::array<QLineEdit*, 3> jobTimes_{};
+    std::array<QLabel*, 3> jobTargets_{}; // what each running job will reach
+    void renderJobTargets();
 };
 
 } // namespace pw::ui

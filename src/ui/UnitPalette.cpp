@@ -62,6 +62,13 @@ constexpr int kGroupHeight = 287;
 
 } // namespace
 
+std::vector<UnitId> paletteOrder() {
+    std::vector<UnitId> order;
+    for (const TilePlace& t : kTiles)
+        order.push_back(t.unit);
+    return order;
+}
+
 UnitPalette::UnitPalette(QWidget* area, const Session& session) {
     const ProgramFolder& folder = session.folder();
     TileLook look;

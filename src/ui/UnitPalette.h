@@ -14,6 +14,9 @@ namespace pw::ui {
 
 class UnitTile;
 
+// The units in the order the palette shows them: group by group, row by row.
+std::vector<UnitId> paletteOrder();
+
 class UnitPalette {
   public:
     UnitPalette(QWidget* area, const Session& session);

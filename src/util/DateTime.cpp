@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace pw {
 
@@ -208,15 +209,27 @@ void writeScheduleStamp(DateTime t, std::string& weekday, std::string& timeText,
 
     weekday.assign(kShortNames[day]);
     timeText.assign(time, sizeof time);
-    tag.assign(kLongNames[day]).append(1, ' ').append(date, sizeof date);
     if (yearLength == 4) {
-        tag.append(year, 4);
-    } else {
-        std::string y = std::to_string(c.year);
-        if (y.size() < 4) y.insert(0, 4 - y.size(), '0');
-        tag.append(y);
+        // The whole tag in one buffer and one assignment: "Donnerstag 05.03.2007 12:30:00".
+        char buf[40];
+        const std::size_t nameLength = std::char_traits<char>::length(kLongNames[day]);
+        std::memcpy(buf, kLongNames[day], nameLength);
+        char* at = buf + nameLength;
+        *at++ = ' ';
+        std::memcpy(at, date, sizeof date);
+        at += sizeof date;
+        std::memcpy(at, year, 4);
+        at += 4;
+        *at++ = ' ';
+        std::memcpy(at, time, sizeof time);
+        at += sizeof time;
+        tag.assign(buf, static_cast<std::size_t>(at - buf));
+        return;
     }
-    tag.append(1, ' ').append(timeText);
+    tag.assign(kLongNames[day]).append(1, ' ').append(date, sizeof date);
+    std::string y = std::to_string(c.year);
+    if (y.size() < 4) y.insert(0, 4 - y.size(), '0');
+    tag.append(y).append(1, ' ').append(timeText);
 }
 
 std::string formatSleepRow(DateTime t) {

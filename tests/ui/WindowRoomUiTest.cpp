@@ -9,6 +9,9 @@
 #include "ui/ScheduleView.h"
 #include "ui/TimelineWindow.h"
 #include "util/AtomicFile.h"
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -296,6 +299,44 @@ class WindowRoomUiTest : public QObject {
             QTest::keyClicks(box, QString::fromUtf8(c[0].second));
             QCOMPARE(box->text(), QString::fromUtf8(c[1].second));
         }
+    }
+
+    // Beside each running job: the level it will reach, or the number of that ship.
+    void startStateShowsWhatARunningJobReaches() {
+        UiFixture f;
+        f.action("mnu_Startzustand")->trigger();
+        auto* building = f.find<QComboBox>("Comb_Auftrag_G");
+        auto* ships = f.find<QComboBox>("Comb_Auftrag_W");
+        QCOMPARE(f.text("LBL_Auftrag_Ziel_G"), QString());
+        building->setCurrentIndex(building->findData(QStringLiteral("GM")));
+        f.find<QLineEdit>("txt_Start_GM")->setText(QStringLiteral("4"));
+        QCOMPARE(f.text("LBL_Auftrag_Ziel_G"), QStringLiteral("→ Stufe 5"));
+        ships->setCurrentIndex(ships->findData(QStringLiteral("WS")));
+        f.find<QLineEdit>("txt_Start_WS")->setText(QStringLiteral("7"));
+        QCOMPARE(f.text("LBL_Auftrag_Ziel_W"), QStringLiteral("→ 8 Stück"));
+        building->setCurrentIndex(0); // (keiner)
+        QCOMPARE(f.text("LBL_Auftrag_Ziel_G"), QString());
+    }
+
+    // The start state lists the buildings in the order of the tiles.
+    void startStateFollowsTheTilesOrder() {
+        UiFixture f;
+        f.action("mnu_Startzustand")->trigger();
+        QStringList names;
+        for (const QGroupBox* g : f.find("frmStartzustand")->findChildren<QGroupBox*>())
+            if (g->title() == QStringLiteral("Gebäude (Stufe)"))
+                for (const QLineEdit* box : g->findChildren<QLineEdit*>())
+                    names << box->objectName().mid(10);
+        QCOMPARE(names, UiFixture::strings({"GM", "GR", "GK", "GW", "GD", "GF", "GS"}));
+    }
+
+    // The sleep calendar says its picked day in words.
+    void sleepCalendarReadsItsDay() {
+        UiFixture f;
+        f.action("mnuSleep")->trigger();
+        auto* calendar = f.find<QCalendarWidget>("SchlafKalender");
+        calendar->setSelectedDate(QDate(2007, 3, 12));
+        QCOMPARE(calendar->accessibleDescription(), QStringLiteral("Montag 12.03.2007"));
     }
 
     void theShippedStarterPlanIsThere() {
