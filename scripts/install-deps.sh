@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libical-dev zlib1g-dev
   qt6-translations-l10n fonts-dejavu-core xvfb xauth
   dpkg-dev lintian desktop-file-utils appstream
-  clang-format-14
+  clang-format-14 git
 )
 if [ "${PLANWERK_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$PLANWERK_EXTRA_PACKAGES"

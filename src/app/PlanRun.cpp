@@ -56,7 +56,8 @@ CalendarFile runCalendar(const RunPlan& plan, const RunOutcome& outcome, const U
 }
 
 ComparedPlan comparedPlan(const RunPlan& plan, const RunOutcome& outcome) {
-    return {plan.entries, outcome.finishSecond, outcome.totals.secsGone, outcome.totals.verbauteRessourcen};
+    return {plan.entries, outcome.finishSecond, outcome.totals.secsGone, outcome.totals.verbauteRessourcen,
+            startCounters(plan.startState)};
 }
 
 } // namespace pw

@@ -5,13 +5,6 @@
 namespace pw {
 namespace {
 
-constexpr const char* kNames[kUnitCount] = {
-    "Deuteriummine",         "Kristallmine",        "Metallmine",      "Solarkraftwerk",
-    "Roboterfabrik",         "Raumschiffwerft",     "Forschungslabor", "Solarsatellit",
-    "Raketenwerfer",         "Leichter Laser",      "Schwerer Laser",  "Energietechnik",
-    "Verbrennungstriebwerk", "Lasertechnik",        "Spionagesonde",   "Leichter Jäger",
-    "Spionagetechnik",       "Kleiner Transporter", "Schildtechnik",   "Kleine Schildkuppel"};
-
 constexpr const char* kQueueNames[3] = {"Gebäude", "Forschung", "Raumschiffwerft"};
 
 std::string digitsOnly(std::string_view text, std::int64_t lo, std::int64_t hi,
@@ -48,10 +41,6 @@ std::optional<std::int64_t> readRemaining(const std::string& text) {
 
 } // namespace
 
-std::string startUnitName(UnitId id) {
-    return kNames[static_cast<std::size_t>(id)];
-}
-
 std::string formatRemaining(std::int64_t seconds) {
     auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
     return std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
@@ -80,7 +69,7 @@ std::variant<StartState, std::string> readStartStateForm(const StartStateForm& f
         // An empty box is the empty planet's 0.
         if (trimBlanks(text).empty()) continue;
         if (const auto range = digitsOnly(text, 0, maxStartLevel(k.id), v); !range.empty())
-            return startUnitName(k.id) + ": " + what + " muss " + range + " sein.";
+            return unitDisplayName(k.id) + ": " + what + " muss " + range + " sein.";
         s.levels[static_cast<std::size_t>(k.id)] = *v;
     }
     const std::pair<const char*, const std::string*> stocks[] = {
@@ -103,7 +92,7 @@ std::variant<StartState, std::string> readStartStateForm(const StartStateForm& f
             return where + "Die Restzeit muss als Sekunden oder h:mm:ss angegeben werden und mindestens 1 "
                            "Sekunde betragen.";
         if (s.level(*id) + 1 > maxStartLevel(*id))
-            return where + startUnitName(*id) + " kann nicht über " + std::to_string(maxStartLevel(*id)) +
+            return where + unitDisplayName(*id) + " kann nicht über " + std::to_string(maxStartLevel(*id)) +
                    " hinaus gebaut werden.";
         jobOf(s, kStartQueues[q]) = QueueJob{*id, *remaining};
     }

@@ -2,6 +2,7 @@
 // The dialog "Startzustand" as texts: what the user typed for every level, count, stock and
 // queue job, and the check that turns it into a start state or names the first wrong field.
 #include "model/StartState.h"
+#include "model/UnitFacts.h"
 #include <array>
 #include <string>
 #include <variant>
@@ -22,8 +23,6 @@ struct StartStateForm {
 
 inline constexpr char kStartQueues[3] = {'G', 'F', 'W'};
 
-// The unit's name as the dialog shows it: "Metallmine", "Kleiner Transporter".
-std::string startUnitName(UnitId id);
 // "1:00:00" for 3600 seconds.
 std::string formatRemaining(std::int64_t seconds);
 

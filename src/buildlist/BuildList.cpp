@@ -54,8 +54,7 @@ bool BuildList::append(UnitId id, const Units& units) {
     const UnitKind& kind = unitKind(id);
     BuildEntry e;
     e.Tag = std::string(kind.code);
-    e.Desc = std::string(kind.descPrefix);
-    if (kind.numbered) e.Desc += std::to_string(c);
+    e.Desc = listEntryText(id, c);
     entries_.push_back(std::move(e));
     planEntries_.push_back(PlanEntry::ofUnit(id));
     entries_.back().Factor = GetProdfaktorString(units);
@@ -185,19 +184,6 @@ void BuildList::clear() {
     entries_.clear();
     planEntries_.clear();
     counters_ = base_;
-}
-
-UnitCounters startCounters(const StartState& start) {
-    UnitCounters base{};
-    for (std::size_t i = 0; i < kUnitCount; ++i)
-        base[i] = start.levels[i];
-    // A job in a queue is paid for: its level is there before any entry of the list.
-    for (const auto* job : {&start.gebaeude, &start.forschung, &start.werft})
-        if (*job) {
-            std::int64_t& b = base[static_cast<std::size_t>((*job)->unit)];
-            b = satAdd(b, 1);
-        }
-    return base;
 }
 
 void BuildList::setStartState(const StartState& start, const Units& units) {

@@ -6,6 +6,7 @@
 #include "model/PlanEntry.h"
 #include "model/StartState.h"
 #include "model/Unit.h"
+#include "model/UnitFacts.h"
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace pw {
-
-// The list's unit counters by UnitId: the level or number all entries together reach.
-using UnitCounters = std::array<std::int64_t, kUnitCount>;
 
 struct BuildEntry {
     std::string Text;   // position, "1", "2", ...
@@ -73,10 +71,6 @@ class BuildList {
     UnitCounters base_{}; // the start state's counters
     std::array<std::string, 3> eventFactors_{"10", "10", "10"};
 };
-
-// The counters a list starts from on this planet: its levels, and one more for a unit whose job
-// is running in a queue.
-UnitCounters startCounters(const StartState& start);
 
 // "GM", "GX:5:10:0"
 std::string tagOf(const PlanEntry& entry);

@@ -51,6 +51,7 @@ PlanComparison comparePlans(const ComparedPlan& current, const ComparedPlan& oth
         e.other = theirs[kind][k];
         e.entry = current.entries[i];
         e.occurrence = static_cast<std::int64_t>(k) + 1;
+        if (e.entry.isUnit()) e.level = entryLevel(current.start, e.entry.unit, e.occurrence);
         e.finishCurrent = finishAt(current, i);
         e.finishOther = finishAt(other, e.other);
         out.shared.push_back(e);
@@ -74,9 +75,8 @@ std::string differenceText(std::int64_t seconds) {
 std::string sharedEntryLabel(const SharedEntry& e) {
     const std::string k = std::to_string(e.occurrence);
     if (!e.entry.isUnit()) return "Produktionsänderung (" + k + ".)";
-    const UnitKind& kind = unitKind(e.entry.unit);
-    if (kind.numbered) return std::string(kind.linePrefix) + k;
-    return std::string(kind.linePrefix) + " (" + k + ".)";
+    if (unitKind(e.entry.unit).numbered) return scheduleText(e.entry.unit, e.level);
+    return scheduleText(e.entry.unit, e.level) + " (" + k + ".)";
 }
 
 } // namespace pw

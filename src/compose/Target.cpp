@@ -19,11 +19,6 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-bool isCounted(UnitId id) {
-    const UnitGroup g = unitKind(id).group;
-    return g == UnitGroup::Satellite || g == UnitGroup::ShipOrDefence;
-}
-
 // Grows `need` by the requirements of every unit that still needs entries from `start`.
 void addRequirements(UnitCounters& need, const UnitCounters& start) {
     for (bool grew = true; grew;) {

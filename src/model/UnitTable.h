@@ -1,7 +1,7 @@
 #pragma once
 // The economy as a table: one row per unit kind with everything that differs between the
-// twenty kinds (codes, texts, cost rule and constants, readiness checks, palette hints).
-// How a unit looks in the window (pictures, widget names, captions) is the window's own table.
+// twenty kinds (codes, names, texts, cost rule and constants, readiness checks, palette hints).
+// How a unit looks in the window (pictures, widget names) is the window's own table.
 // The behaviour that groups of kinds share lives in Unit.
 #include <array>
 #include <cstdint>
@@ -61,6 +61,10 @@ struct UnitKind {
     UnitId id;
     std::string_view className; // "cMetallMine"
     std::string_view code;      // "GM"
+    // The unit's name in sentences («Eintrag 3 (Roboterfabrik)») and to assistive technology;
+    // the short one is the tile's caption under its picture.
+    std::string_view fullName;  // "Kleiner Transporter"
+    std::string_view shortName; // "Kl. Transport."
     UnitGroup group;
     char queue; // 'G', 'F', 'W'
     // Schedule line: prefix + next level; numbered=false means the prefix alone.

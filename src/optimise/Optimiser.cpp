@@ -45,28 +45,6 @@ void OptimiseProgress::offer(const Score& s, std::int64_t duration) {
 
 // ---- texts ----
 
-std::string unitDisplayName(UnitId id) {
-    static constexpr const char* kNames[kUnitCount] = {
-        "Deuteriummine",         "Kristallmine",        "Metallmine",      "Solarkraftwerk",
-        "Roboterfabrik",         "Raumschiffwerft",     "Forschungslabor", "Solarsatellit",
-        "Raketenwerfer",         "Leichter Laser",      "Schwerer Laser",  "Energietechnik",
-        "Verbrennungstriebwerk", "Lasertechnik",        "Spionagesonde",   "Leichter Jäger",
-        "Spionagetechnik",       "Kleiner Transporter", "Schildtechnik",   "Kleine Schildkuppel"};
-    return kNames[static_cast<std::size_t>(id)];
-}
-
-std::string entryDisplayName(UnitId id, std::int64_t level) {
-    const std::string name = unitDisplayName(id);
-    if (id == UnitId::KleineSchildkuppel) return name;
-    switch (unitKind(id).group) {
-    case UnitGroup::Satellite:
-    case UnitGroup::ShipOrDefence:
-        return name + " Nr. " + std::to_string(level);
-    default:
-        return name + " Stufe " + std::to_string(level);
-    }
-}
-
 namespace {
 
 std::uint64_t magnitude(std::int64_t seconds) {
@@ -147,7 +125,8 @@ std::string planRefusal(const RunPlan& plan, const OptimiseGoal& goal) {
 }
 
 std::string goalEntryName(const RunPlan& plan, const OptimiseGoal& goal) {
-    return entryDisplayName(goal.unit, startLevel(plan, goal.unit) + goal.occurrence);
+    return entryDisplayName(goal.unit,
+                            entryLevel(startCounters(plan.startState), goal.unit, goal.occurrence));
 }
 
 std::vector<std::string> resultNotes(const OptimiseResult& r) {
@@ -485,7 +464,8 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
             if (goal.kind == OptimiseGoal::Kind::Duration)
                 byResources -= k; // the total may end a click buffer before the last start
             else
-                byResources += times.atLeast(goal.unit, startLevel(plan, goal.unit) + goal.occurrence);
+                byResources += times.atLeast(
+                    goal.unit, entryLevel(startCounters(plan.startState), goal.unit, goal.occurrence));
         }
     }
     if (goal.kind == OptimiseGoal::Kind::Duration) best -= dips; // the total is the clock at the end

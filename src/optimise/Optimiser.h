@@ -13,6 +13,7 @@
 // proof or a cancellation.
 #include "buildlist/Hints.h"
 #include "model/PlanEntry.h"
+#include "model/UnitFacts.h"
 #include "sim/Run.h"
 #include <atomic>
 #include <cstdint>
@@ -113,10 +114,6 @@ OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const Opt
 
 // ---- parts the search is built from, open for tests and the runner ----
 
-// "Metallmine", "Leichter Jäger", ...
-std::string unitDisplayName(UnitId id);
-// «Kristallmine Stufe 5», «Solarsatellit Nr. 3», «Kleine Schildkuppel»
-std::string entryDisplayName(UnitId id, std::int64_t level);
 // «−41 min», «+12 s», «±0 s», «−2 h 05 min»; above 48 hours «−02 Tage 06:05:39»
 std::string durationChangeText(std::int64_t seconds);
 // A length of time as the change texts write it, without a sign (the words say which way it

@@ -507,7 +507,7 @@ std::vector<MovedEntry> explainMoves(const RunPlan& plan, const OptimiseGoal& go
     for (const auto& [o, n] : movedEntries(plan.entries, optimised)) {
         MovedEntry m;
         m.entry = optimised[n];
-        m.level = std::max<std::int64_t>(0, base[static_cast<std::size_t>(m.entry.unit)]) + after[n].second;
+        m.level = entryLevel(base, m.entry.unit, after[n].second);
         m.oldIndex = o;
         m.newIndex = n;
         moved.push_back(m);

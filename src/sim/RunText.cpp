@@ -1,5 +1,6 @@
 #include "sim/RunText.h"
 #include "model/Unit.h"
+#include "model/UnitFacts.h"
 #include "util/Nuetzliches.h"
 #include "util/Numeric.h"
 #include "util/Text.h"
@@ -47,9 +48,7 @@ void writeLineText(std::string& out, const PlanEntry& entry, const ScheduleRecor
         }
         return;
     }
-    const UnitKind& kind = unitKind(entry.unit);
-    out.append(kind.linePrefix);
-    if (kind.numbered) appendNumber(out, record.level);
+    appendScheduleText(out, entry.unit, record.level);
 }
 
 } // namespace

@@ -132,8 +132,8 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
             if (!e.isUnit()) continue;
             const std::int64_t k = ++seen[static_cast<std::size_t>(e.unit)];
             goalEntries_.emplace_back(e.unit, k);
-            const std::int64_t level = std::max<std::int64_t>(0, base[static_cast<std::size_t>(e.unit)]) + k;
-            entries_->addItem(qs("Nr. " + std::to_string(i + 1) + ": " + entryDisplayName(e.unit, level)));
+            entries_->addItem(qs("Nr. " + std::to_string(i + 1) + ": " +
+                                 entryDisplayName(e.unit, entryLevel(base, e.unit, k))));
             if (static_cast<int>(i) == selectedRow) entries_->setCurrentIndex(entries_->count() - 1);
         }
     } else {

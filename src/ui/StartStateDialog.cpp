@@ -51,7 +51,7 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
             const bool isCount = k.group == UnitGroup::Satellite || k.group == UnitGroup::ShipOrDefence;
             QLineEdit* box = makeNumberBox(QStringLiteral("txt_Start_") + qs(k.code), isCount ? 7 : 2);
             levels_[static_cast<std::size_t>(k.id)] = box;
-            rows->addRow(qs(startUnitName(k.id)) + QLatin1Char(':'), box);
+            rows->addRow(qs(unitDisplayName(k.id)) + QLatin1Char(':'), box);
         }
         columns->addWidget(group, 0, Qt::AlignTop);
     }
@@ -73,7 +73,7 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
         unit->setObjectName(QStringLiteral("Comb_Auftrag_") + QLatin1Char(kStartQueues[q]));
         unit->addItem(QStringLiteral("(keiner)"), QString());
         for (const UnitKind& k : unitTable())
-            if (k.queue == kStartQueues[q]) unit->addItem(qs(startUnitName(k.id)), qs(k.code));
+            if (k.queue == kStartQueues[q]) unit->addItem(qs(unitDisplayName(k.id)), qs(k.code));
         jobTimes_[q] =
             makeNumberBox(QStringLiteral("txt_Restzeit_") + QLatin1Char(kStartQueues[q]), 16, true);
         jobTimes_[q]->setPlaceholderText(QStringLiteral("h:mm:ss"));

@@ -106,7 +106,7 @@ UnitTile::UnitTile(QWidget* parent, const Session& session, UnitId id, QPoint po
     caption_ = overlayLabel(this, QStringLiteral("LBLDesc(%1)").arg(shown.descIndex),
                             QRect(0, kTileSize - 13, kTileSize, 13), Qt::AlignHCenter | Qt::AlignVCenter,
                             tileCaptionFont());
-    caption_->setText(qs(shown.shortCaption));
+    caption_->setText(qs(unitKind(id).shortName));
     // Some captions are wider than the tile in the window's font; they get a smaller one that
     // stays inside the picture's coloured border.
     caption_->setFont(fittedFont(caption_->font(), caption_->text(), kTileSize - 2 * kCaptionInset));

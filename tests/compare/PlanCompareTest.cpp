@@ -17,7 +17,8 @@ struct Plan {
     std::vector<PlanEntry> entries;
     std::vector<std::int64_t> finish;
     std::int64_t duration = 0, spent = 0;
-    ComparedPlan view() const { return {entries, finish, duration, spent}; }
+    UnitCounters start{};
+    ComparedPlan view() const { return {entries, finish, duration, spent, start}; }
 };
 
 } // namespace
@@ -82,5 +83,21 @@ TEST(PlanCompare, LabelsOfUnnumberedUnits) {
     EXPECT_EQ(sharedEntryLabel(e), "Kleine Schildkuppel (2.)");
     e.entry = R;
     e.occurrence = 5;
+    e.level = 5;
     EXPECT_EQ(sharedEntryLabel(e), "Raketenwerfer Nr: 5");
+}
+
+// The table numbers an entry as the current plan's schedule does: from the planet's start state.
+TEST(PlanCompare, LabelsCountFromTheStartState) {
+    Plan current{{M, S, M, R}, {10, 20, 30, 40}, 40, 0};
+    current.start[static_cast<std::size_t>(UnitId::MetallMine)] = 10;
+    current.start[static_cast<std::size_t>(UnitId::Raketenwerfer)] = 4;
+    Plan other{{M, M, R, S}, {10, 20, 30, 40}, 40, 0}; // from the empty planet
+    const PlanComparison c = comparePlans(current.view(), other.view());
+    const char* expected[] = {"Metallmine: 11", "Solarkraftwerk: 1", "Metallmine: 12", "Raketenwerfer Nr: 5"};
+    ASSERT_EQ(c.shared.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(sharedEntryLabel(c.shared[i]), expected[i]) << i;
+    EXPECT_EQ(c.shared[0].occurrence, 1);
+    EXPECT_EQ(c.shared[0].level, 11);
 }

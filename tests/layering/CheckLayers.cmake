@@ -1,4 +1,5 @@
-# Fails when a file under SRC includes a header of a layer it may not use, or Qt outside src/ui.
+# Fails when a file under SRC includes a header of a layer it may not use (however the path is
+# spelt), or Qt outside src/ui.
 #   cmake -DSRC=<folder holding the layer folders> -P CheckLayers.cmake
 # The layers, lowest first: util < sleep < model < {sim, buildlist} < optimise < compose < persist
 # < plan < app < {ui, cli}, and compare (two plans' shared entries) on model alone, below plan. A layer includes
@@ -28,6 +29,18 @@ set(layers util sleep model sim buildlist compare optimise compose persist plan 
 # longer occurs fails too, so that the list cannot go stale.
 set(known "")
 
+# The header a line includes, with "." and ".." resolved, as a path below SRC: a name that
+# begins with "./" or "../" is taken beside the including file, any other below SRC, so that
+# "../sim/Run.h" and "sim/../ui/x.h" count as the layer they reach.
+function(reached_header source header out)
+  if(header MATCHES "^\\.\\.?/")
+    get_filename_component(dir "${source}" DIRECTORY)
+    set(header "${dir}/${header}")
+  endif()
+  cmake_path(NORMAL_PATH header)
+  set(${out} "${header}" PARENT_SCOPE)
+endfunction()
+
 set(found "")
 file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp ${SRC}/*.h.in)
 list(SORT sources)
@@ -43,12 +56,14 @@ foreach(source ${sources})
       continue()
     endif()
     set(header "${CMAKE_MATCH_1}")
-    if(header MATCHES "^(Q|qt)" AND NOT layer STREQUAL "ui")
+    reached_header("${source}" "${header}" reached)
+    # Qt's headers: <QString>, <QtCore/QObject>, and the lowercase ones such as <qstring.h>.
+    if(reached MATCHES "^(Q|qt|q[a-z0-9_]*\\.h$)" AND NOT layer STREQUAL "ui")
       list(APPEND found "${source}: ${header} (Qt only in ui)")
       continue()
     endif()
-    string(REGEX MATCH "^[^/]+" target "${header}")
-    if(header MATCHES "/" AND target IN_LIST layers AND NOT target STREQUAL layer
+    string(REGEX MATCH "^[^/]+" target "${reached}")
+    if(reached MATCHES "/" AND target IN_LIST layers AND NOT target STREQUAL layer
        AND NOT target IN_LIST below_${layer})
       list(APPEND found "${source}: ${header}")
     endif()

@@ -11,7 +11,10 @@ set(expected
     "sim/Sideways.h: buildlist/BuildList.h"
     "buildlist/Sideways.h: sim/Run.h"
     "util/UsesQt.cpp: QString (Qt only in ui)"
-    "app/UsesQt.h: QtCore/QObject (Qt only in ui)")
+    "app/UsesQt.h: QtCore/QObject (Qt only in ui)"
+    "buildlist/RelativeSideways.h: ../sim/Run.h"
+    "model/DotDot.h: sim/../ui/x.h"
+    "util/LowercaseQt.cpp: qstring.h (Qt only in ui)")
 foreach(line ${expected})
   string(FIND "${out}" "layering violation: ${line}\n" at)
   if(at EQUAL -1)

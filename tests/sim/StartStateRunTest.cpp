@@ -94,5 +94,26 @@ TEST(StartStateByHand, WaitIsReckonedAgainFromTheJobsFinish) {
     EXPECT_EQ(out.totals.verbauteRessourcen, 3459 + 864); // the job was paid before second 0
 }
 
+// The queue-free second is its own rounded sum, t + SecsGone + 1 + k, not "finish + 1 + k".
+// Robotics factory 7 in the start state, click buffer 0: the metal mine (60 + 15) starts at 0
+// and takes 1 × (75 / 2500) × (1 / 8) × 3600 = 13.5 s exactly. Its finish is 0 + 13.5 rounded
+// half to even = 14; the building queue is free at 13.5 + 0 + 1 + 0 = 14.5, rounded half to
+// even also 14 (the shortcut would say 15). The crystal mine (48 + 24), paid for from the
+// stocks, is clicked at 14 and takes 72 / 2500 / 8 × 3600 = 12.96 s: finish 26.96 → 27.
+TEST(StartStateByHand, QueueIsFreeAtItsOwnRoundedSecond) {
+    RunPlan plan = planFrom(StartState{});
+    plan.entries = {PlanEntry::ofUnit(UnitId::MetallMine), PlanEntry::ofUnit(UnitId::KristallMine)};
+    plan.klickPuffer = 0;
+    plan.startState.levels[static_cast<std::size_t>(UnitId::RoboterFabrik)] = 7;
+    const RunOutcome out = simulate(plan.input(), RunOptions{true});
+    ASSERT_EQ(out.schedule.size(), 2u);
+    EXPECT_EQ(out.schedule[0].second, 0);
+    EXPECT_EQ(out.schedule[1].second, 14);
+    EXPECT_EQ(out.finishSecond, (std::vector<std::int64_t>{14, 27}));
+    ASSERT_EQ(out.facts.entries.size(), 2u);
+    EXPECT_EQ(out.facts.entries[1].start, out.facts.entries[0].finish);
+    EXPECT_EQ(out.totals.secsGone, 27);
+}
+
 } // namespace
 } // namespace pw

@@ -191,13 +191,16 @@ class OptimiseUiTest : public QObject {
         for (int i = 0; i < 6; ++i)
             fillBadOrder(f);
         ui::OptimiseDialog* d = openDialog(f);
-        d->setSearchLimits(std::nullopt, 2); // only the time budget (10 s) and the button end it
+        // Neither the evaluations nor the hour would end the search within the test's minute.
+        d->setSearchLimits(std::nullopt, 2);
+        in<QSpinBox>(d, "spnZeitbudget")->setValue(3600);
         in<QPushButton>(d, "cmdStart")->click();
         QVERIFY(d->running());
         QVERIFY(!in<QPushButton>(d, "cmdStart")->isEnabled());
         in<QPushButton>(d, "cmdAbbrechen")->click();
         QTRY_VERIFY_WITH_TIMEOUT(finished(d), 60000);
         QVERIFY(d->result()->ok);
+        QVERIFY(d->result()->cancelled);
         QVERIFY(in<QPushButton>(d, "cmdStart")->isEnabled());
         d->reject();
     }

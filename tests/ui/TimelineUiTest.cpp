@@ -123,6 +123,24 @@ ui::TimelineWindow* openTimeline(UiFixture& f) {
     return w;
 }
 
+// The colours the timeline promises, written out here so that a changed colour fails.
+QColor expectedLaneColour(ui::Lane lane) {
+    const QColor byLane[ui::kLaneCount] = {QColor(0x3b, 0x6e, 0xb4), QColor(0x2e, 0x8b, 0x7a),
+                                           QColor(0x8a, 0x6d, 0x2f)};
+    return byLane[static_cast<int>(lane)];
+}
+
+QColor expectedCauseColour(WaitCause cause) {
+    const std::pair<WaitCause, QColor> colours[] = {
+        {WaitCause::Resources, QColor(0xf0, 0x8c, 0x1e)}, {WaitCause::Queue, QColor(0x9a, 0x9a, 0x9a)},
+        {WaitCause::Upgrading, QColor(0x9b, 0x59, 0xb6)}, {WaitCause::Requirement, QColor(0xd6, 0x3c, 0x3c)},
+        {WaitCause::Sleep, QColor(0x25, 0x3c, 0x78)},     {WaitCause::ClickBuffer, QColor(0xe6, 0xc8, 0x1e)},
+    };
+    for (const auto& [c, colour] : colours)
+        if (c == cause) return colour;
+    return {};
+}
+
 } // namespace
 
 class TimelineUiTest : public QObject {
@@ -170,13 +188,13 @@ class TimelineUiTest : public QObject {
             if (r.width() < 4) continue;
             // A spot away from the label.
             const QPoint spot(static_cast<int>(r.right()) - 2, static_cast<int>(r.bottom()) - 2);
-            QCOMPARE(image.pixelColor(spot), ui::laneColour(b.lane));
+            QCOMPARE(image.pixelColor(spot), expectedLaneColour(b.lane));
         }
         int checked = 0;
         for (const ui::TimelineGap& g : d.gaps) {
             const QRectF r = geo.gapRect(g);
             if (r.width() < 4) continue;
-            QCOMPARE(image.pixelColor(r.center().toPoint()), ui::causeColour(g.cause));
+            QCOMPARE(image.pixelColor(r.center().toPoint()), expectedCauseColour(g.cause));
             ++checked;
         }
         QVERIFY(checked >= 4);
@@ -434,6 +452,26 @@ class TimelineUiTest : public QObject {
         QVERIFY(!w->view()->grab().isNull());
         wheel(w->view(), QPointF(500, 100), 600);
         QVERIFY(!w->view()->grab().isNull());
+    }
+
+    // On a planet with ten metal mines the table names the list's first mine as the schedule does.
+    void comparisonCountsFromTheStartState() {
+        UiFixture f;
+        const QString dir = QString::fromStdString(f.folder.path().string());
+        const std::string mine = savePlan(dir, "mine.pwf", {UnitId::MetallMine, UnitId::SolarKraftWerk});
+        const std::string other = savePlan(dir, "other.pwf", {UnitId::SolarKraftWerk, UnitId::MetallMine});
+        QVERIFY(f.session->LoadBauliste(mine, true));
+        StartState start;
+        start.levels[static_cast<std::size_t>(UnitId::MetallMine)] = 10;
+        f.session->setStartState(start);
+        QVERIFY(f.session->Simulate(true));
+        QCOMPARE(f.session->schedule().lines.front().text, std::string("Metallmine: 11"));
+        ui::TimelineWindow* w = openTimeline(f);
+        QVERIFY(w->compareWith(other));
+        auto* table = w->findChild<QTableWidget*>(QStringLiteral("LV_Vergleich"));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Metallmine: 11"));
+        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Solarkraftwerk: 1"));
     }
 
     void comparisonWithAnotherPlan() {
