@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -48,7 +47,7 @@ void fill(QListWidget* target, const std::vector<PlanEntry>& entries, const Star
 
 } // namespace
 
-ComposeDialog::ComposeDialog(QWidget* parent, Session& session) : QDialog(parent), session_(session) {
+ComposeDialog::ComposeDialog(QWidget* parent, Session& session) : SearchDialog(parent), session_(session) {
     setObjectName(QStringLiteral("frmZielPlanen"));
     setWindowTitle(QStringLiteral("Ziel planen"));
     auto* root = new QVBoxLayout(this);
@@ -116,9 +115,6 @@ ComposeDialog::ComposeDialog(QWidget* parent, Session& session) : QDialog(parent
     root->addLayout(end);
     setMinimumWidth(fontMetrics().averageCharWidth() * 90);
 
-    timer_ = new QTimer(this);
-    timer_->setInterval(100);
-
     if (std::optional<RunPlan> plan = session_.plan().settingsPlan()) {
         plan_ = std::make_unique<RunPlan>(std::move(*plan));
         if (!plan_->entries.empty()) currentDuration_ = simulate(plan_->input()).totals.secsGone;
@@ -130,16 +126,11 @@ ComposeDialog::ComposeDialog(QWidget* parent, Session& session) : QDialog(parent
     for (const Target& t : session_.targets())
         addTargetRow(t.unit, t.count);
     if (rows_.empty()) addTargetRow(UnitId::KleinerTransporter, 1);
-    start_->setEnabled(plan_ != nullptr);
-    cancel_->setEnabled(false);
-    accept_->setEnabled(false);
+    setUpButtons();
 
     connect(addRow_, &QPushButton::clicked, this, [this] { addTargetRow(UnitId::MetallMine, 1); });
     connect(start_, &QPushButton::clicked, this, &ComposeDialog::start);
-    connect(cancel_, &QPushButton::clicked, this, &ComposeDialog::cancel);
     connect(accept_, &QPushButton::clicked, this, &ComposeDialog::acceptResult);
-    connect(discard_, &QPushButton::clicked, this, &ComposeDialog::reject);
-    connect(timer_, &QTimer::timeout, this, &ComposeDialog::poll);
 }
 
 ComposeDialog::~ComposeDialog() = default;
@@ -198,61 +189,24 @@ std::vector<Target> ComposeDialog::targets() const {
 
 void ComposeDialog::start() {
     if (!plan_ || job_) return;
-    result_.reset();
     composed_->clear();
     explanation_->clear();
     difference_->clear();
     bound_->setText(QStringLiteral("–"));
-    accept_->setEnabled(false);
-    start_->setEnabled(false);
-    cancel_->setEnabled(true);
     ComposeOptions o;
     o.seconds = seconds_->value();
     o.maxEvaluations = evaluations_;
     o.threads = searchThreads(threads_);
     const std::vector<Target> t = targets();
     bound_->setText(dauerText(composeLowerBound(*plan_, t)));
-    job_ = std::make_unique<ComposeJob>(*plan_, t, o);
-    timer_->start();
+    launch(std::make_unique<ComposeJob>(*plan_, t, o));
 }
 
-void ComposeDialog::cancel() {
-    if (job_) job_->cancel();
-}
-
-void ComposeDialog::reject() {
-    job_.reset(); // cancels the search and waits for it
-    timer_->stop();
-    QDialog::reject();
-}
-
-void ComposeDialog::poll() {
-    if (!job_) return;
-    showFigures(job_->progress(), job_->elapsedSeconds());
-    if (job_->finished()) finish();
-}
-
-void ComposeDialog::showFigures(const OptimiseProgress::Snapshot& s, double elapsed) {
-    if (s.haveBest) best_->setText(dauerText(s.bestDuration));
+void ComposeDialog::showOwnFigures(const OptimiseProgress::Snapshot& s, double) {
     rate_->setText(QString::number(s.evaluations));
-    elapsed_->setText(QString::number(elapsed, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
-                      QStringLiteral(" s"));
 }
 
-void ComposeDialog::finish() {
-    timer_->stop();
-    result_ = job_->wait();
-    const OptimiseProgress::Snapshot figures = job_->progress();
-    const double elapsed = job_->elapsedSeconds();
-    job_.reset();
-    start_->setEnabled(true);
-    cancel_->setEnabled(false);
-    const ComposeResult& r = *result_;
-    if (!r.ok) {
-        best_->setText(qs(r.message));
-        return;
-    }
-    showFigures(figures, elapsed);
+void ComposeDialog::showResult(const ComposeResult& r) {
     fillLists();
     accept_->setEnabled(!r.metByStart && r.entries != plan_->entries);
 }

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -39,7 +38,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
 } // namespace
 
 OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRow)
-    : QDialog(parent), session_(session) {
+    : SearchDialog(parent), session_(session) {
     setObjectName(QStringLiteral("frmOptimieren"));
     setWindowTitle(QStringLiteral("Bauliste optimieren"));
     auto* root = new QVBoxLayout(this);
@@ -119,9 +118,6 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     // Wide enough for the results from the start, so that the dialog does not jump when they come.
     setMinimumWidth(fontMetrics().averageCharWidth() * 80);
 
-    timer_ = new QTimer(this);
-    timer_->setInterval(100);
-
     // The entries the second goal can name: every unit entry, as «Nr. 7: Metallmine Stufe 3».
     if (std::optional<RunPlan> plan = session_.runPlan()) {
         plan_ = std::make_unique<RunPlan>(std::move(*plan));
@@ -145,15 +141,10 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     (entrySelected ? goalEntry_ : goalDauer_)->setChecked(true);
     goalEntry_->setEnabled(!goalEntries_.empty());
     entries_->setEnabled(!goalEntries_.empty());
-    start_->setEnabled(plan_ != nullptr);
-    cancel_->setEnabled(false);
-    accept_->setEnabled(false);
+    setUpButtons();
 
     connect(start_, &QPushButton::clicked, this, &OptimiseDialog::start);
-    connect(cancel_, &QPushButton::clicked, this, &OptimiseDialog::cancel);
     connect(accept_, &QPushButton::clicked, this, &OptimiseDialog::acceptResult);
-    connect(discard_, &QPushButton::clicked, this, &OptimiseDialog::reject);
-    connect(timer_, &QTimer::timeout, this, &OptimiseDialog::poll);
 }
 
 OptimiseDialog::~OptimiseDialog() = default;
@@ -173,67 +164,30 @@ OptimiseGoal OptimiseDialog::goal() const {
 
 void OptimiseDialog::start() {
     if (!plan_ || job_) return;
-    result_.reset();
     moved_->clear();
     goalFinish_->clear();
     notes_->clear();
     original_->clear();
     optimised_->clear();
     bound_->clear();
-    accept_->setEnabled(false);
-    start_->setEnabled(false);
-    cancel_->setEnabled(true);
     OptimiseOptions o;
     o.seconds = seconds_->value();
     o.maxEvaluations = evaluations_;
     o.threads = searchThreads(threads_);
     running_ = goal();
     originalScore_ = scoreOf(simulate(plan_->input()), plan_->entries, running_);
-    job_ = std::make_unique<OptimiseJob>(*plan_, running_, o);
-    timer_->start();
+    launch(std::make_unique<OptimiseJob>(*plan_, running_, o));
 }
 
-void OptimiseDialog::cancel() {
-    if (job_) job_->cancel();
-}
-
-void OptimiseDialog::reject() {
-    job_.reset(); // cancels the search and waits for it
-    timer_->stop();
-    QDialog::reject();
-}
-
-void OptimiseDialog::poll() {
-    if (!job_) return;
-    showFigures(job_->progress(), job_->elapsedSeconds());
-    if (job_->finished()) finish();
-}
-
-void OptimiseDialog::showFigures(const OptimiseProgress::Snapshot& s, double elapsed) {
-    if (s.haveBest) best_->setText(dauerText(s.bestDuration));
+void OptimiseDialog::showOwnFigures(const OptimiseProgress::Snapshot& s, double elapsed) {
     rate_->setText(elapsed > 0 ? groupedNumber(static_cast<double>(s.evaluations) / elapsed)
                                : QStringLiteral("–"));
-    elapsed_->setText(QString::number(elapsed, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
-                      QStringLiteral(" s"));
     // The gain in the goal's figure: the entry's finish for the entry goal.
     if (originalScore_ && s.haveBest)
         improvement_->setText(qs(gainText(s.best.primary - originalScore_->primary, running_)));
 }
 
-void OptimiseDialog::finish() {
-    timer_->stop();
-    result_ = job_->wait();
-    const OptimiseProgress::Snapshot figures = job_->progress();
-    const double elapsed = job_->elapsedSeconds();
-    job_.reset();
-    start_->setEnabled(true);
-    cancel_->setEnabled(false);
-    const OptimiseResult& r = *result_;
-    if (!r.ok) {
-        best_->setText(qs(r.message));
-        return;
-    }
-    showFigures(figures, elapsed);
+void OptimiseDialog::showResult(const OptimiseResult& r) {
     best_->setText(dauerText(r.best.totals.secsGone));
     improvement_->setText(qs(gainText(r.bestScore.primary - r.originalScore.primary, running_)));
     const bool entryGoal = running_.kind == OptimiseGoal::Kind::EntryFinish;

@@ -1,0 +1,101 @@
+#pragma once
+// What the two search dialogs share: the job while it runs, polled on a timer for its live
+// figures, Abbrechen asking it to stop, Verwerfen dropping it, and the Start, Abbrechen and
+// Übernehmen buttons following the search. The dialog builds the widgets, starts the job and
+// shows what is its own (its further figures and the result).
+#include "app/SearchJob.h"
+#include "ui/DialogParts.h"
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+namespace pw::ui {
+
+template <class Job, class Result> class SearchDialog : public QDialog {
+  public:
+    bool running() const { return job_ != nullptr; }
+    const std::optional<Result>& result() const { return result_; }
+    void reject() override { // "Verwerfen", Escape and the close button: stop the search first
+        job_.reset();        // cancels the search and waits for it
+        timer_->stop();
+        QDialog::reject();
+    }
+
+  protected:
+    explicit SearchDialog(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
+        timer_->setInterval(100);
+        connect(timer_, &QTimer::timeout, this, [this] { poll(); });
+    }
+
+    // Once the widgets are there: Start only with a plan to search, Übernehmen only with a result.
+    void setUpButtons() {
+        start_->setEnabled(plan_ != nullptr);
+        cancel_->setEnabled(false);
+        accept_->setEnabled(false);
+        connect(cancel_, &QPushButton::clicked, this, &SearchDialog::cancel);
+        connect(discard_, &QPushButton::clicked, this, &SearchDialog::reject);
+    }
+
+    void launch(std::unique_ptr<Job> job) {
+        result_.reset();
+        accept_->setEnabled(false);
+        start_->setEnabled(false);
+        cancel_->setEnabled(true);
+        job_ = std::move(job);
+        timer_->start();
+    }
+
+    void cancel() {
+        if (job_) job_->cancel();
+    }
+
+    void showFigures(const OptimiseProgress::Snapshot& s, double elapsed) {
+        if (s.haveBest) best_->setText(dauerText(s.bestDuration));
+        elapsed_->setText(QString::number(elapsed, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')) +
+                          QStringLiteral(" s"));
+        showOwnFigures(s, elapsed);
+    }
+
+    // The dialog's further live figures and its result, once the search gave one.
+    virtual void showOwnFigures(const OptimiseProgress::Snapshot& s, double elapsed) = 0;
+    virtual void showResult(const Result& r) = 0;
+
+    std::unique_ptr<RunPlan> plan_;
+    std::unique_ptr<Job> job_; // while the search runs
+    std::optional<Result> result_;
+    QPushButton* start_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* accept_ = nullptr;
+    QPushButton* discard_ = nullptr;
+    QLabel* best_ = nullptr;
+    QLabel* elapsed_ = nullptr;
+    QTimer* timer_;
+
+  private:
+    void poll() {
+        if (!job_) return;
+        showFigures(job_->progress(), job_->elapsedSeconds());
+        if (job_->finished()) finish();
+    }
+
+    void finish() {
+        timer_->stop();
+        result_ = job_->wait();
+        const OptimiseProgress::Snapshot figures = job_->progress();
+        const double elapsed = job_->elapsedSeconds();
+        job_.reset();
+        start_->setEnabled(true);
+        cancel_->setEnabled(false);
+        if (!result_->ok) {
+            best_->setText(qs(result_->message));
+            return;
+        }
+        showFigures(figures, elapsed);
+        showResult(*result_);
+    }
+};
+
+} // namespace pw::ui
