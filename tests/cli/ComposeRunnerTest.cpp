@@ -2,6 +2,7 @@
 #include "RunSim.h"
 #include "persist/Ini.h"
 #include "persist/PlanFile.h"
+#include "support/FileBytes.h"
 #include "support/PlanText.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
@@ -11,15 +12,9 @@
 
 namespace {
 
+using pw::test::readFile;
 using pw::test::RunResult;
 using pw::test::runSim;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A plan with a sleep period, an entry the composition replaces and a section of its own.
 std::string writePlan(const pw::test::TempDir& dir, const std::string& extra = "") {

@@ -1,6 +1,7 @@
 // planwerk-sim --optimise as a whole process: its options, exit codes and the file it writes.
 #include "RunSim.h"
 #include "persist/PlanFile.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
 
@@ -13,15 +14,9 @@
 
 namespace {
 
+using pw::test::readFile;
 using pw::test::RunResult;
 using pw::test::runSim;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A plan in a bad order with a sleep period, a factor event and a section of its own.
 std::string writePlan(const pw::test::TempDir& dir, const std::string& name, const std::string& items) {

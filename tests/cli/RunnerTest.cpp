@@ -1,6 +1,7 @@
 // The headless runner as a whole process: golden reports of small plans whose numbers were
 // worked out by hand (see fixtures/README.md), and its exit status.
 #include "RunSim.h"
+#include "support/FileBytes.h"
 #include "support/IcalEvents.h"
 #include "support/TempDir.h"
 #include <gtest/gtest.h>
@@ -18,18 +19,12 @@
 
 namespace {
 
+using pw::test::readFile;
 using pw::test::RunResult;
 using pw::test::runSim;
 
 std::string fixture(const std::string& name) {
     return std::string(PW_TEST_DATA) + "/fixtures/" + name;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 class GoldenReport : public ::testing::TestWithParam<const char*> {};

@@ -6,6 +6,7 @@
 #include "buildlist/Hints.h"
 #include "model/GlobaleVariablen.h"
 #include "model/Unit.h"
+#include "support/ByHand.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,24 +16,14 @@ namespace pw {
 namespace {
 
 using Targets = std::vector<Target>;
+using test::buildsByHand;
+using test::Events;
 
 DateTime planStart() {
     return makeDateTime(2007, 3, 5, 22, 30, 0).value();
 }
 
 // ---- the independent checker ----
-
-bool buildsByHand(const std::vector<PlanEntry>& entries, const StartState& start) {
-    GlobaleVariablen g;
-    Units units(g);
-    BuildList list;
-    list.setStartState(start, units);
-    for (const PlanEntry& e : entries) {
-        if (!e.isUnit() || !CheckIcon(e.unit, list, units).allowed) return false;
-        list.append(e.unit, units);
-    }
-    return true;
-}
 
 bool reaches(const std::vector<PlanEntry>& entries, const StartState& start, const Targets& targets) {
     GlobaleVariablen g;
@@ -67,7 +58,7 @@ std::int64_t durationOf(const RunPlan& plan, const std::vector<PlanEntry>& entri
 
 void expectValidAnswer(const RunPlan& plan, const Targets& targets, const ComposeResult& r) {
     ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_TRUE(buildsByHand(r.entries, plan.startState));
+    EXPECT_TRUE(buildsByHand(r.entries, plan.startState, Events::Refused));
     EXPECT_TRUE(reaches(r.entries, plan.startState, targets));
     EXPECT_TRUE(
         std::all_of(r.entries.begin(), r.entries.end(), [](const PlanEntry& e) { return e.isUnit(); }));
@@ -96,8 +87,8 @@ class Enumeration {
   private:
     void walk() {
         if (list_.size() == length_) {
-            if (buildsByHand(list_, plan_.startState) && reaches(list_, plan_.startState, targets_) &&
-                runsClean(plan_, list_)) {
+            if (buildsByHand(list_, plan_.startState, Events::Refused) &&
+                reaches(list_, plan_.startState, targets_) && runsClean(plan_, list_)) {
                 const std::int64_t d = durationOf(plan_, list_);
                 if (!best_ || d < *best_) best_ = d;
             }
@@ -106,7 +97,7 @@ class Enumeration {
         for (std::size_t u = 0; u < kUnitCount; ++u) {
             list_.push_back(PlanEntry::ofUnit(static_cast<UnitId>(u)));
             // Only prefixes the palette allows can grow into a list it allows.
-            if (buildsByHand(list_, plan_.startState)) walk();
+            if (buildsByHand(list_, plan_.startState, Events::Refused)) walk();
             list_.pop_back();
         }
     }

@@ -8,6 +8,7 @@
 #include "model/GlobaleVariablen.h"
 #include "model/Unit.h"
 #include "optimise/Moves.h"
+#include "support/ByHand.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,25 +20,6 @@ namespace pw::test {
 namespace {
 
 // ---- the independent checker ----
-
-// True when every unit entry could have been dragged onto the list built so far.
-bool buildsByHand(const std::vector<PlanEntry>& entries, const StartState& start) {
-    GlobaleVariablen g;
-    Units units(g);
-    BuildList list;
-    list.setStartState(start, units);
-    for (const PlanEntry& e : entries) {
-        if (!e.isUnit()) {
-            list.appendEvent("GX:" + std::to_string(e.steps[0]) + ":" + std::to_string(e.steps[1]) + ":" +
-                                 std::to_string(e.steps[2]),
-                             units);
-            continue;
-        }
-        if (!CheckIcon(e.unit, list, units).allowed) return false;
-        list.append(e.unit, units);
-    }
-    return true;
-}
 
 bool sameNotes(const RunOutcome& original, const RunOutcome& candidate) {
     if (candidate.negativeStocks() && !original.negativeStocks()) return false;
@@ -90,7 +72,7 @@ Score goalFigures(const RunOutcome& out, const std::vector<PlanEntry>& entries, 
 void expectKeepsRules(const RunPlan& plan, const OptimiseGoal& goal, const OptimiseResult& r) {
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_TRUE(sameSegments(plan.entries, r.entries));
-    EXPECT_TRUE(buildsByHand(r.entries, plan.startState));
+    EXPECT_TRUE(buildsByHand(r.entries, plan.startState, Events::Applied));
     const RunOutcome original = runOf(plan, plan.entries);
     const RunOutcome again = runOf(plan, r.entries);
     EXPECT_TRUE(sameNotes(original, again));
@@ -121,7 +103,7 @@ Score bruteForce(const RunPlan& plan, const OptimiseGoal& goal) {
     const RunOutcome original = runOf(plan, plan.entries);
     Score best = goalFigures(original, plan.entries, goal);
     for (;;) {
-        if (buildsByHand(order, plan.startState)) {
+        if (buildsByHand(order, plan.startState, Events::Applied)) {
             const RunOutcome out = runOf(plan, order);
             if (sameNotes(original, out)) best = std::min(best, goalFigures(out, order, goal));
         }
@@ -423,7 +405,7 @@ TEST(Counting, ValidOrdersAgainstEveryOrder) {
         std::sort(order.begin(), order.end(), less);
         std::uint64_t valid = 0;
         do
-            valid += buildsByHand(order, plan.startState) ? 1 : 0;
+            valid += buildsByHand(order, plan.startState, Events::Applied) ? 1 : 0;
         while (std::next_permutation(order.begin(), order.end(), less));
         std::array<std::int64_t, kUnitCount> units{};
         for (const PlanEntry& e : plan.entries)

@@ -1,6 +1,7 @@
 // "Ziel planen…": the dialog over the real window and session, with an evaluation budget in
 // place of the time budget so that every run gives the same result.
 #include "UiFixture.h"
+#include "support/DialogControls.h"
 #include "ui/ComposeDialog.h"
 #include <QComboBox>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QSpinBox>
 
 using namespace pw;
+using pw::test::finished;
+using pw::test::in;
 using pw::test::UiFixture;
 
 namespace {
@@ -18,16 +21,6 @@ ui::ComposeDialog* openDialog(UiFixture& f) {
     auto* d = f.window->findChild<ui::ComposeDialog*>(QStringLiteral("frmZielPlanen"));
     if (d) d->setSearchLimits(3000, 2);
     return d;
-}
-
-template <class T> T* in(QWidget* d, const char* name) {
-    T* w = d->findChild<T*>(QString::fromLatin1(name));
-    if (!w) qFatal("no control %s", name);
-    return w;
-}
-
-bool finished(ui::ComposeDialog* d) {
-    return !d->running() && d->result().has_value();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // "Bauliste optimieren…": the dialog over the real window and session, with an evaluation
 // budget in place of the time budget so that every run gives the same result.
 #include "UiFixture.h"
+#include "support/DialogControls.h"
 #include "ui/OptimiseDialog.h"
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <QSpinBox>
 
 using namespace pw;
+using pw::test::finished;
+using pw::test::in;
 using pw::test::UiFixture;
 
 namespace {
@@ -27,16 +30,6 @@ ui::OptimiseDialog* openDialog(UiFixture& f) {
     auto* d = f.window->findChild<ui::OptimiseDialog*>(QStringLiteral("frmOptimieren"));
     if (d) d->setSearchLimits(100000, 2);
     return d;
-}
-
-template <class T> T* in(QWidget* d, const char* name) {
-    T* w = d->findChild<T*>(QString::fromLatin1(name));
-    if (!w) qFatal("no control %s", name);
-    return w;
-}
-
-bool finished(ui::OptimiseDialog* d) {
-    return !d->running() && d->result().has_value();
 }
 
 } // namespace
