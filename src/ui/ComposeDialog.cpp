@@ -61,20 +61,7 @@ ComposeDialog::ComposeDialog(QWidget* parent, Session& session) : SearchDialog(p
     goalLayout->addWidget(addRow_, 0, Qt::AlignLeft);
     root->addWidget(goalBox);
 
-    auto* budget = new QHBoxLayout;
-    budget->addWidget(label(this, "lblZeitbudget", QStringLiteral("Zeitbudget:")));
-    seconds_ = new QSpinBox(this);
-    seconds_->setObjectName(QStringLiteral("spnZeitbudget"));
-    seconds_->setRange(1, 3600);
-    seconds_->setValue(10);
-    seconds_->setSuffix(QStringLiteral(" s"));
-    budget->addWidget(seconds_);
-    budget->addStretch();
-    start_ = button(this, "cmdStart", QStringLiteral("&Start"));
-    cancel_ = button(this, "cmdAbbrechen", QStringLiteral("&Abbrechen"));
-    budget->addWidget(start_);
-    budget->addWidget(cancel_);
-    root->addLayout(budget);
+    root->addLayout(budgetRow());
 
     auto* live = new QGroupBox(QStringLiteral("Suche"), this);
     auto* liveLayout = new QFormLayout(live);
@@ -106,13 +93,7 @@ ComposeDialog::ComposeDialog(QWidget* parent, Session& session) : SearchDialog(p
     compareLayout->addWidget(explanation_, 3, 0, 1, 2);
     root->addWidget(compare);
 
-    auto* end = new QHBoxLayout;
-    end->addStretch();
-    accept_ = button(this, "cmdUebernehmen", QStringLiteral("Übernehmen"));
-    discard_ = button(this, "cmdVerwerfen", QStringLiteral("Verwerfen"));
-    end->addWidget(accept_);
-    end->addWidget(discard_);
-    root->addLayout(end);
+    root->addLayout(endRow());
     setMinimumWidth(fontMetrics().averageCharWidth() * 90);
 
     if (std::optional<RunPlan> plan = session_.plan().settingsPlan()) {

@@ -49,7 +49,6 @@ class ComposeDialog : public SearchDialog<ComposeJob, ComposeResult> {
     Session& session_;
     QVBoxLayout* rowsLayout_;
     std::vector<Row> rows_;
-    QSpinBox* seconds_;
     QPushButton* addRow_;
     QLabel* bound_;
     QLabel* rate_;

@@ -31,10 +31,6 @@ QLabel* label(QWidget* parent, const char* name, const QString& text = {}) {
     return namedLabel(parent, name, text);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    return namedButton(parent, name, text);
-}
-
 } // namespace
 
 OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRow)
@@ -56,20 +52,7 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     goalLayout->addWidget(entries_, 1, 1);
     root->addWidget(goalBox);
 
-    auto* budget = new QHBoxLayout;
-    budget->addWidget(label(this, "lblZeitbudget", QStringLiteral("Zeitbudget:")));
-    seconds_ = new QSpinBox(this);
-    seconds_->setObjectName(QStringLiteral("spnZeitbudget"));
-    seconds_->setRange(1, 3600);
-    seconds_->setValue(10);
-    seconds_->setSuffix(QStringLiteral(" s"));
-    budget->addWidget(seconds_);
-    budget->addStretch();
-    start_ = button(this, "cmdStart", QStringLiteral("&Start"));
-    cancel_ = button(this, "cmdAbbrechen", QStringLiteral("&Abbrechen"));
-    budget->addWidget(start_);
-    budget->addWidget(cancel_);
-    root->addLayout(budget);
+    root->addLayout(budgetRow());
 
     auto* live = new QGroupBox(QStringLiteral("Suche"), this);
     auto* liveLayout = new QFormLayout(live);
@@ -107,13 +90,7 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     compareLayout->addWidget(notes_, 5, 0, 1, 2);
     root->addWidget(compare);
 
-    auto* end = new QHBoxLayout;
-    end->addStretch();
-    accept_ = button(this, "cmdUebernehmen", QStringLiteral("Übernehmen"));
-    discard_ = button(this, "cmdVerwerfen", QStringLiteral("Verwerfen"));
-    end->addWidget(accept_);
-    end->addWidget(discard_);
-    root->addLayout(end);
+    root->addLayout(endRow());
 
     // Wide enough for the results from the start, so that the dialog does not jump when they come.
     setMinimumWidth(fontMetrics().averageCharWidth() * 80);

@@ -43,7 +43,6 @@ class OptimiseDialog : public SearchDialog<OptimiseJob, OptimiseResult> {
     QRadioButton* goalDauer_;
     QRadioButton* goalEntry_;
     QComboBox* entries_;
-    QSpinBox* seconds_;
     QLabel* improvement_;
     QLabel* rate_;
     QLabel* original_;

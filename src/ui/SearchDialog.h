@@ -6,8 +6,10 @@
 #include "app/SearchJob.h"
 #include "ui/DialogParts.h"
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -28,6 +30,33 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     explicit SearchDialog(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
         timer_->setInterval(100);
         connect(timer_, &QTimer::timeout, this, [this] { poll(); });
+    }
+
+    // The time budget with Start and Abbrechen, then (at the foot) Übernehmen and Verwerfen.
+    QHBoxLayout* budgetRow() {
+        auto* budget = new QHBoxLayout;
+        budget->addWidget(namedLabel(this, "lblZeitbudget", QStringLiteral("Zeitbudget:")));
+        seconds_ = new QSpinBox(this);
+        seconds_->setObjectName(QStringLiteral("spnZeitbudget"));
+        seconds_->setRange(1, 3600);
+        seconds_->setValue(10);
+        seconds_->setSuffix(QStringLiteral(" s"));
+        budget->addWidget(seconds_);
+        budget->addStretch();
+        start_ = namedButton(this, "cmdStart", QStringLiteral("&Start"));
+        cancel_ = namedButton(this, "cmdAbbrechen", QStringLiteral("&Abbrechen"));
+        budget->addWidget(start_);
+        budget->addWidget(cancel_);
+        return budget;
+    }
+    QHBoxLayout* endRow() {
+        auto* end = new QHBoxLayout;
+        end->addStretch();
+        accept_ = namedButton(this, "cmdUebernehmen", QStringLiteral("Übernehmen"));
+        discard_ = namedButton(this, "cmdVerwerfen", QStringLiteral("Verwerfen"));
+        end->addWidget(accept_);
+        end->addWidget(discard_);
+        return end;
     }
 
     // Once the widgets are there: Start only with a plan to search, Übernehmen only with a result.
@@ -66,6 +95,7 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     std::unique_ptr<RunPlan> plan_;
     std::unique_ptr<Job> job_; // while the search runs
     std::optional<Result> result_;
+    QSpinBox* seconds_ = nullptr;
     QPushButton* start_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* accept_ = nullptr;
