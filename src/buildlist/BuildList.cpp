@@ -64,8 +64,7 @@ bool BuildList::append(UnitId id, const Units& units) {
 
 bool BuildList::appendEvent(const std::string& tag, const Units& units) {
     if (full()) return false;
-    for (int i = 0; i < 3; ++i)
-        eventFactors_[i] = GetField(tag, i + 2, ":");
+    takeEventFactors(tag);
     BuildEntry e;
     e.Tag = tag;
     e.Desc = eventDescription(tag);
@@ -77,6 +76,11 @@ bool BuildList::appendEvent(const std::string& tag, const Units& units) {
     entries_.back().Factor = GetProdfaktorString(units);
     RenumberBauliste();
     return true;
+}
+
+void BuildList::takeEventFactors(const std::string& tag) {
+    for (int i = 0; i < 3; ++i)
+        eventFactors_[i] = GetField(tag, i + 2, ":");
 }
 
 bool BuildList::appendTag(const std::string& tag, const Units& units) {
@@ -95,8 +99,7 @@ void BuildList::truncate(std::size_t keep) {
             std::int64_t& c = counters_[static_cast<std::size_t>(*id)];
             c = satAdd(c, 1);
         } else if (e.Tag.compare(0, 2, "GX") == 0) {
-            for (int f = 0; f < 3; ++f)
-                eventFactors_[f] = GetField(e.Tag, f + 2, ":");
+            takeEventFactors(e.Tag);
         }
     }
 }
@@ -169,8 +172,7 @@ void BuildList::undo() {
         for (std::size_t i = entries_.size() - 1; i-- > 0;) {
             const std::string& earlier = entries_[i].Tag;
             if (earlier.compare(0, 2, "GX") == 0) {
-                for (int f = 0; f < 3; ++f)
-                    eventFactors_[f] = GetField(earlier, f + 2, ":");
+                takeEventFactors(earlier);
                 break;
             }
         }

@@ -65,6 +65,8 @@ class BuildList {
     void setStartState(const StartState& start, const Units& units);
 
   private:
+    // The factors an event tag "GX:m:k:d" puts in force.
+    void takeEventFactors(const std::string& tag);
     std::vector<BuildEntry> entries_;
     std::vector<PlanEntry> planEntries_;
     UnitCounters counters_{};
