@@ -1,11 +1,11 @@
 #include "compose/ComposeSearch.h"
 #include "buildlist/Hints.h"
+#include "util/Threads.h"
 #include <algorithm>
 #include <barrier>
 #include <cmath>
 #include <numeric>
 #include <random>
-#include <thread>
 
 namespace pw {
 
@@ -161,12 +161,7 @@ PhaseResult greedyCompose(const ComposeProblem& p, Incumbent& best, std::vector<
                 if (d && (!picks[t].have || *d < picks[t].duration)) picks[t] = {true, *d, i};
             }
         };
-        std::vector<std::thread> pool;
-        for (int t = 1; t < threads; ++t)
-            pool.emplace_back(work, t);
-        work(0);
-        for (auto& th : pool)
-            th.join();
+        runOnThreads(threads, work);
         std::uint64_t round = 0;
         for (std::uint64_t u : used)
             round += u;
@@ -387,12 +382,7 @@ PhaseResult annealCompose(const ComposeProblem& p, Incumbent& best, const PhaseL
             if (done) return;
         }
     };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work, t);
-    work(0);
-    for (auto& th : pool)
-        th.join();
+    runOnThreads(threads, work);
     for (const auto& is : islands) {
         r.evaluations += is->evaluations();
         if (p.options.progress) p.options.progress->addEvaluations(is->evaluations());

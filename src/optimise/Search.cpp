@@ -2,12 +2,12 @@
 #include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
 #include "optimise/Moves.h"
+#include "util/Threads.h"
 #include <algorithm>
 #include <barrier>
 #include <chrono>
 #include <cmath>
 #include <mutex>
-#include <thread>
 
 namespace pw {
 namespace {
@@ -148,12 +148,7 @@ SearchOutcome searchExhaustive(const SearchSetup& s, const Segments& segs, int t
     std::vector<std::unique_ptr<Exhaustive>> parts;
     for (int t = 0; t < threads; ++t)
         parts.push_back(std::make_unique<Exhaustive>(s, segs, t, threads, stop));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back([&parts, t] { parts[t]->run(); });
-    parts[0]->run();
-    for (auto& th : pool)
-        th.join();
+    runOnThreads(threads, [&parts](int t) { parts[t]->run(); });
     SearchOutcome out;
     out.exhaustive = true;
     const Exhaustive* win = nullptr;
@@ -427,12 +422,7 @@ SearchOutcome searchLocal(const SearchSetup& s, const Segments& segs, int thread
             is.meet(leader, own, threads);
         }
     };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work, t);
-    work(0);
-    for (auto& th : pool)
-        th.join();
+    runOnThreads(threads, work);
     merge();
 
     SearchOutcome out;
