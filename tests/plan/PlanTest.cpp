@@ -68,7 +68,8 @@ TEST(PlanEdits, RemovingAMineCountsTheLaterOnesDown) {
     Plan plan;
     appendTags(plan, {"GM", "GM", "GS", "GM"});
     ASSERT_TRUE(plan.remove({1}).done);
-    EXPECT_EQ(rows(plan)[2], "3|GM|MetallMine Stufe: 2|" + plan.list().entries()[2].Factor + "|rot");
+    // Two mines on one solar plant: the energy falls short, and the factor says by how much.
+    EXPECT_EQ(rows(plan)[2], "3|GM|MetallMine Stufe: 2|0,92|rot");
     EXPECT_EQ(plan.list().counter(UnitId::MetallMine), 2);
 }
 
