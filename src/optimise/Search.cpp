@@ -1,6 +1,7 @@
 #include "optimise/Search.h"
 #include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
+#include "optimise/Bound.h"
 #include "optimise/Moves.h"
 #include "util/Numeric.h"
 #include "util/Threads.h"
