@@ -89,6 +89,9 @@ const Unit::OwnCosts& Unit::ownCosts() const {
         ownCosts_.metallC = Currency::fromWhole(ownCosts_.metall);
         ownCosts_.kristallC = Currency::fromWhole(ownCosts_.kristall);
         ownCosts_.deuteriumC = Currency::fromWhole(ownCosts_.deuterium);
+        ownCosts_.metallInBound = waitCostInBound(ownCosts_.metallC);
+        ownCosts_.kristallInBound = waitCostInBound(ownCosts_.kristallC);
+        ownCosts_.deuteriumInBound = waitCostInBound(ownCosts_.deuteriumC);
         ownCosts_.level = Stufe;
         ownCosts_.valid = true;
     }
@@ -337,25 +340,23 @@ std::int64_t Unit::resourceWait(const Costs& c) {
     VerzoegerungsGrund = DelayReason{};
     struct Need {
         std::int64_t cost;
-        Currency costC, stock, rate;
+        Currency costC;
+        bool costInBound;
+        Currency stock, rate;
         DelayResource name;
         std::int64_t wait = 0;
         bool isShort = false;
     };
     Need needs[3] = {
-        {c.metall, c.metallC, g_->Metall, g_->MetallProStunde, DelayResource::Metall},
-        {c.kristall, c.kristallC, g_->Kristall, g_->KristallProStunde, DelayResource::Kristall},
-        {c.deuterium, c.deuteriumC, g_->Deuterium, g_->DeuteriumProStunde, DelayResource::Deuterium}};
-    auto reason = [](const Need& n) {
-        const double missing = static_cast<double>(n.cost) - n.stock.toDouble() + 1.0;
-        return DelayReason{n.name, floorToInt(missing)};
-    };
+        {c.metall, c.metallC, c.metallInBound, g_->Metall, g_->MetallProStunde, DelayResource::Metall},
+        {c.kristall, c.kristallC, c.kristallInBound, g_->Kristall, g_->KristallProStunde,
+         DelayResource::Kristall},
+        {c.deuterium, c.deuteriumC, c.deuteriumInBound, g_->Deuterium, g_->DeuteriumProStunde,
+         DelayResource::Deuterium}};
     for (Need& n : needs) {
         if (n.costC > n.stock) {
             n.isShort = true;
-            const double perSecond = n.rate.toDouble() / 3600.0;
-            const double q = (static_cast<double>(n.cost) - n.stock.toDouble()) / perSecond;
-            n.wait = truncToInt(q + 1.0);
+            n.wait = waitFor(n.cost, n.costC, n.costInBound, n.stock, n.rate);
         }
     }
     // The reason names the resource that decided the wait; ties keep the earlier resource.
@@ -367,7 +368,10 @@ std::int64_t Unit::resourceWait(const Costs& c) {
             decisive = i;
         }
     }
-    if (decisive >= 0) VerzoegerungsGrund = reason(needs[decisive]);
+    if (decisive >= 0) {
+        const Need& n = needs[decisive];
+        VerzoegerungsGrund = DelayReason{n.name, missingFor(n.cost, n.costC, n.costInBound, n.stock)};
+    }
     return wait;
 }
 

@@ -92,6 +92,8 @@ class Unit {
         std::int64_t level = 0;
         std::int64_t metall = 0, kristall = 0, deuterium = 0;
         Currency metallC{}, kristallC{}, deuteriumC{}; // as fixed point, to compare with stocks
+        // Within the bound where the waiting time is taken in whole numbers (WholeNumbers.h).
+        bool metallInBound = false, kristallInBound = false, deuteriumInBound = false;
     };
     const OwnCosts& ownCosts() const;
     mutable OwnCosts ownCosts_;
