@@ -7,13 +7,17 @@
 //   planwerk_optimise_bench gaps PROGRAMDIR DIR THREADS [SECONDS...]
 //                                               gap to the best known order (DIR/best) per time budget
 //   planwerk_optimise_bench gaps-evaluations PROGRAMDIR DIR THREADS [EVALUATIONS...]
+//   planwerk_optimise_bench bound PROGRAMDIR DIR
+//                                               the lower bound's gap to the best known order
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
+#include "optimise/Bound.h"
 #include "optimise/Optimiser.h"
 #include "optimise/PlanGen.h"
 #include "persist/PlanFile.h"
 #include "util/DateTime.h"
 #include "util/Nuetzliches.h"
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -303,6 +307,26 @@ int gapsByEvaluations(const std::string& programDir, const std::string& dir, int
 
 } // namespace
 
+// The lower bound of each plan of the table (duration goal) against its best known order.
+int boundGaps(const std::string& programDir, const std::string& dir) {
+    std::cout << "| Plan | Best known | Bound | Gap | ms |\n|---|---|---|---|---|\n";
+    std::vector<double> gaps;
+    for (const TablePlan& p : table(programDir, dir)) {
+        const bool debt = simulate(p.plan.input()).negativeStocks();
+        const auto t0 = Clock::now();
+        const std::int64_t lb = lowerBound(p.plan, OptimiseGoal::duration(), debt).value_or(0);
+        const double ms = std::chrono::duration<double>(Clock::now() - t0).count() * 1000;
+        gaps.push_back(100.0 * static_cast<double>(p.bestKnown - lb) / static_cast<double>(p.bestKnown));
+        std::printf("| %s | %s | %s | %.1f %% | %.1f |\n", p.name.c_str(), dauer(p.bestKnown).c_str(),
+                    dauer(lb).c_str(), gaps.back(), ms);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    if (!gaps.empty())
+        std::printf("| **median** | | | %.1f %% | |\n",
+                    (gaps[(gaps.size() - 1) / 2] + gaps[gaps.size() / 2]) / 2);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "rate") return rate();
@@ -317,6 +341,17 @@ int main(int argc, char** argv) {
         }
         if (budgets.empty()) budgets = {1e5, 1e6};
         return gapsByEvaluations(argv[2], argv[3], std::atoi(argv[4]), budgets);
+    }
+    if (mode == "bound" && argc > 3) return boundGaps(argv[2], argv[3]);
+    if (mode == "bound-file" && argc > 3) {
+        const auto plan = loadPlan(argv[2], argv[3]);
+        if (!plan) return 1;
+        const RunOutcome out = simulate(plan->input());
+        const auto lb = lowerBound(*plan, OptimiseGoal::duration(), out.negativeStocks()).value_or(0);
+        std::printf(
+            "%s: %s, bound %s, gap %.1f %%\n", argv[3], dauer(out.totals.secsGone).c_str(), dauer(lb).c_str(),
+            100.0 * static_cast<double>(out.totals.secsGone - lb) / static_cast<double>(out.totals.secsGone));
+        return 0;
     }
     if (mode == "scaling") return scaling(argc > 2 ? std::atof(argv[2]) : 3.0);
     if (mode == "quality" && argc > 2) {
