@@ -287,39 +287,39 @@ std::uint8_t Unit::GetStufe() const {
 
 // ---- waiting time ----
 
-WaitAnswer Unit::readinessAnswer(const Costs& c) const {
+Unit::Readiness Unit::readinessAnswer(const Costs& c) const {
     const Units& u = *all_;
     switch (kind_->busy) {
     case BusyCheck::None:
         break;
     case BusyCheck::ShipyardQueue:
-        if (g_->SecsGone < g_->WerftFertigBei) return {kBuildingBusy, WaitCause::Queue, 0, true};
+        if (g_->SecsGone < g_->WerftFertigBei) return {kBuildingBusy, WaitCause::Queue};
         break;
     case BusyCheck::ResearchQueue:
-        if (g_->SecsGone < g_->ForschungFertigBei) return {kBuildingBusy, WaitCause::Queue, 0, true};
+        if (g_->SecsGone < g_->ForschungFertigBei) return {kBuildingBusy, WaitCause::Queue};
         break;
     case BusyCheck::LabUpgrading:
-        if (u[UnitId::Forschungslabor].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading, 0, true};
+        if (u[UnitId::Forschungslabor].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading};
         break;
     case BusyCheck::ShipyardUpgrading:
-        if (u[UnitId::RaumschiffWerft].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading, 0, true};
+        if (u[UnitId::RaumschiffWerft].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading};
         break;
     }
     for (std::uint8_t i = 0; i < kind_->prereqCount; ++i) {
         const Requirement& r = kind_->prereqs[i];
-        if (u[r.unit].GetStufe() < r.level) return {kNotPossible, WaitCause::Requirement, 0, true};
+        if (u[r.unit].GetStufe() < r.level) return {kNotPossible, WaitCause::Requirement};
     }
     if (c.deuterium > 0) {
         switch (kind_->deut) {
         case DeutCheck::PlantAndMine:
             if (u[UnitId::SolarKraftWerk].GetStufe() == 0 && u[UnitId::DeuteriumMine].GetStufe() == 0)
-                return {kNoDeuteriumSource, WaitCause::Requirement, 0, true};
+                return {kNoDeuteriumSource, WaitCause::Requirement};
             break;
         case DeutCheck::ProductionRobo:
-            if (g_->DeuteriumProStunde == Currency{}) return {kNotPossible, WaitCause::Requirement, 0, true};
+            if (g_->DeuteriumProStunde == Currency{}) return {kNotPossible, WaitCause::Requirement};
             break;
         case DeutCheck::ProductionLab:
-            if (g_->DeuteriumProStunde == Currency{}) return {kBuildingBusy, WaitCause::Requirement, 0, true};
+            if (g_->DeuteriumProStunde == Currency{}) return {kBuildingBusy, WaitCause::Requirement};
             break;
         }
     }
@@ -376,7 +376,7 @@ std::int64_t Unit::applySleepPeriods(std::int64_t wait) const {
 
 WaitAnswer Unit::waitingTime() {
     const Costs& c = ownCosts();
-    if (const WaitAnswer fixed = readinessAnswer(c); fixed.seconds != 0) return fixed;
+    if (const Readiness r = readinessAnswer(c); r.seconds != 0) return {r.seconds, r.cause, 0, true};
     const GlobaleVariablen& g = *g_;
     const bool shortM = c.metallC > g.Metall, shortK = c.kristallC > g.Kristall,
                shortD = c.deuteriumC > g.Deuterium;
