@@ -179,17 +179,22 @@ void formatSchedule(const RunInput& in, const RunOutcome& out, Schedule& schedul
     // Lines are written over the previous run's, whose strings keep their memory, byte by byte
     // into buffers already the right size; the date part of the tags follows the lines from day
     // to day.
-    std::vector<ScheduleLine>& lines = schedule.lines;
-    lines.resize(out.schedule.size());
+    schedule.lines.resize(out.schedule.size());
+    // Held apart from the containers: the bytes written into the strings could alias them.
+    const std::size_t count = out.schedule.size();
+    const ScheduleRecord* const records = out.schedule.data();
+    ScheduleLine* const lines = schedule.lines.data();
+    const PlanEntry* const entries = in.entries.data();
+    const DateTime start = in.start;
     ScheduleStamper stamp;
-    for (std::size_t i = 0; i < out.schedule.size(); ++i) {
-        const ScheduleRecord& r = out.schedule[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        const ScheduleRecord& r = records[i];
         ScheduleLine& line = lines[i];
-        line.moment = in.start.plusSeconds(r.second);
+        line.moment = start.plusSeconds(r.second);
         stamp.at(line.moment);
         overwrite(line.weekday, stamp.weekday());
         overwrite(line.time, stamp.time());
-        writeLineText(line.text, in.entries[r.entry], r);
+        writeLineText(line.text, entries[r.entry], r);
 
         // The tag: the moment, then the delay reason (every reason a run gives is longer than
         // the one character a tag leaves out).

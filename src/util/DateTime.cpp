@@ -255,12 +255,13 @@ void ScheduleStamper::writeDatePart() {
 }
 
 void ScheduleStamper::writeTime(int second) {
-    char* time = tag_ + datePartLength_;
-    writeTwoDigits(time, second / 3600);
-    time[2] = ':';
-    writeTwoDigits(time + 3, second / 60 % 60);
-    time[5] = ':';
-    writeTwoDigits(time + 6, second % 60);
+    const auto s = static_cast<unsigned>(second);
+    const unsigned hour = s / 3600, rest = s - hour * 3600, minute = rest / 60;
+    char time[8] = {0, 0, ':', 0, 0, ':', 0, 0};
+    writeTwoDigits(time, static_cast<int>(hour));
+    writeTwoDigits(time + 3, static_cast<int>(minute));
+    writeTwoDigits(time + 6, static_cast<int>(rest - minute * 60));
+    std::memcpy(tag_ + datePartLength_, time, sizeof time);
 }
 
 std::string formatSleepRow(DateTime t) {
