@@ -233,6 +233,10 @@ std::vector<TablePlan> table(const std::string& programDir, const std::string& d
     for (int n : kSizes)
         for (int k = 1; k <= kPerSize; ++k) {
             const std::string name = planName(n, k);
+            // PLANWERK_BENCH_PLANS="p100-3 p250-2": only these
+            if (const char* only = std::getenv("PLANWERK_BENCH_PLANS");
+                only && std::string(only).find(name) == std::string::npos)
+                continue;
             const auto plan = loadPlan(programDir, dir + "/" + name + ".pwf");
             const auto best = loadPlan(programDir, dir + "/best/" + name + ".pwf");
             if (!plan || !best) {
@@ -289,19 +293,36 @@ int gapsByEvaluations(const std::string& programDir, const std::string& dir, int
     for (std::size_t i = 0; i < budgets.size(); ++i)
         std::cout << "---|";
     std::cout << "\n";
-    for (const TablePlan& p : table(programDir, dir)) {
+    const std::vector<TablePlan> plans = table(programDir, dir);
+    const auto n = static_cast<double>(plans.size());
+    std::vector<double> sums(budgets.size(), 0.0);
+    for (const TablePlan& p : plans) {
         std::printf("| %s |", p.name.c_str());
-        for (double b : budgets) {
-            OptimiseOptions o;
-            o.threads = threads;
-            o.maxEvaluations = static_cast<std::uint64_t>(b);
-            o.explanationCount = 0;
-            const Timed t = timedRun(p.plan, o);
-            std::printf(" %.2f %% (%.1f s) |", gapOf(t.r.best.totals.secsGone, p.bestKnown), t.seconds);
+        for (std::size_t k = 0; k < budgets.size(); ++k) {
+            // PLANWERK_BENCH_SEEDS=N: the mean over seeds 1..N (the search's luck varies)
+            const char* seedsText = std::getenv("PLANWERK_BENCH_SEEDS");
+            const int seeds = std::max(1, seedsText ? std::atoi(seedsText) : 1);
+            double gap = 0, seconds = 0;
+            for (int seed = 1; seed <= seeds; ++seed) {
+                OptimiseOptions o;
+                o.threads = threads;
+                o.seed = static_cast<std::uint64_t>(seed);
+                o.maxEvaluations = static_cast<std::uint64_t>(budgets[k]);
+                o.explanationCount = 0;
+                const Timed t = timedRun(p.plan, o);
+                gap += gapOf(t.r.best.totals.secsGone, p.bestKnown) / seeds;
+                seconds += t.seconds / seeds;
+            }
+            sums[k] += gap / static_cast<double>(n);
+            std::printf(" %.2f %% (%.1f s) |", gap, seconds);
             std::fflush(stdout);
         }
         std::printf("\n");
     }
+    std::printf("| **mean** |");
+    for (double m : sums)
+        std::printf(" %.2f %% |", m);
+    std::printf("\n");
     return 0;
 }
 

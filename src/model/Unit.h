@@ -103,9 +103,14 @@ class Unit {
     void refreshSharedLevel();
     // The next level's costs, asked once per waiting time.
     using Costs = OwnCosts;
-    WaitAnswer readinessAnswer(const Costs& c) const; // 0 seconds when ready
-    bool shortWithoutIncome(const Costs& c) const;
-    std::int64_t resourceWait(const Costs& c);
+    // A fixed answer, or 0 seconds when ready; small enough to come back in a register.
+    struct Readiness {
+        std::int32_t seconds = 0;
+        WaitCause cause = WaitCause::Resources;
+    };
+    Readiness readinessAnswer(const Costs& c) const;
+    // The wait for the short resources (bits 1, 2, 4: metal, crystal, deuterium), all with income.
+    std::int64_t resourceWait(const Costs& c, std::uint8_t shortOnes);
     std::int64_t applySleepPeriods(std::int64_t wait) const;
 
     const UnitKind* kind_;
