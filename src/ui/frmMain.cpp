@@ -7,6 +7,7 @@
 #include "ui/FormWidgets.h"
 #include "ui/OptimiseDialog.h"
 #include "ui/PictureFile.h"
+#include "ui/ScreenFit.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SkinPanel.h"
 #include "ui/SleepPanel.h"
@@ -280,13 +281,10 @@ void frmMain::showWindow() {
         }
     }
     // Placed by the program rather than later by the window manager, so that the boxes of the
-    // start-up can be centred over it at once.
+    // start-up can be centred over it at once. The frame counts: the whole window stays on the
+    // screen, the panels' row included, and one taller than the screen keeps its title bar.
     if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
-        if (const QScreen* s = screen()) {
-            QRect r(QPoint(0, 0), frameGeometry().size());
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
+        if (const QScreen* s = screen()) move(centredIn(s->availableGeometry(), size(), frameOf(this)));
     }
     show();
 }
