@@ -7,13 +7,17 @@
 //   planwerk_optimise_bench gaps PROGRAMDIR DIR THREADS [SECONDS...]
 //                                               gap to the best known order (DIR/best) per time budget
 //   planwerk_optimise_bench gaps-evaluations PROGRAMDIR DIR THREADS [EVALUATIONS...]
+//   planwerk_optimise_bench bound PROGRAMDIR DIR
+//                                               the lower bound's gap to the best known order
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
+#include "optimise/Bound.h"
 #include "optimise/Optimiser.h"
 #include "optimise/PlanGen.h"
 #include "persist/PlanFile.h"
 #include "util/DateTime.h"
 #include "util/Nuetzliches.h"
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -229,6 +233,10 @@ std::vector<TablePlan> table(const std::string& programDir, const std::string& d
     for (int n : kSizes)
         for (int k = 1; k <= kPerSize; ++k) {
             const std::string name = planName(n, k);
+            // PLANWERK_BENCH_PLANS="p100-3 p250-2": only these
+            if (const char* only = std::getenv("PLANWERK_BENCH_PLANS");
+                only && std::string(only).find(name) == std::string::npos)
+                continue;
             const auto plan = loadPlan(programDir, dir + "/" + name + ".pwf");
             const auto best = loadPlan(programDir, dir + "/best/" + name + ".pwf");
             if (!plan || !best) {
@@ -285,23 +293,60 @@ int gapsByEvaluations(const std::string& programDir, const std::string& dir, int
     for (std::size_t i = 0; i < budgets.size(); ++i)
         std::cout << "---|";
     std::cout << "\n";
-    for (const TablePlan& p : table(programDir, dir)) {
+    const std::vector<TablePlan> plans = table(programDir, dir);
+    const auto n = static_cast<double>(plans.size());
+    std::vector<double> sums(budgets.size(), 0.0);
+    for (const TablePlan& p : plans) {
         std::printf("| %s |", p.name.c_str());
-        for (double b : budgets) {
-            OptimiseOptions o;
-            o.threads = threads;
-            o.maxEvaluations = static_cast<std::uint64_t>(b);
-            o.explanationCount = 0;
-            const Timed t = timedRun(p.plan, o);
-            std::printf(" %.2f %% (%.1f s) |", gapOf(t.r.best.totals.secsGone, p.bestKnown), t.seconds);
+        for (std::size_t k = 0; k < budgets.size(); ++k) {
+            // PLANWERK_BENCH_SEEDS=N: the mean over seeds 1..N (the search's luck varies)
+            const char* seedsText = std::getenv("PLANWERK_BENCH_SEEDS");
+            const int seeds = std::max(1, seedsText ? std::atoi(seedsText) : 1);
+            double gap = 0, seconds = 0;
+            for (int seed = 1; seed <= seeds; ++seed) {
+                OptimiseOptions o;
+                o.threads = threads;
+                o.seed = static_cast<std::uint64_t>(seed);
+                o.maxEvaluations = static_cast<std::uint64_t>(budgets[k]);
+                o.explanationCount = 0;
+                const Timed t = timedRun(p.plan, o);
+                gap += gapOf(t.r.best.totals.secsGone, p.bestKnown) / seeds;
+                seconds += t.seconds / seeds;
+            }
+            sums[k] += gap / static_cast<double>(n);
+            std::printf(" %.2f %% (%.1f s) |", gap, seconds);
             std::fflush(stdout);
         }
         std::printf("\n");
     }
+    std::printf("| **mean** |");
+    for (double m : sums)
+        std::printf(" %.2f %% |", m);
+    std::printf("\n");
     return 0;
 }
 
 } // namespace
+
+// The lower bound of each plan of the table (duration goal) against its best known order.
+int boundGaps(const std::string& programDir, const std::string& dir) {
+    std::cout << "| Plan | Best known | Bound | Gap | ms |\n|---|---|---|---|---|\n";
+    std::vector<double> gaps;
+    for (const TablePlan& p : table(programDir, dir)) {
+        const bool debt = simulate(p.plan.input()).negativeStocks();
+        const auto t0 = Clock::now();
+        const std::int64_t lb = lowerBound(p.plan, OptimiseGoal::duration(), debt).value_or(0);
+        const double ms = std::chrono::duration<double>(Clock::now() - t0).count() * 1000;
+        gaps.push_back(100.0 * static_cast<double>(p.bestKnown - lb) / static_cast<double>(p.bestKnown));
+        std::printf("| %s | %s | %s | %.1f %% | %.1f |\n", p.name.c_str(), dauer(p.bestKnown).c_str(),
+                    dauer(lb).c_str(), gaps.back(), ms);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    if (!gaps.empty())
+        std::printf("| **median** | | | %.1f %% | |\n",
+                    (gaps[(gaps.size() - 1) / 2] + gaps[gaps.size() / 2]) / 2);
+    return 0;
+}
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
@@ -317,6 +362,17 @@ int main(int argc, char** argv) {
         }
         if (budgets.empty()) budgets = {1e5, 1e6};
         return gapsByEvaluations(argv[2], argv[3], std::atoi(argv[4]), budgets);
+    }
+    if (mode == "bound" && argc > 3) return boundGaps(argv[2], argv[3]);
+    if (mode == "bound-file" && argc > 3) {
+        const auto plan = loadPlan(argv[2], argv[3]);
+        if (!plan) return 1;
+        const RunOutcome out = simulate(plan->input());
+        const auto lb = lowerBound(*plan, OptimiseGoal::duration(), out.negativeStocks()).value_or(0);
+        std::printf(
+            "%s: %s, bound %s, gap %.1f %%\n", argv[3], dauer(out.totals.secsGone).c_str(), dauer(lb).c_str(),
+            100.0 * static_cast<double>(out.totals.secsGone - lb) / static_cast<double>(out.totals.secsGone));
+        return 0;
     }
     if (mode == "scaling") return scaling(argc > 2 ? std::atof(argv[2]) : 3.0);
     if (mode == "quality" && argc > 2) {

@@ -29,7 +29,7 @@ bool PlanDocument::runNow() {
     sim_.run(in, outcome_, RunOptions{true});
     haveRun_ = true;
     formatSchedule(in, outcome_, schedule_);
-    labels_ = formatResults(outcome_.totals);
+    writeResults(outcome_.totals, labels_);
     return true;
 }
 

@@ -92,6 +92,8 @@ class Unit {
         std::int64_t level = 0;
         std::int64_t metall = 0, kristall = 0, deuterium = 0;
         Currency metallC{}, kristallC{}, deuteriumC{}; // as fixed point, to compare with stocks
+        // Within the bound where the waiting time is taken in whole numbers (WholeNumbers.h).
+        bool metallInBound = false, kristallInBound = false, deuteriumInBound = false;
     };
     const OwnCosts& ownCosts() const;
     mutable OwnCosts ownCosts_;
@@ -101,9 +103,14 @@ class Unit {
     void refreshSharedLevel();
     // The next level's costs, asked once per waiting time.
     using Costs = OwnCosts;
-    WaitAnswer readinessAnswer(const Costs& c) const; // 0 seconds when ready
-    bool shortWithoutIncome(const Costs& c) const;
-    std::int64_t resourceWait(const Costs& c);
+    // A fixed answer, or 0 seconds when ready; small enough to come back in a register.
+    struct Readiness {
+        std::int32_t seconds = 0;
+        WaitCause cause = WaitCause::Resources;
+    };
+    Readiness readinessAnswer(const Costs& c) const;
+    // The wait for the short resources (bits 1, 2, 4: metal, crystal, deuterium), all with income.
+    std::int64_t resourceWait(const Costs& c, std::uint8_t shortOnes);
     std::int64_t applySleepPeriods(std::int64_t wait) const;
 
     const UnitKind* kind_;

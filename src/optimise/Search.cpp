@@ -1,13 +1,17 @@
 #include "optimise/Search.h"
 #include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
+#include "optimise/Bound.h"
 #include "optimise/Moves.h"
+#include "util/Numeric.h"
 #include "util/Threads.h"
 #include <algorithm>
-#include <barrier>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <map>
 #include <mutex>
+#include <utility>
 
 namespace pw {
 namespace {
@@ -16,10 +20,11 @@ using Clock = std::chrono::steady_clock;
 
 class StopCheck {
   public:
-    explicit StopCheck(const OptimiseOptions& o) : cancel_(o.cancel), start_(Clock::now()) {
+    // `share`: the part of the time budget this search has.
+    explicit StopCheck(const OptimiseOptions& o, double share = 1) : cancel_(o.cancel), start_(Clock::now()) {
         if (o.seconds > 0) {
             hasDeadline_ = true;
-            seconds_ = std::min(o.seconds, 1e7);
+            seconds_ = std::min(o.seconds, 1e7) * share;
             deadline_ =
                 start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds_));
         }
@@ -53,6 +58,7 @@ class Evaluator {
         return scoreOf(out_, order, s_.goal);
     }
     std::int64_t lastDuration() const { return out_.totals.secsGone; }
+    const std::vector<std::int64_t>& finishes() const { return out_.finishSecond; }
 
   private:
     const SearchSetup& s_;
@@ -167,14 +173,206 @@ SearchOutcome searchExhaustive(const SearchSetup& s, const Segments& segs, int t
     return out;
 }
 
+// ---- branch and bound over prefixes ----
+
+// Every valid order, walked like the exhaustive search, but a prefix is dropped when no order
+// that begins with it can beat the best found: the entries placed so far have their finishes
+// (they depend on the prefix alone, and a run of any completion shows them), and each queue
+// still has to work its remaining entries one after another, each no faster than at the best
+// factory levels. The run of a prefix is that of its first completion in the walk's order, so
+// a prefix costs a run only where the walk turns off the path of the run before; a run resumes
+// from the state saved before its first changed entry. For the duration goal only: the entry
+// goal's figure has no such bound from the queues.
+class BranchAndBound {
+  public:
+    BranchAndBound(const SearchSetup& s, const Segments& segs, std::optional<std::uint64_t> budget,
+                   const StopCheck& stop)
+        : s_(s), base_(s.plan.entries), segs_(segs), order_(base_), eval_(s), budget_(budget), stop_(stop) {
+        start_ = startCounters(s.plan.startState);
+        counters_ = start_;
+        remaining_.resize(segs_.at.size());
+        std::array<std::int64_t, kUnitCount> total{};
+        for (std::size_t i = 0; i < base_.size(); ++i)
+            if (segs_.of[i] >= 0) {
+                ++remaining_[segs_.of[i]][static_cast<std::size_t>(base_[i].unit)];
+                ++total[static_cast<std::size_t>(base_[i].unit)];
+            }
+        left_ = total;
+        for (std::size_t u = 0; u < kUnitCount; ++u)
+            top_[u] = satAdd(std::max<std::int64_t>(0, start_[u]), total[u]);
+        const std::int64_t k = std::max<std::int64_t>(0, s.plan.klickPuffer);
+        // The run's clock may go back a little on its way (a second for a start whose deuterium
+        // has no source yet, up to a click buffer where a finish falls inside a start's click
+        // buffer): the bound gives away that much for every step still to come.
+        slackPerEntry_ = 2 * (k + 1) + 1;
+    }
+
+    // `incumbent`: the best figure known (an order of the local search, or the original).
+    void run(const Score& incumbent) {
+        best = incumbent;
+        walk(0);
+        proven = !aborted_ && !incomplete_;
+    }
+
+    bool have = false;    // bestOrder beats the incumbent
+    bool proven = false;  // every valid order was covered
+    bool stopped = false; // the flag or the clock ended it
+    Score best{};
+    std::uint64_t evaluations = 0;
+    std::vector<PlanEntry> bestOrder;
+
+  private:
+    void walk(std::size_t p) {
+        while (p < base_.size() && segs_.of[p] < 0)
+            ++p; // events keep their place
+        if (!ensureRun(p)) return;
+        if (p == base_.size()) return leaf();
+        if (pruned(p)) return;
+        auto& rem = remaining_[segs_.of[p]];
+        for (std::size_t u = 0; u < kUnitCount && !aborted_; ++u) {
+            if (rem[u] == 0) continue;
+            const auto id = static_cast<UnitId>(u);
+            if (!dragRefusal(id, counters_).empty()) continue;
+            if (!(order_[p] == PlanEntry::ofUnit(id))) {
+                order_[p] = PlanEntry::ofUnit(id);
+                runMatches_ = std::min(runMatches_, p); // the run before shows the prefix up to p only
+            }
+            --rem[u];
+            --left_[u];
+            ++counters_[u];
+            walk(p + 1);
+            --counters_[u];
+            ++left_[u];
+            ++rem[u];
+        }
+    }
+
+    // A run of some completion of order_[0, p): the first one in the walk's order.
+    bool ensureRun(std::size_t p) {
+        if (runMatches_ >= p && haveRun_) return true;
+        if (aborted_) return false;
+        if ((budget_ && evaluations >= *budget_) || stop_.stop()) {
+            aborted_ = true;
+            stopped = !budget_ || evaluations < *budget_;
+            return false;
+        }
+        // The segment's remaining units, each time the first the rules allow; later segments
+        // keep the order they had, which their multisets' counters leave valid.
+        UnitCounters c = counters_;
+        std::size_t q = p;
+        while (q < base_.size() && segs_.of[q] < 0)
+            ++q;
+        if (q < base_.size()) {
+            auto rem = remaining_[segs_.of[q]];
+            const std::size_t end = segs_.at[segs_.of[q]].second;
+            for (std::size_t i = q; i < end; ++i) {
+                std::size_t u = 0;
+                while (u < kUnitCount && (rem[u] == 0 || !dragRefusal(static_cast<UnitId>(u), c).empty()))
+                    ++u;
+                if (u == kUnitCount) {
+                    incomplete_ = true; // cannot happen with requirements that only grow; never prune blindly
+                    return false;
+                }
+                order_[i] = PlanEntry::ofUnit(static_cast<UnitId>(u));
+                --rem[u];
+                ++c[u];
+            }
+        }
+        score_ = eval_(order_);
+        ++evaluations;
+        if (s_.options.progress && (evaluations & 63) == 0) s_.options.progress->addEvaluations(64);
+        finish_ = eval_.finishes();
+        haveRun_ = true;
+        runMatches_ = base_.size();
+        return true;
+    }
+
+    void leaf() {
+        if (!score_ || !(*score_ < best)) return;
+        have = true;
+        best = *score_;
+        bestOrder = order_;
+        if (s_.options.progress) s_.options.progress->offer(*score_, eval_.lastDuration());
+    }
+
+    // No completion of order_[0, p) can end before the best figure found.
+    bool pruned(std::size_t p) {
+        std::array<std::int64_t, 3> free{};
+        std::int64_t latest = 0;
+        for (std::size_t i = 0; i < p; ++i) {
+            if (!order_[i].isUnit() || i >= finish_.size()) continue;
+            std::int64_t& f = free[queueIndex(order_[i].unit)];
+            f = std::max(f, finish_[i]);
+            latest = std::max(latest, finish_[i]);
+        }
+        std::size_t rest = 0;
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            if (left_[u] == 0) continue;
+            const auto id = static_cast<UnitId>(u);
+            rest += static_cast<std::size_t>(left_[u]);
+            std::int64_t& f = free[queueIndex(id)];
+            const std::int64_t placed = counters_[u] - start_[u];
+            for (std::int64_t k = 1; k <= left_[u]; ++k)
+                f = satAdd(f, shortest(id, entryLevel(start_, id, placed + k)));
+        }
+        const std::int64_t slack = satMul(static_cast<std::int64_t>(2 * rest + 3), slackPerEntry_);
+        const std::int64_t bound = std::max({latest, free[0], free[1], free[2]}) - slack;
+        return bound >= best.primary;
+    }
+
+    static std::size_t queueIndex(UnitId id) {
+        const char q = unitKind(id).queue;
+        return q == 'G' ? 0 : q == 'F' ? 1 : 2;
+    }
+
+    // The shortest time the level can take in this plan, from the plan's lower bound for a
+    // plan of that one entry on a planet at the highest levels the list reaches; never above
+    // the run's time for it.
+    std::int64_t shortest(UnitId id, std::int64_t level) {
+        const auto key = std::pair(static_cast<std::size_t>(id), level);
+        if (const auto it = shortest_.find(key); it != shortest_.end()) return it->second;
+        RunPlan one;
+        one.temperature = s_.plan.temperature;
+        one.klickPuffer = s_.plan.klickPuffer;
+        one.speedX2 = s_.plan.speedX2;
+        for (std::size_t u = 0; u < kUnitCount; ++u)
+            one.startState.levels[u] = top_[u];
+        one.startState.levels[static_cast<std::size_t>(id)] = std::max<std::int64_t>(0, level - 1);
+        one.entries = {PlanEntry::ofUnit(id)};
+        const std::int64_t k = std::max<std::int64_t>(0, s_.plan.klickPuffer);
+        const std::int64_t t =
+            std::max<std::int64_t>(0, lowerBound(one, OptimiseGoal::duration(), true).value_or(0) - k);
+        shortest_.emplace(key, t);
+        return t;
+    }
+
+    const SearchSetup& s_;
+    const std::vector<PlanEntry>& base_;
+    const Segments& segs_;
+    std::vector<PlanEntry> order_;
+    std::vector<std::array<std::int64_t, kUnitCount>> remaining_;
+    std::array<std::int64_t, kUnitCount> left_{}; // units not yet placed, all segments
+    UnitCounters start_{}, counters_{}, top_{};
+    Evaluator eval_;
+    std::optional<std::uint64_t> budget_;
+    const StopCheck& stop_;
+    std::int64_t slackPerEntry_ = 0;
+    std::optional<Score> score_;
+    std::vector<std::int64_t> finish_;
+    bool haveRun_ = false;
+    std::size_t runMatches_ = 0; // order_[0, runMatches_) is what the last run ran
+    bool aborted_ = false, incomplete_ = false;
+    std::map<std::pair<std::size_t, std::int64_t>, std::int64_t> shortest_;
+};
+
 // ---- local search ----
 
-// Evaluations of one thread between two meetings. Rare meetings keep the threads' ways apart
-// and, with an evaluation budget, cost little waiting for the slowest thread.
+// Evaluations of one thread between two meetings. Rare meetings keep the threads' ways apart.
 constexpr std::uint64_t kMeeting = 8192;
 constexpr std::uint64_t kProbe = 256;     // evaluations that measure the speed of a timed search
 constexpr double kPolishShare = 0.1;      // the last tenth of a budget polishes by best insertion
 constexpr std::int64_t kPolishWindow = 6; // places either way an entry is tried at
+constexpr double kDescentShare = 0.25;    // at most the first quarter descends by far insertion
 constexpr double kSecondWeight = 1e-3;    // a second of the tie-breaking figure, in the first's seconds
 
 struct Shared {
@@ -188,11 +386,93 @@ double worsening(const Score& candidate, const Score& current) {
            kSecondWeight * static_cast<double>(candidate.secondary - current.secondary);
 }
 
-// One thread's search: simulated annealing over the neighbourhood's moves, its temperature
-// relative to the original's figure (a fraction of a percent) cooling to about a second over
-// one cycle, then reheated from the best order so far. At the end of its budget a thread
-// polishes its best order by trying each entry at the places near it. The threads meet
-// rarely; at each meeting one of them (in turn) continues from the best order any has found.
+// The reproducible exchange of the threads' bests. After its e-th epoch each thread hands in
+// its best; record e is the best of every thread's e-th hand-in (the lowest thread on a tie; a
+// thread that has ended stands with its final best). A thread reads record e − kLag after its own
+// e-th epoch, so it waits only for a thread more than kLag epochs behind, and what it reads is
+// fixed by the epoch numbers alone, whatever the machine's timing.
+constexpr std::uint64_t kLag = 2;
+
+class Ledger {
+  public:
+    explicit Ledger(int threads)
+        : handed_(static_cast<std::size_t>(threads), 0), ended_(static_cast<std::size_t>(threads)) {}
+
+    void handIn(int t, std::uint64_t epoch, bool improved, const Score& best,
+                const std::vector<PlanEntry>& e) {
+        std::lock_guard lock(m_);
+        if (improved) offer(records_[epoch], t, best, e);
+        handed_[static_cast<std::size_t>(t)] = epoch;
+        forget();
+        cv_.notify_all();
+    }
+
+    void finish(int t, bool improved, const Score& best, const std::vector<PlanEntry>& e) {
+        std::lock_guard lock(m_);
+        Ended& end = ended_[static_cast<std::size_t>(t)];
+        end.done = true;
+        if (improved) offer(end.record, t, best, e);
+        forget();
+        cv_.notify_all();
+    }
+
+    // Record `epoch`, once every thread has handed it in or ended.
+    Shared read(std::uint64_t epoch) {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return complete(epoch); });
+        Record r = records_.count(epoch) ? records_[epoch] : Record{};
+        for (std::size_t t = 0; t < handed_.size(); ++t)
+            if (handed_[t] < epoch && ended_[t].record.have)
+                offer(r, ended_[t].record.thread, ended_[t].record.best, ended_[t].record.entries);
+        return Shared{r.have, r.best, r.entries};
+    }
+
+  private:
+    struct Record {
+        bool have = false;
+        Score best{};
+        int thread = 0;
+        std::vector<PlanEntry> entries;
+    };
+    struct Ended {
+        bool done = false;
+        Record record;
+    };
+
+    static void offer(Record& r, int t, const Score& best, const std::vector<PlanEntry>& e) {
+        if (r.have && !(best < r.best) && !(best == r.best && t < r.thread)) return;
+        r.have = true;
+        r.best = best;
+        r.thread = t;
+        r.entries = e;
+    }
+    bool complete(std::uint64_t epoch) const {
+        for (std::size_t t = 0; t < handed_.size(); ++t)
+            if (handed_[t] < epoch && !ended_[t].done) return false;
+        return true;
+    }
+    // Records no thread will read again: every thread is past them by more than the lag.
+    void forget() {
+        std::uint64_t least = UINT64_MAX;
+        for (std::size_t t = 0; t < handed_.size(); ++t)
+            if (!ended_[t].done) least = std::min(least, handed_[t]);
+        while (!records_.empty() && records_.begin()->first + kLag < least)
+            records_.erase(records_.begin());
+    }
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::vector<std::uint64_t> handed_;
+    std::vector<Ended> ended_;
+    std::map<std::uint64_t, Record> records_;
+};
+
+// One thread's search: first a descent by far and near insertion (until it stops gaining or a
+// quarter of the budget is spent), then simulated annealing over the neighbourhood's moves, its
+// temperature relative to the best figure (a fraction of a percent) cooling to about a second
+// over one cycle, then reheated from the best order so far. At the end of its budget a thread
+// polishes its best order by trying each entry at the places near it. The threads meet rarely;
+// at each meeting one of them (in turn) continues from the best order any has found.
 class Island {
   public:
     Island(const SearchSetup& s, const Neighbourhood& nb, int t, std::optional<std::uint64_t> budget,
@@ -202,7 +482,9 @@ class Island {
                static_cast<std::uint64_t>(t) * 0x9E3779B97F4A7C15ull + 1),
           cur_(s.plan.entries), best_(cur_), curScore_(s.originalScore), bestScore_(s.originalScore),
           annealing_(startTemperature(s.originalScore, t), 1.0, cycleFor(budget)),
-          heatBasis_(static_cast<double>(std::max<std::int64_t>(1, s.originalScore.primary))) {}
+          heatBasis_(static_cast<double>(std::max<std::int64_t>(1, s.originalScore.primary))) {
+        startDescent();
+    }
 
     // True when it has stopped for good.
     bool runEpoch() {
@@ -214,8 +496,15 @@ class Island {
                 return true;
             }
             if (evaluations_ == kProbe && !budget_ && stop_.hasDeadline()) fitCycleToTheClock();
-            if (!polishing_ && polishDue()) startPolish();
-            polishing_ ? polishStep() : annealStep();
+            if (descending_ && shareSpent(kDescentShare)) endDescent();
+            if (!descending_ && !polishing_ && polishDue()) startPolish();
+            if (descending_) {
+                if (!scanStep()) endDescent();
+            } else if (polishing_) {
+                if (!scanStep()) polishing_ = false; // a local optimum of best insertion: anneal on, cool
+            } else {
+                annealStep();
+            }
         }
         return done_;
     }
@@ -252,14 +541,12 @@ class Island {
         const double expected = static_cast<double>(kProbe) * stop_.seconds() / elapsed;
         annealing_.setCycleLength(cycleFor(static_cast<std::uint64_t>(std::min(expected, 1e12))));
     }
-    bool polishDue() const {
-        if (polishedOnce_) return false;
-        if (budget_)
-            return static_cast<double>(evaluations_) >= (1 - kPolishShare) * static_cast<double>(*budget_);
-        return stop_.hasDeadline() && (evaluations_ & 63) == 0 &&
-               stop_.elapsed() >= (1 - kPolishShare) * stop_.seconds();
+    // The share of the budget (evaluations, or else the clock) used up.
+    bool shareSpent(double share) const {
+        if (budget_) return static_cast<double>(evaluations_) >= share * static_cast<double>(*budget_);
+        return stop_.hasDeadline() && (evaluations_ & 63) == 0 && stop_.elapsed() >= share * stop_.seconds();
     }
-
+    bool polishDue() const { return !polishedOnce_ && shareSpent(1 - kPolishShare); }
     void annealStep() {
         Move m;
         // Half of the threads move far more often: the two mixes suit plans near and far from their best.
@@ -286,38 +573,66 @@ class Island {
         heatBasis_ = static_cast<double>(std::max<std::int64_t>(1, bestScore_.primary));
     }
 
-    // ---- best insertion: each movable entry at each place near it, the first gain taken ----
+    // ---- insertion scans: each movable entry at each of a set of places, the first gain taken ----
+
+    // The descent that starts a search: every entry tried far and near (places at growing
+    // distances up to the segment's ends), so that a plan far from its best loses its long
+    // waits before the annealing refines it. Each thread takes the entries in its own order.
+    void startDescent() {
+        descending_ = true;
+        std::vector<std::int64_t> offsets;
+        for (std::int64_t a = 1, b = 2; a < static_cast<std::int64_t>(cur_.size());
+             a = std::exchange(b, a + b)) {
+            offsets.push_back(-a);
+            offsets.push_back(a);
+        }
+        std::vector<std::size_t> order = nb_.segments().movable;
+        for (std::size_t k = order.size(); k > 1; --k)
+            std::swap(order[k - 1], order[rng_.below(k)]);
+        startScan(std::move(order), std::move(offsets));
+    }
+    void endDescent() {
+        descending_ = false;
+        reheat();
+    }
 
     void startPolish() {
         polishing_ = polishedOnce_ = true;
         cur_ = best_;
         curScore_ = bestScore_;
-        polishAt_ = 0;
-        polishOffset_ = -kPolishWindow;
+        std::vector<std::int64_t> offsets;
+        for (std::int64_t d = -kPolishWindow; d <= kPolishWindow; ++d)
+            if (d != 0) offsets.push_back(d);
+        startScan(nb_.segments().movable, std::move(offsets));
+    }
+
+    void startScan(std::vector<std::size_t> entries, std::vector<std::int64_t> offsets) {
+        scanEntries_ = std::move(entries);
+        scanOffsets_ = std::move(offsets);
+        scanAt_ = scanOffset_ = 0;
         sinceGain_ = 0;
     }
 
-    void polishStep() {
-        const std::vector<std::size_t>& movable = nb_.segments().movable;
-        const std::uint64_t pairs = movable.size() * static_cast<std::uint64_t>(2 * kPolishWindow);
-        // Candidates until one needs a run; a whole round without gain ends the polish.
+    // One candidate of the scan; false when a whole round has brought no gain.
+    bool scanStep() {
+        const std::uint64_t pairs = scanEntries_.size() * static_cast<std::uint64_t>(scanOffsets_.size());
+        // Candidates until one needs a run.
         for (;;) {
-            if (sinceGain_ >= pairs) {
-                polishing_ = false; // a local optimum of best insertion: anneal on, cool
-                return;
-            }
+            if (sinceGain_ >= pairs) return false;
             ++sinceGain_;
-            const std::size_t i = movable[polishAt_];
-            const std::int64_t d = polishOffset_;
-            if (++polishOffset_ == 0) ++polishOffset_;
-            if (polishOffset_ > kPolishWindow) {
-                polishOffset_ = -kPolishWindow;
-                polishAt_ = (polishAt_ + 1) % movable.size();
+            const std::size_t i = scanEntries_[scanAt_];
+            const std::int64_t d = scanOffsets_[scanOffset_];
+            if (++scanOffset_ == scanOffsets_.size()) {
+                scanOffset_ = 0;
+                scanAt_ = (scanAt_ + 1) % scanEntries_.size();
             }
+            const auto [b, e] = nb_.segments().at[static_cast<std::size_t>(nb_.segments().of[i])];
             const std::int64_t j = static_cast<std::int64_t>(i) + d;
-            if (d == 0 || j < 0 || j >= static_cast<std::int64_t>(cur_.size())) continue;
+            // Beyond the segment's end once: the entry goes to that end.
+            const std::int64_t lo = static_cast<std::int64_t>(b), hi = static_cast<std::int64_t>(e) - 1;
+            if ((j < lo && j - d <= lo) || (j > hi && j - d >= hi)) continue;
             Move m;
-            if (!nb_.insert(cur_, i, static_cast<std::size_t>(j), m)) continue;
+            if (!nb_.insert(cur_, i, static_cast<std::size_t>(std::clamp(j, lo, hi)), m)) continue;
             const std::optional<Score> sc = eval_(cur_);
             counted();
             if (sc && *sc < curScore_) {
@@ -327,7 +642,7 @@ class Island {
             } else {
                 nb_.undo(cur_, m);
             }
-            return;
+            return true;
         }
     }
 
@@ -360,25 +675,27 @@ class Island {
     Annealing annealing_;
     double heatBasis_; // the figure the heat was last set for
     std::uint64_t evaluations_ = 0;
-    bool polishing_ = false, polishedOnce_ = false;
-    std::size_t polishAt_ = 0;
-    std::int64_t polishOffset_ = 0;
+    bool descending_ = false, polishing_ = false, polishedOnce_ = false;
+    std::vector<std::size_t> scanEntries_;
+    std::vector<std::int64_t> scanOffsets_;
+    std::size_t scanAt_ = 0, scanOffset_ = 0;
     std::uint64_t sinceGain_ = 0;
     bool done_ = false, stopped_ = false;
 };
 
-SearchOutcome searchLocal(const SearchSetup& s, const Segments& segs, int threads, const StopCheck& stop) {
+// `budget`: the evaluations it may make (the caller's share of the plan's budget).
+SearchOutcome searchLocal(const SearchSetup& s, const Segments& segs, int threads, const StopCheck& stop,
+                          std::optional<std::uint64_t> budget) {
     const Neighbourhood nb(segs, startCounters(s.plan.startState));
     std::vector<std::unique_ptr<Island>> islands;
     for (int t = 0; t < threads; ++t) {
         std::optional<std::uint64_t> share;
-        if (s.options.maxEvaluations) share = shareOf(*s.options.maxEvaluations, threads, t);
+        if (budget) share = shareOf(*budget, threads, t);
         islands.push_back(std::make_unique<Island>(s, nb, t, share, stop));
     }
 
     Shared shared;
-    std::uint64_t meeting = 0;
-    // The merge at each meeting: the best order so far, the lowest thread number on a tie.
+    // The merge at the end: the best order of all, the lowest thread number on a tie.
     auto merge = [&]() noexcept {
         for (const auto& is : islands)
             if (is->improved() && (!shared.have || is->bestScore() < shared.best)) {
@@ -386,26 +703,27 @@ SearchOutcome searchLocal(const SearchSetup& s, const Segments& segs, int thread
                 shared.best = is->bestScore();
                 shared.entries = is->bestEntries();
             }
-        ++meeting;
     };
-    // With an evaluation budget the threads meet in lockstep, so that the result depends on
-    // nothing but the seed, the thread count and the budget. Without one the result cannot be
-    // repeated anyway, and a thread that the machine slows down must not hold the others up:
-    // each one hands in its best and takes the leader's at its own pace.
-    const bool lockstep = s.options.maxEvaluations.has_value();
-    std::barrier sync(lockstep ? threads : 1, merge);
+    // With an evaluation budget the result must depend on nothing but the seed, the thread
+    // count and the budget: the threads exchange through the ledger, by epoch numbers. Without
+    // one the result cannot be repeated anyway, and a thread that the machine slows down must
+    // not hold the others up: each one hands in its best and takes the leader's at its own pace.
+    const bool reproducible = s.options.maxEvaluations.has_value();
+    Ledger ledger(threads);
     std::mutex sharedMutex;
     auto work = [&](int t) {
         Island& is = *islands[t];
-        for (std::uint64_t own = 0;; ++own) {
+        for (std::uint64_t own = 1;; ++own) {
             const bool finished = is.runEpoch();
-            if (lockstep) {
+            if (reproducible) {
                 if (finished) {
-                    sync.arrive_and_drop();
+                    ledger.finish(t, is.improved(), is.bestScore(), is.bestEntries());
                     return;
                 }
-                sync.arrive_and_wait();
-                is.meet(shared, meeting, threads);
+                ledger.handIn(t, own, is.improved(), is.bestScore(), is.bestEntries());
+                // In turn, one thread takes the best of an epoch a little back.
+                if (own % static_cast<std::uint64_t>(threads) == static_cast<std::uint64_t>(t) && own > kLag)
+                    is.meet(ledger.read(own - kLag), own, threads);
                 continue;
             }
             if (finished) return;
@@ -438,6 +756,15 @@ SearchOutcome searchLocal(const SearchSetup& s, const Segments& segs, int thread
     return out;
 }
 
+// The branch and bound: for the duration goal on lists short enough for it to end.
+constexpr std::size_t kBranchEntries = 24;   // movable entries at most
+constexpr double kLocalShare = 0.3;          // of the budget, the local search's before it
+constexpr std::uint64_t kLocalFirst = 20000; // the local search's evaluations when no limit is set
+
+bool branchAndBoundFits(const SearchSetup& s, const Segments& segs) {
+    return s.goal.kind == OptimiseGoal::Kind::Duration && segs.movable.size() <= kBranchEntries;
+}
+
 } // namespace
 
 SearchOutcome search(const SearchSetup& s) {
@@ -451,7 +778,38 @@ SearchOutcome search(const SearchSetup& s) {
     const int threads = std::clamp(s.options.threads, 1, 64);
     const StopCheck stop(s.options);
     if (segs.total <= s.options.exactLimit) return searchExhaustive(s, segs, threads, stop);
-    return searchLocal(s, segs, threads, stop);
+    if (!branchAndBoundFits(s, segs)) return searchLocal(s, segs, threads, stop, s.options.maxEvaluations);
+
+    // Short lists beyond the walk: the local search first, for a good figure to prune with, then
+    // the branch and bound, which proves its answer (or finds a better one) when it ends in time.
+    const std::optional<std::uint64_t> limit = s.options.maxEvaluations;
+    std::optional<std::uint64_t> localBudget;
+    if (!limit && !stop.hasDeadline()) localBudget = kLocalFirst; // else it would never end
+    if (limit) localBudget = static_cast<std::uint64_t>(static_cast<double>(*limit) * kLocalShare);
+    SearchOutcome out;
+    {
+        const StopCheck localStop(s.options, kLocalShare);
+        out = searchLocal(s, segs, threads, localStop, localBudget);
+    }
+    if (stop.stop()) return out;
+    std::optional<std::uint64_t> rest;
+    if (limit) rest = *limit - std::min(*limit, out.evaluations);
+    BranchAndBound bb(s, segs, rest, stop);
+    Score incumbent = s.originalScore;
+    if (out.improved) {
+        Evaluator again(s);
+        incumbent = again(out.entries).value_or(s.originalScore);
+    }
+    bb.run(incumbent);
+    out.evaluations += bb.evaluations;
+    if (s.options.progress) s.options.progress->addEvaluations(bb.evaluations & 63);
+    out.stopped = bb.stopped;
+    out.exhaustive = bb.proven;
+    if (bb.have) {
+        out.improved = true;
+        out.entries = std::move(bb.bestOrder);
+    }
+    return out;
 }
 
 // ---- explanation ----

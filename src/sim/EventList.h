@@ -2,6 +2,10 @@
 // The pending events of a run, addressed by position (1-based) and re-sorted by time after
 // every step. Every pending event is kept: a new start or finish goes to its usual position
 // when that is free, else to the lowest free one, and the list grows when all are taken.
+//
+// The events live in fixed arrays of kFixed slots; a run holds five positions nearly always and
+// eight only when events pile up in one second. Only a list that outgrows them (events piled up
+// at the clock's end) moves to heap storage, until the next reset.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,7 +14,8 @@
 namespace pw {
 
 struct Event {
-    static constexpr std::int64_t kNone = -1;
+    // Above every capped time, so that an empty entry sorts after all timed ones by its time alone.
+    static constexpr std::int64_t kNone = std::int64_t{1} << 40;
     enum class Phase : std::uint8_t { None, Start, Finish };
     std::int64_t time = kNone; // seconds on the run's clock; kNone for an empty entry
     Phase phase = Phase::None;
@@ -25,31 +30,57 @@ class EventList {
     static constexpr std::size_t kFinishPosition = 5;
     // Times are written capped to the 32-bit range of the clock they stand for.
     static constexpr std::int64_t kMaxTime = 2147483647;
+    static constexpr std::size_t kFixed = 8;
 
     EventList() { ResetEvents(); }
+    // The slots are addressed through pointers into the list itself.
+    EventList(const EventList&) = delete;
+    EventList& operator=(const EventList&) = delete;
 
     void ResetEvents();
-    void SetEvent(std::size_t position, std::int64_t zeitpunkt, Event::Phase phase, std::uint32_t entry);
-    void setTime(std::size_t position, std::int64_t zeitpunkt);
-    void ClearEvent(std::size_t position);
-    bool NoStartEvent() const;
-    void SortEvents();
+    void SetEvent(std::size_t position, std::int64_t zeitpunkt, Event::Phase phase, std::uint32_t entry) {
+        Event e;
+        e.time = clampTime(zeitpunkt);
+        e.phase = phase;
+        e.entry = entry;
+        write(order_[position - 1], e);
+    }
+    void setTime(std::size_t position, std::int64_t zeitpunkt) {
+        setTimeInSlot(order_[position - 1], zeitpunkt);
+    }
+    void ClearEvent(std::size_t position) { write(order_[position - 1], Event{}); }
+    bool NoStartEvent() const { return starts_ == 0; }
+    void SortEvents() {
+        if (size_ == 5)
+            sortFive();
+        else
+            sortAny();
+    }
     // `preferred` when it is empty, else the lowest empty position, else a new one at the end.
-    std::size_t freePosition(std::size_t preferred);
+    std::size_t freePosition(std::size_t preferred) {
+        if (preferred <= size_ && at(preferred).empty()) return preferred;
+        return lowestFreeOrNew();
+    }
     // The highest position holding a start event; 0 when there is none.
     std::size_t pendingStartPosition() const;
     // The same event addressed by the slot that holds it, which sorting does not move; kNoSlot
     // when there is none. The run keeps at most one start pending, so its slot is tracked.
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
-    std::size_t pendingStartSlot() const;
+    std::size_t pendingStartSlot() const {
+        if (starts_ == 0) return kNoSlot;
+        if (starts_ == 1) return startSlot_;
+        return order_[pendingStartPosition() - 1];
+    }
     const Event& inSlot(std::size_t slot) const { return slots_[slot]; }
-    void setTimeInSlot(std::size_t slot, std::int64_t zeitpunkt);
+    void setTimeInSlot(std::size_t slot, std::int64_t zeitpunkt) { slots_[slot].time = clampTime(zeitpunkt); }
 
-    std::size_t size() const { return order_.size(); }
+    std::size_t size() const { return size_; }
+    // The list keeps to its fixed arrays (for tests: where the storage went).
+    bool fixed() const { return slots_ == fixedSlots_.data(); }
 
     // The list as it stands, kept in place for a run that resumes; a list that has grown beyond
     // kSaved positions is not kept.
-    static constexpr std::size_t kSaved = 8;
+    static constexpr std::size_t kSaved = kFixed;
     struct Saved {
         std::array<Event, kSaved> slots{};
         std::array<std::uint8_t, kSaved> order{};
@@ -62,14 +93,34 @@ class EventList {
     std::string timeText(std::size_t position) const;
 
   private:
-    Event& slot(std::size_t position) { return slots_[order_[position - 1]]; }
-    void write(std::size_t slotIndex, const Event& e);
+    static std::int64_t clampTime(std::int64_t t) { return t < 0 ? 0 : (t > kMaxTime ? kMaxTime : t); }
+    // Every change of an event goes through here, so that the starts are counted.
+    void write(std::size_t slotIndex, const Event& e) {
+        Event& old = slots_[slotIndex];
+        const bool startGone = old.phase == Event::Phase::Start;
+        old = e;
+        if (startGone) {
+            --starts_;
+            if (starts_ == 1) countStarts(); // another start is left: find its slot
+        }
+        if (e.phase == Event::Phase::Start) {
+            ++starts_;
+            startSlot_ = slotIndex;
+        }
+    }
+    std::size_t lowestFreeOrNew();
     void countStarts();
     void sortFive();
+    void sortAny();
 
-    // The events stay where they are; sorting only reorders the positions that point at them.
-    std::vector<Event> slots_;
-    std::vector<std::size_t> order_;
+    // The events stay in their slots; sorting only reorders the positions that point at them.
+    std::array<Event, kFixed> fixedSlots_{};
+    std::array<std::uint32_t, kFixed> fixedOrder_{};
+    std::vector<Event> moreSlots_; // only for a list beyond kFixed positions
+    std::vector<std::uint32_t> moreOrder_;
+    Event* slots_ = fixedSlots_.data();
+    std::uint32_t* order_ = fixedOrder_.data();
+    std::size_t size_ = 0;
     std::size_t starts_ = 0;          // start events held
     std::size_t startSlot_ = kNoSlot; // the slot of the start when there is exactly one
 };

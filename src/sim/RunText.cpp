@@ -6,24 +6,126 @@
 #include "util/Text.h"
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace pw {
 
 namespace {
 
-void appendNumber(std::string& out, std::int64_t v) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
+// The string resized to n bytes (within its memory when it held as many before) and its bytes.
+char* sized(std::string& s, std::size_t n) {
+    s.resize(n);
+    return s.data();
+}
+void overwrite(std::string& s, std::string_view text) {
+    std::memcpy(sized(s, text.size()), text.data(), text.size());
+}
+char* put(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+// The number of bytes putNumber writes for v.
+std::size_t numberLength(std::int64_t v) {
+    std::size_t n = v < 0 ? 2 : 1;
+    // Unsigned: the most negative value has no positive counterpart.
+    for (std::uint64_t u = v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+         u >= 10; u /= 10)
+        ++n;
+    return n;
 }
 
-void writeDelayReason(std::string& out, const DelayReason& reason) {
-    const char* name = nullptr;
+// v's decimal digits, as to_chars writes them (at most 20 bytes).
+char* putNumber(char* at, std::int64_t v) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* const end = at + numberLength(v);
+    if (v < 0) *at = '-';
+    std::uint64_t u = v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    char* p = end;
+    while (u >= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (u % 100), 2);
+        u /= 100;
+    }
+    if (u >= 10)
+        std::memcpy(p - 2, kPairs + 2 * u, 2);
+    else
+        p[-1] = static_cast<char>('0' + u);
+    return end;
+}
+
+// "01 Tage 02:03:04": the duration text of the labels, what FormatDauer(seconds, "s",
+// "dd(0)hh:mm:ss", "d") gives, without taking the pattern apart.
+char* putDuration(char* at, std::int32_t seconds) {
+    const std::int64_t t = seconds;
+    const std::int64_t days = t / 86400 - (t % 86400 < 0);
+    const auto rest = static_cast<int>(t - days * 86400);
+    const auto two = [&](std::int64_t v) {
+        if (v < 0) *at++ = '-';
+        const std::int64_t magnitude = v < 0 ? -v : v;
+        if (magnitude < 10) *at++ = '0';
+        at = putNumber(at, magnitude);
+    };
+    two(days);
+    at = put(at, " Tage ");
+    two(rest / 3600);
+    *at++ = ':';
+    two(rest / 60 % 60);
+    *at++ = ':';
+    two(rest % 60);
+    return at;
+}
+
+// A whole number of thousandths as the labels show it: up to three decimals, trailing zeros
+// dropped, decimal comma ("12,5", "-0,075", "3").
+char* putMilli(char* at, bool negative, std::uint64_t milli) {
+    if (negative && milli != 0) *at++ = '-';
+    at = putNumber(at, static_cast<std::int64_t>(milli / 1000));
+    const std::uint64_t fraction = milli % 1000;
+    if (fraction == 0) return at;
+    *at++ = ',';
+    char digits[3] = {static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
+                      static_cast<char>('0' + fraction % 10)};
+    const std::size_t n = digits[2] != '0' ? 3 : (digits[1] != '0' ? 2 : 1);
+    return put(at, {digits, n});
+}
+
+// The spent resources in thousands, rounded to three decimals: roundedDecimalText(v / 1000.0, 3).
+// Up to 10^15 the double quotient lies within a quarter of a thousandth of v / 1000, which has
+// three decimals itself, so the rounding gives v / 1000 exactly.
+char* putThousandths(char* at, std::int64_t v) {
+    constexpr std::int64_t kExact = 1'000'000'000'000'000;
+    if (v > kExact || v < -kExact) return put(at, roundedDecimalText(static_cast<double>(v) / 1000.0, 3));
+    const bool negative = v < 0;
+    return putMilli(at, negative, static_cast<std::uint64_t>(negative ? -v : v));
+}
+
+// An amount in thousands, rounded to three decimals: roundedDecimalText(c.toDouble() / 1000.0, 3).
+// The two roundings of the double form stay within a quarter of a ten-thousandth of a
+// thousandth of the exact quotient; away from a tie they round to its nearest thousandth, near
+// one the double form itself decides.
+char* putAmountInThousands(char* at, Currency c) {
+    constexpr std::int64_t kExact = 1'000'000'000'000'000;
+    const bool negative = c.raw < 0;
+    const std::uint64_t magnitude =
+        negative ? 0u - static_cast<std::uint64_t>(c.raw) : static_cast<std::uint64_t>(c.raw);
+    const std::uint64_t rest = magnitude % 10000; // in ten-thousandths of a thousandth
+    if (magnitude > kExact || (rest > 4990 && rest < 5010))
+        return put(at, roundedDecimalText(c.toDouble() / 1000.0, 3));
+    return putMilli(at, negative, magnitude / 10000 + (rest > 5000));
+}
+
+constexpr std::string_view kNoDelay = Unit::kNoDelay;
+
+// The reason's text into `out` (room for 64 bytes); its length.
+std::size_t writeDelayReason(char* out, const DelayReason& reason) {
+    std::string_view name;
     switch (reason.resource) {
     case DelayResource::None:
-        out.assign(Unit::kNoDelay);
-        return;
+        return static_cast<std::size_t>(put(out, kNoDelay) - out);
     case DelayResource::Metall:
         name = " Metall";
         break;
@@ -34,29 +136,37 @@ void writeDelayReason(std::string& out, const DelayReason& reason) {
         name = " Deuterium";
         break;
     }
-    out.assign("Es fehlten: ");
-    appendNumber(out, reason.missing);
-    out.append(name);
+    char* at = put(out, "Es fehlten: ");
+    at = putNumber(at, reason.missing);
+    return static_cast<std::size_t>(put(at, name) - out);
 }
 
 void writeLineText(std::string& out, const PlanEntry& entry, const ScheduleRecord& record) {
-    out.clear();
     if (!entry.isUnit()) {
+        // "100% 50% 0%"
+        char buf[72];
+        char* at = buf;
         for (int i = 0; i < 3; ++i) {
-            appendNumber(out, entry.steps[i] * 10);
-            out.append(i < 2 ? "% " : "%");
+            at = putNumber(at, static_cast<std::int64_t>(entry.steps[i]) * 10);
+            at = put(at, i < 2 ? "% " : "%");
         }
+        overwrite(out, {buf, static_cast<std::size_t>(at - buf)});
         return;
     }
-    appendScheduleText(out, entry.unit, record.level);
+    const UnitKind& kind = unitKind(entry.unit);
+    if (!kind.numbered) {
+        overwrite(out, kind.linePrefix);
+        return;
+    }
+    char* at = sized(out, kind.linePrefix.size() + numberLength(record.level));
+    putNumber(put(at, kind.linePrefix), record.level);
 }
 
 } // namespace
 
 std::string delayReasonText(const DelayReason& reason) {
-    std::string text;
-    writeDelayReason(text, reason);
-    return text;
+    char text[64];
+    return std::string(text, writeDelayReason(text, reason));
 }
 
 std::string scheduleLineText(const PlanEntry& entry, const ScheduleRecord& record) {
@@ -66,39 +176,72 @@ std::string scheduleLineText(const PlanEntry& entry, const ScheduleRecord& recor
 }
 
 void formatSchedule(const RunInput& in, const RunOutcome& out, Schedule& schedule) {
-    // Lines are written over the previous run's, whose strings keep their memory.
-    std::vector<ScheduleLine>& lines = schedule.lines;
-    lines.resize(out.schedule.size());
-    std::string text, reason;
-    for (std::size_t i = 0; i < out.schedule.size(); ++i) {
-        const ScheduleRecord& r = out.schedule[i];
-        writeLineText(text, in.entries[r.entry], r);
-        if (r.showsReason)
-            writeDelayReason(reason, r.reason);
-        else
-            reason.clear();
-        Schedule::writeLine(lines[i], in.start, r.second, text, reason);
+    // Lines are written over the previous run's, whose strings keep their memory, byte by byte
+    // into buffers already the right size; the date part of the tags follows the lines from day
+    // to day.
+    schedule.lines.resize(out.schedule.size());
+    // Held apart from the containers: the bytes written into the strings could alias them.
+    const std::size_t count = out.schedule.size();
+    const ScheduleRecord* const records = out.schedule.data();
+    ScheduleLine* const lines = schedule.lines.data();
+    const PlanEntry* const entries = in.entries.data();
+    const DateTime start = in.start;
+    ScheduleStamper stamp;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ScheduleRecord& r = records[i];
+        ScheduleLine& line = lines[i];
+        line.moment = start.plusSeconds(r.second);
+        stamp.at(line.moment);
+        overwrite(line.weekday, stamp.weekday());
+        overwrite(line.time, stamp.time());
+        writeLineText(line.text, entries[r.entry], r);
+
+        // The tag: the moment, then the delay reason (every reason a run gives is longer than
+        // the one character a tag leaves out).
+        const std::string_view moment = stamp.tag();
+        if (!r.showsReason) {
+            overwrite(line.tag, moment);
+            continue;
+        }
+        char reason[64];
+        const std::size_t reasonLength = writeDelayReason(reason, r.reason);
+        char* at = sized(line.tag, moment.size() + 3 + reasonLength);
+        put(put(put(at, moment), " | "), {reason, reasonLength});
     }
 }
 
 ResultLabels formatResults(const RunTotals& t) {
     ResultLabels labels;
-    labels.Timegone = "Dauer: " + FormatDauer(clampToInt32(t.secsGone), "s", "dd(0)hh:mm:ss", "d");
-    labels.Timegone2 = labels.Timegone;
-    labels.Met = std::to_string(t.metall.truncated());
-    labels.Kris = std::to_string(t.kristall.truncated());
-    labels.Deut = std::to_string(t.deuterium.truncated());
-    labels.ENergie = std::to_string(satSub(t.energieProduktion, t.energieVerbrauch)) + " / " +
-                     std::to_string(t.energieProduktion);
-    labels.Punkte = roundedDecimalText(static_cast<double>(t.verbauteRessourcen) / 1000.0, 3) + " P";
+    writeResults(t, labels);
+    return labels;
+}
+
+void writeResults(const RunTotals& t, ResultLabels& labels) {
+    char buf[96];
+    char* at = put(buf, "Dauer: ");
+    at = putDuration(at, clampToInt32(t.secsGone));
+    overwrite(labels.Timegone, {buf, static_cast<std::size_t>(at - buf)});
+    overwrite(labels.Timegone2, labels.Timegone);
+    const auto number = [&](std::string& label, std::int64_t v) {
+        overwrite(label, {buf, static_cast<std::size_t>(putNumber(buf, v) - buf)});
+    };
+    number(labels.Met, t.metall.truncated());
+    number(labels.Kris, t.kristall.truncated());
+    number(labels.Deut, t.deuterium.truncated());
+    at = putNumber(buf, satSub(t.energieProduktion, t.energieVerbrauch));
+    at = putNumber(put(at, " / "), t.energieProduktion);
+    overwrite(labels.ENergie, {buf, static_cast<std::size_t>(at - buf)});
+
+    at = putThousandths(buf, t.verbauteRessourcen);
+    overwrite(labels.Punkte, {buf, static_cast<std::size_t>(put(at, " P") - buf)});
     // Summed exactly in fixed point before the division, in a type wide enough for every sum;
     // only the sum saturates.
     const Int128 sum =
         static_cast<Int128>(t.verbauteRessourcen) * 10000 + t.deuterium.raw + t.kristall.raw + t.metall.raw;
     const Currency all = Currency::fromRaw(static_cast<std::int64_t>(std::clamp<Int128>(
         sum, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max())));
-    labels.PunkteToolTip = "Inkl. Res.: " + roundedDecimalText(all.toDouble() / 1000.0, 3) + " Punkte";
-    return labels;
+    at = putAmountInThousands(put(buf, "Inkl. Res.: "), all);
+    overwrite(labels.PunkteToolTip, {buf, static_cast<std::size_t>(put(at, " Punkte") - buf)});
 }
 
 std::vector<RunMessage> runMessages(const RunOutcome& out) {

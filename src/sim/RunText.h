@@ -17,6 +17,8 @@ std::string scheduleLineText(const PlanEntry& entry, const ScheduleRecord& recor
 // The schedule's lines, in start order; the schedule is cleared first.
 void formatSchedule(const RunInput& in, const RunOutcome& out, Schedule& schedule);
 ResultLabels formatResults(const RunTotals& totals);
+// The same, written over the labels' previous texts (whose strings keep their memory).
+void writeResults(const RunTotals& totals, ResultLabels& labels);
 
 // A message box or a beep, as the session plays them.
 struct RunMessage {

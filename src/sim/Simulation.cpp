@@ -8,6 +8,8 @@
 #include "util/Text.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace pw {
 
@@ -21,14 +23,68 @@ std::optional<std::int16_t> Simulation::readTemperature(const std::string& text)
 
 namespace {
 
-bool changesEnergy(UnitId id) {
-    const UnitGroup group = unitKind(id).group;
-    return group == UnitGroup::Mine || group == UnitGroup::SolarPlant || group == UnitGroup::Satellite;
-}
-
 char queueOf(const PlanEntry& e) {
     return e.isUnit() ? unitKind(e.unit).queue : 'G';
 }
+
+// What the steps need of a kind, read without the unit table's rows.
+struct KindFacts {
+    std::uint8_t queue = 0;      // 0 buildings, 1 research, 2 shipyard
+    bool energy = false;         // its level enters the energy balance
+    bool upgrading = false;      // the shipyard and the lab are marked busy while they grow
+    std::uint8_t shared = 0;     // 1 robotics factory, 2 shipyard, 3 lab: a level the state holds
+    std::uint8_t factory = 0;    // the level that speeds its build: 1 robotics, 2 shipyard, 3 lab
+    bool sameEveryLevel = false; // its costs (and so its build time) do not grow with the level
+};
+
+std::uint8_t queueIndex(char queue) {
+    return queue == 'F' ? 1 : (queue == 'W' ? 2 : 0);
+}
+
+const std::array<KindFacts, kUnitCount>& kindFacts() {
+    static const std::array<KindFacts, kUnitCount> table = [] {
+        std::array<KindFacts, kUnitCount> t{};
+        for (std::size_t i = 0; i < kUnitCount; ++i) {
+            const UnitKind& k = unitTable()[i];
+            KindFacts& f = t[i];
+            f.queue = queueIndex(k.queue);
+            f.energy = k.group == UnitGroup::Mine || k.group == UnitGroup::SolarPlant ||
+                       k.group == UnitGroup::Satellite;
+            f.sameEveryLevel = k.rule == CostRule::Constant;
+            f.upgrading = k.id == UnitId::RaumschiffWerft || k.id == UnitId::Forschungslabor;
+            f.shared =
+                k.id == UnitId::RoboterFabrik
+                    ? 1
+                    : (k.id == UnitId::RaumschiffWerft ? 2 : (k.id == UnitId::Forschungslabor ? 3 : 0));
+            switch (k.group) {
+            case UnitGroup::Satellite:
+            case UnitGroup::ShipOrDefence:
+                f.factory = 2;
+                break;
+            case UnitGroup::Research:
+                f.factory = 3;
+                break;
+            default:
+                f.factory = 1;
+                break;
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+std::uint8_t levelByte(std::int64_t stufe) {
+    return static_cast<std::uint8_t>(stufe < 0 ? 0 : (stufe > 255 ? 255 : stufe));
+}
+
+std::uint32_t floatBits(float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+constexpr std::int64_t kNoLevel = std::numeric_limits<std::int64_t>::min();
 
 } // namespace
 
@@ -38,6 +94,46 @@ struct Simulation::Work {
     GlobaleVariablen g;
     Units units{g};
     EventList events;
+    const std::array<KindFacts, kUnitCount>& kinds = kindFacts();
+    std::array<std::int64_t*, 3> queueVar{&g.GebaeudeFertigBei, &g.ForschungFertigBei, &g.WerftFertigBei};
+    std::array<std::uint8_t*, 4> factoryLevel{nullptr, &g.RoboterfabrikStufe, &g.WerftStufe,
+                                              &g.ForschungslaborStufe};
+
+    // What a unit's next level costs and takes, kept until its level (or, for the build time,
+    // the level of the building that speeds it) changes. Pure functions of the level, the
+    // temperature and the speed: they stay valid across runs with the same two.
+    struct Flat {
+        std::int64_t costLevel = kNoLevel;
+        std::int64_t metall = 0, kristall = 0, deuterium = 0;
+        Currency metallC{}, kristallC{}, deuteriumC{};
+        std::int64_t timeLevel = kNoLevel;
+        std::uint8_t timeFactory = 0;
+        double time = 0;
+    };
+    std::array<Flat, kUnitCount> flat{};
+    // The energy balance's parts and the mines' rates for the levels and factors they were last
+    // worked out for.
+    struct MineCache {
+        std::int64_t useLevel = kNoLevel;
+        std::uint32_t useFactor = 0;
+        double use = 0;
+        std::int64_t rateLevel = kNoLevel;
+        std::uint32_t rateFactor = 0;
+        std::int64_t rateProduktionsfaktor = 0;
+        Currency rate{};
+    };
+    std::array<MineCache, 3> mines{}; // metal, crystal, deuterium
+    std::int64_t plantLevel = kNoLevel, satelliteLevel = kNoLevel;
+    Currency plantMade{}, satelliteMade{};
+    // What the caches were worked out for.
+    std::int32_t cachedSpeed = 0;
+    std::int16_t cachedTemperature = 0;
+    bool cachesValid = false;
+    // The mines' hourly rates as whole numbers (deuterium, crystal, metal: the order they
+    // produce in) and the longest step for which the whole-number production is proven exact for
+    // all three at once; 0 when a rate is not whole.
+    std::array<std::int64_t, 3> wholeRate{};
+    std::int64_t exactSteps = 0;
 
     const RunInput* in = nullptr;
     RunOutcome* out = nullptr;
@@ -111,6 +207,11 @@ struct Simulation::Work {
     void PasstimeAll(std::int64_t SecondsToPass, bool IsStart);
     void noteNegativeStocks(std::uint32_t entry);
     void recordState();
+    void ratesChanged();
+    const Flat& costs(UnitId id);
+    double upgradeTime(UnitId id);
+    void finishLevel(UnitId id);
+    std::size_t stateCount = 0; // facts: states written
     void closeWait(std::int64_t until);
     void addWait(WaitCause cause, std::int64_t seconds);
     std::int64_t& queueFree(char queue);
@@ -167,9 +268,22 @@ void Simulation::Work::reset() {
     g.EnergieVerbrauch = 0;
     g.VerbauteRessourcen = 0;
     g.GebaeudeFertigBei = g.ForschungFertigBei = g.WerftFertigBei = 0;
+    // What Init(0) does to every unit, without asking for the mines' rates: the energy balance
+    // that follows the reset works them out.
     for (Unit& u : units) {
-        u.Init(0);
+        u.Stufe = 0;
+        if (u.kind().group == UnitGroup::Mine) u.Prodfaktor = 1.0f;
+        u.VerzoegerungsGrund = DelayReason{};
         u.Upgrading = false; // a reused workspace starts idle
+    }
+    g.RoboterfabrikStufe = g.WerftStufe = g.ForschungslaborStufe = 0;
+    if (!cachesValid || cachedSpeed != g.Speedfaktor || cachedTemperature != g.MaxTemperatur) {
+        flat.fill(Flat{});
+        mines.fill(MineCache{});
+        plantLevel = satelliteLevel = kNoLevel;
+        cachedSpeed = g.Speedfaktor;
+        cachedTemperature = g.MaxTemperatur;
+        cachesValid = true;
     }
     events.ResetEvents();
     nextEntry = 0;
@@ -187,10 +301,14 @@ void Simulation::Work::reset() {
     o.fixedAnswerStarts = 0;
     o.facts.entries.clear();
     o.facts.segments.clear();
-    o.facts.states.clear();
+    stateCount = 0;
     if (facts) {
         o.facts.entries.resize(entryCount);
-        o.facts.states.reserve(2 * std::size_t{entryCount} + 4);
+        // Written in place and cut to what was written at the end: no growth check per event.
+        const std::size_t most = 2 * std::size_t{entryCount} + 4;
+        if (o.facts.states.size() < most) o.facts.states.resize(most);
+    } else {
+        o.facts.states.clear();
     }
 }
 
@@ -227,7 +345,10 @@ void Simulation::Work::run() {
     if (!emptyPlanet) applyStartState(*in->startState);
     RefreshEnergie();
     if (facts) recordState();
-    if (entryCount == 0) return;
+    if (entryCount == 0) {
+        if (facts) out->facts.states.resize(stateCount);
+        return;
+    }
 
     if (emptyPlanet) {
         // The first entry is due at second 0 whatever the stocks, queues or sleep periods.
@@ -269,6 +390,8 @@ void Simulation::Work::finish() {
             out->notes.push_back(RunNote{RunNote::Kind::Beep});
         endOfStep();
     }
+
+    if (facts) out->facts.states.resize(stateCount);
 
     RunTotals& t = out->totals;
     t.secsGone = g.SecsGone;
@@ -350,6 +473,7 @@ bool Simulation::Work::resumeFromCheckpoint() {
     for (std::size_t u = 0; u < kUnitCount; ++u)
         units[static_cast<UnitId>(u)].restore(c.units[u]);
     events.restore(c.events);
+    ratesChanged();
     startTime = c.startTime;
     queueFreeTime = c.queueFreeTime;
     out->notes.resize(c.notes);
@@ -390,14 +514,21 @@ void Simulation::Work::processStart(std::int64_t timeStep, const Event& e) {
         line.reason = u.VerzoegerungsGrund;
         line.showsReason = entry.unit != UnitId::Forschungslabor;
         out->schedule.push_back(line);
-        u.UpgradeStart();
-        const double t = u.GetUpgradeTime();
+        // UpgradeStart from the costs kept for this level.
+        const KindFacts& k = kinds[static_cast<std::size_t>(entry.unit)];
+        if (k.upgrading) u.Upgrading = true;
+        const Flat& c = costs(entry.unit);
+        g.Metall -= c.metallC;
+        g.Kristall -= c.kristallC;
+        g.Deuterium -= c.deuteriumC;
+        g.VerbauteRessourcen =
+            satAdd(satAdd(satAdd(g.VerbauteRessourcen, c.metall), c.kristall), c.deuterium);
+        const double t = upgradeTime(entry.unit);
         const std::size_t finish = events.freePosition(EventList::kFinishPosition);
         events.SetEvent(finish, roundHalfEven(static_cast<double>(g.SecsGone) + t), Event::Phase::Finish,
                         e.entry);
         // Its own rounded sum: differs from finish + 1 + k when t ends in exactly .5.
-        queueFree(u.kind().queue) =
-            roundHalfEven(((t + static_cast<double>(g.SecsGone)) + 1.0) + in->klickPuffer);
+        *queueVar[k.queue] = roundHalfEven(((t + static_cast<double>(g.SecsGone)) + 1.0) + in->klickPuffer);
     } else {
         applyFactorChange(entry, e.entry);
     }
@@ -441,14 +572,14 @@ void Simulation::Work::processFinish(std::int64_t timeStep, const Event& e) {
     if (e.entry < entryCount) {
         const PlanEntry& entry = in->entries[e.entry];
         if (entry.isUnit()) {
-            units[entry.unit].UpgradeFinished();
-            energyChanged = changesEnergy(entry.unit);
+            finishLevel(entry.unit);
+            energyChanged = kinds[static_cast<std::size_t>(entry.unit)].energy;
             if (facts) out->facts.entries[e.entry].finish = g.SecsGone;
         }
         out->finishSecond[e.entry] = g.SecsGone;
     } else {
-        units[jobUnit[e.entry - entryCount]].UpgradeFinished();
-        energyChanged = changesEnergy(jobUnit[e.entry - entryCount]);
+        finishLevel(jobUnit[e.entry - entryCount]);
+        energyChanged = kinds[static_cast<std::size_t>(jobUnit[e.entry - entryCount])].energy;
     }
     // Only the levels of the mines, the solar plant and the satellites enter the balance; after
     // any other finish it would come out as it stands.
@@ -484,7 +615,7 @@ void Simulation::Work::recomputePending() {
     if (p == EventList::kNoSlot) return;
     const Event& e = events.inSlot(p);
     const PlanEntry& entry = in->entries[e.entry];
-    queueFreeTime = queueFree(queueOf(entry));
+    queueFreeTime = *queueVar[entry.isUnit() ? kinds[static_cast<std::size_t>(entry.unit)].queue : 0];
     WaitAnswer w;
     if (entry.isUnit()) {
         w = units[entry.unit].waitingTime();
@@ -534,9 +665,13 @@ void Simulation::Work::addWait(WaitCause cause, std::int64_t seconds) {
 }
 
 void Simulation::Work::recordState() {
-    out->facts.states.push_back(StateFacts{g.SecsGone, g.Metall, g.Kristall, g.Deuterium, g.MetallProStunde,
-                                           g.KristallProStunde, g.DeuteriumProStunde, g.EnergieProduktion,
-                                           g.EnergieVerbrauch});
+    std::vector<StateFacts>& states = out->facts.states;
+    if (stateCount == states.size()) states.resize(stateCount + 1); // more steps than entries allow
+    states[stateCount++] = StateFacts{g.SecsGone,           g.Metall,
+                                      g.Kristall,           g.Deuterium,
+                                      g.MetallProStunde,    g.KristallProStunde,
+                                      g.DeuteriumProStunde, g.EnergieProduktion,
+                                      g.EnergieVerbrauch};
 }
 
 // ---- economy between events ----
@@ -570,12 +705,132 @@ void PasstimeAll(GlobaleVariablen& g, Units& /*units*/, std::int64_t& SecondsToP
     g.SecsGone = satAdd(g.SecsGone, SecondsToPass);
 }
 
+// RefreshEnergie above, from the parts worked out for the levels and factors as they stand.
 void Simulation::Work::RefreshEnergie() {
-    pw::RefreshEnergie(g, units);
+    constexpr UnitId kMine[3] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine};
+    double use[3];
+    for (std::size_t m = 0; m < 3; ++m) {
+        MineCache& c = mines[m];
+        const Unit& u = units[kMine[m]];
+        const std::uint32_t f = floatBits(u.Prodfaktor);
+        if (c.useLevel != u.Stufe || c.useFactor != f) {
+            c.use = u.GetEnergieVerbrauch(Unit::kOwnLevel, 1.0f);
+            c.useLevel = u.Stufe;
+            c.useFactor = f;
+        }
+        use[m] = c.use;
+    }
+    g.EnergieVerbrauch = roundHalfEven(use[0] + use[1] + use[2]);
+    const Unit& sat = units[UnitId::Solarsatellit];
+    if (satelliteLevel != sat.Stufe) {
+        satelliteMade = sat.GetProduktion(Unit::kOwnLevel);
+        satelliteLevel = sat.Stufe;
+    }
+    const Unit& plant = units[UnitId::SolarKraftWerk];
+    if (plantLevel != plant.Stufe) {
+        plantMade = plant.GetProduktion(Unit::kOwnLevel);
+        plantLevel = plant.Stufe;
+    }
+    g.EnergieProduktion = roundHalfEven((satelliteMade + plantMade).toDouble());
+    if (g.EnergieVerbrauch > 0 && g.EnergieProduktion >= g.EnergieVerbrauch) {
+        // The quotient is at least 1 in double as well, and the factor is capped at 1.
+        g.Produktionsfaktor = Currency::fromWhole(1);
+    } else if (g.EnergieVerbrauch != 0) {
+        g.Produktionsfaktor = Currency::fromDouble(static_cast<double>(g.EnergieProduktion) /
+                                                   static_cast<double>(g.EnergieVerbrauch));
+        if (g.Produktionsfaktor > Currency::fromWhole(1)) g.Produktionsfaktor = Currency::fromWhole(1);
+    } else {
+        g.Produktionsfaktor = Currency::fromWhole(1);
+    }
+    Currency* const rates[3] = {&g.MetallProStunde, &g.KristallProStunde, &g.DeuteriumProStunde};
+    for (std::size_t m = 0; m < 3; ++m) {
+        MineCache& c = mines[m];
+        Unit& u = units[kMine[m]];
+        const std::uint32_t f = floatBits(u.Prodfaktor);
+        if (c.rateLevel != u.Stufe || c.rateFactor != f ||
+            c.rateProduktionsfaktor != g.Produktionsfaktor.raw) {
+            u.RefreshProduktion();
+            c.rate = *rates[m];
+            c.rateLevel = u.Stufe;
+            c.rateFactor = f;
+            c.rateProduktionsfaktor = g.Produktionsfaktor.raw;
+        }
+        *rates[m] = c.rate;
+    }
+    ratesChanged();
+}
+
+void Simulation::Work::ratesChanged() {
+    const Currency rates[3] = {g.DeuteriumProStunde, g.KristallProStunde, g.MetallProStunde};
+    std::int64_t largest = 0;
+    bool whole = true;
+    for (std::size_t m = 0; m < 3; ++m) {
+        const std::int64_t r = rates[m].raw / 10000;
+        whole = whole && r * 10000 == rates[m].raw;
+        wholeRate[m] = r;
+        largest = std::max(largest, r < 0 ? -r : r);
+    }
+    // |rate x step| stays within the proven bound for every mine when |step| does within this.
+    exactSteps =
+        !whole ? 0
+               : (largest == 0 ? std::numeric_limits<std::int64_t>::max() : kExactProductionBound / largest);
 }
 
 void Simulation::Work::PasstimeAll(std::int64_t SecondsToPass, bool IsStart) {
-    pw::PasstimeAll(g, units, SecondsToPass, IsStart, in->klickPuffer);
+    if (IsStart) SecondsToPass = satAdd(SecondsToPass, in->klickPuffer);
+    if (SecondsToPass <= exactSteps && SecondsToPass >= -exactSteps) {
+        // production() for each mine, whose whole-number form every one of them takes here.
+        Currency* const stocks[3] = {&g.Deuterium, &g.Kristall, &g.Metall};
+        for (std::size_t m = 0; m < 3; ++m) {
+            const std::int64_t n = 25 * (wholeRate[m] * SecondsToPass);
+            *stocks[m] += Currency::fromRaw(n >= 0 ? (n + 4) / 9 : -((4 - n) / 9));
+        }
+        g.SecsGone = satAdd(g.SecsGone, SecondsToPass);
+        return;
+    }
+    pw::PasstimeAll(g, units, SecondsToPass, false, in->klickPuffer);
+}
+
+// ---- a unit's next level ----
+
+const Simulation::Work::Flat& Simulation::Work::costs(UnitId id) {
+    Flat& f = flat[static_cast<std::size_t>(id)];
+    const Unit& u = units[id];
+    const std::int64_t level = kinds[static_cast<std::size_t>(id)].sameEveryLevel ? 0 : u.Stufe;
+    if (f.costLevel != level) {
+        f.metall = u.KostenMetall(Unit::kOwnLevel);
+        f.kristall = u.KostenKristall(Unit::kOwnLevel);
+        f.deuterium = u.KostenDeuterium(Unit::kOwnLevel);
+        f.metallC = Currency::fromWhole(f.metall);
+        f.kristallC = Currency::fromWhole(f.kristall);
+        f.deuteriumC = Currency::fromWhole(f.deuterium);
+        f.costLevel = level;
+    }
+    return f;
+}
+
+double Simulation::Work::upgradeTime(UnitId id) {
+    Flat& f = flat[static_cast<std::size_t>(id)];
+    const Unit& u = units[id];
+    const KindFacts& k = kinds[static_cast<std::size_t>(id)];
+    const std::uint8_t factory = *factoryLevel[k.factory];
+    const std::int64_t level = k.sameEveryLevel ? 0 : u.Stufe;
+    if (f.timeLevel != level || f.timeFactory != factory) {
+        f.time = u.GetUpgradeTime();
+        f.timeLevel = level;
+        f.timeFactory = factory;
+    }
+    return f.time;
+}
+
+// UpgradeFinished without the rate it refreshes for a mine: the energy balance that follows
+// every such finish works all three out again.
+void Simulation::Work::finishLevel(UnitId id) {
+    const KindFacts& k = kinds[static_cast<std::size_t>(id)];
+    Unit& u = units[id];
+    if (k.upgrading) u.Upgrading = false;
+    u.Stufe = satAdd(u.Stufe, 1);
+    if (k.shared != 0) *factoryLevel[k.shared] = levelByte(u.Stufe);
 }
 
 } // namespace pw

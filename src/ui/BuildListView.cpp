@@ -1,15 +1,19 @@
 #include "ui/BuildListView.h"
 #include "buildlist/BuildList.h"
+#include "ui/Accessibility.h"
 #include "ui/UiText.h"
 #include "ui/UnitTile.h"
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
+#include <vector>
 
 namespace pw::ui {
 namespace {
@@ -24,9 +28,119 @@ bool setCell(QTreeWidgetItem* item, int column, const QString& text) {
     return true;
 }
 
+// One entry of the list as one item: its name is the row's texts, its description the row's
+// tooltip. It holds the view and the row's number, as the list's own cells do.
+class RowAccessible : public QAccessibleInterface {
+  public:
+    RowAccessible(BuildListView* view, int row) : view_(view), row_(row) {}
+    int row() const { return row_; }
+
+    bool isValid() const override { return view_ && row_ < view_->topLevelItemCount(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        const QTreeWidgetItem* item = this->item();
+        if (!item) return {};
+        if (t == QAccessible::Name) return item->data(0, Qt::AccessibleTextRole).toString();
+        if (t == QAccessible::Description) return item->toolTip(0);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        const QTreeWidgetItem* item = this->item();
+        if (!item) return {};
+        QRect r = view_->visualItemRect(item);
+        r.setLeft(0);
+        r.setRight(view_->viewport()->width() - 1);
+        return QRect(view_->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        const QTreeWidgetItem* item = this->item();
+        if (!item) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.multiSelectable = true;
+        s.focusable = true;
+        s.selected = item->isSelected();
+        s.active = s.focused = view_->hasFocus() && view_->currentItem() == item;
+        const QRect shown = view_->visualItemRect(item);
+        s.offscreen = !shown.isValid() || !view_->viewport()->rect().intersects(shown);
+        return s;
+    }
+
+  private:
+    QTreeWidgetItem* item() const { return view_ ? view_->topLevelItem(row_) : nullptr; }
+
+    QPointer<BuildListView> view_;
+    int row_;
+};
+
+class ListAccessible : public QAccessibleWidget {
+  public:
+    explicit ListAccessible(BuildListView* view) : QAccessibleWidget(view, QAccessible::List) {}
+    ~ListAccessible() override {
+        for (QAccessible::Id id : rows_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return view()->topLevelItemCount(); }
+    QAccessibleInterface* child(int row) const override {
+        const int count = childCount();
+        // Rows that are gone go with them; a row's item is made once and kept.
+        while (rows_.size() > static_cast<std::size_t>(count)) {
+            QAccessible::deleteAccessibleInterface(rows_.back());
+            rows_.pop_back();
+        }
+        if (row < 0 || row >= count) return nullptr;
+        while (rows_.size() <= static_cast<std::size_t>(row))
+            rows_.push_back(QAccessible::registerAccessibleInterface(
+                new RowAccessible(view(), static_cast<int>(rows_.size()))));
+        return QAccessible::accessibleInterface(rows_[static_cast<std::size_t>(row)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child || child->role() != QAccessible::ListItem || child->object()) return -1;
+        const int row = static_cast<const RowAccessible*>(child)->row();
+        return row < childCount() && this->child(row) == child ? row : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint at = view()->viewport()->mapFromGlobal(QPoint(x, y));
+        const QTreeWidgetItem* item = view()->itemAt(at);
+        return item ? child(view()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item))) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return view()->hasFocus() ? child(view()->currentIndex().row()) : nullptr;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.multiSelectable = true;
+        s.extSelectable = true;
+        return s;
+    }
+
+  private:
+    BuildListView* view() const { return static_cast<BuildListView*>(widget()); }
+    mutable std::vector<QAccessible::Id> rows_;
+};
+
 } // namespace
 
+QAccessibleInterface* buildListAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(BuildListView::staticMetaObject.className()) && object->isWidgetType())
+        return new ListAccessible(static_cast<BuildListView*>(object));
+    return nullptr;
+}
+
 BuildListView::BuildListView(QWidget* parent, QRect geometry) : QTreeWidget(parent) {
+    installAccessibility();
     setObjectName(QStringLiteral("LV_Bauliste"));
     setGeometry(geometry);
     setColumnCount(3);
@@ -98,15 +212,36 @@ void BuildListView::render(const BuildList& list, const std::vector<std::size_t>
         if (added || item->foreground(2).color() != colour) item->setForeground(2, colour);
         changed = markMoved(item, isMoved[static_cast<std::size_t>(i)]) || changed;
         if (!changed && !added) continue;
-        // Each cell reads as its whole row, so that moving through the list speaks the entries.
+        // The row reads as one entry, so that moving through the list speaks the entries.
         const QString spoken =
-            qs(e.Text) + QLatin1Char(' ') + qs(e.Desc) + QStringLiteral(", Prod ") + qs(e.Factor) +
+            QStringLiteral("Nr. ") + qs(e.Text) + QLatin1Char(' ') + qs(e.Desc) + QStringLiteral(", Prod ") +
+            qs(e.Factor) +
             (isMoved[static_cast<std::size_t>(i)] ? QStringLiteral(", verschoben") : QString());
         for (int c = 0; c < 3; ++c)
             item->setData(c, Qt::AccessibleTextRole, spoken);
+        if (!added) tellRow(QAccessible::NameChanged, i);
     }
     if (grew) scrollToItem(topLevelItem(count - 1));
     enableEdits();
+}
+
+void BuildListView::tellRow(QAccessible::Event type, int row) {
+    if (!QAccessible::isActive() || row < 0 || row >= topLevelItemCount()) return;
+    QAccessibleEvent event(this, type);
+    event.setChild(row);
+    QAccessible::updateAccessibility(&event);
+}
+
+void BuildListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    viewport()->update();
+    if (current.isValid() && hasFocus()) tellRow(QAccessible::Focus, current.row());
+}
+
+void BuildListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!selected.isEmpty()) tellRow(QAccessible::SelectionAdd, selected.indexes().value(0).row());
+    if (!deselected.isEmpty()) tellRow(QAccessible::SelectionRemove, deselected.indexes().value(0).row());
 }
 
 bool BuildListView::markMoved(QTreeWidgetItem* item, bool moved) {

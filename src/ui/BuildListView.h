@@ -5,10 +5,12 @@
 // an entry dragged within the list asks to be moved there. A line shows where a drop goes. The
 // view only asks: the session decides and the list is rendered from it again.
 #include "model/UnitTable.h"
+#include <QAccessible>
 #include <QTreeWidget>
 #include <optional>
 #include <vector>
 
+class QAccessibleInterface;
 class QAction;
 
 namespace pw {
@@ -16,6 +18,10 @@ class BuildList;
 }
 
 namespace pw::ui {
+
+// To assistive technology the list is a list of whole entries, one item per row named after
+// the row's texts («Nr. 3 MetallMine Stufe: 2, Prod 1,00»), not a tree of cells.
+QAccessibleInterface* buildListAccessibleFactory(const QString& className, QObject* object);
 
 // What an entry dragged within the list carries: its row.
 inline constexpr const char* kEntryMimeType = "application/x-planwerk-entry";
@@ -53,6 +59,9 @@ class BuildListView : public QTreeWidget {
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The tree's own versions name the cell of a column; the row is told instead.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
 
@@ -62,6 +71,7 @@ class BuildListView : public QTreeWidget {
     void enableEdits();
     static std::optional<int> entryFromMime(const QMimeData* mime);
     void showGap(int gap);
+    void tellRow(QAccessible::Event type, int row);
 
     QAction* remove_;
     QAction* up_;

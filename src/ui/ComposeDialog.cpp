@@ -70,26 +70,31 @@ ComposeDialog::ComposeDialog(QWidget* parent, Session& session) : SearchDialog(p
     bound_ = label(live, "lblSchranke", QStringLiteral("–"));
     rate_ = label(live, "lblBewertungen", QStringLiteral("–"));
     elapsed_ = label(live, "lblLaufzeit", QStringLiteral("–"));
-    liveLayout->addRow(QStringLiteral("Beste Dauer:"), best_);
-    liveLayout->addRow(QStringLiteral("Untere Schranke:"), bound_);
-    liveLayout->addRow(QStringLiteral("Bewertungen:"), rate_);
-    liveLayout->addRow(QStringLiteral("Laufzeit:"), elapsed_);
+    addFigure(liveLayout, QStringLiteral("Beste Dauer:"), best_);
+    addFigure(liveLayout, QStringLiteral("Untere Schranke:"), bound_);
+    addFigure(liveLayout, QStringLiteral("Bewertungen:"), rate_);
+    addFigure(liveLayout, QStringLiteral("Laufzeit:"), elapsed_);
     root->addWidget(live);
 
     auto* compare = new QGroupBox(QStringLiteral("Ergebnis"), this);
     auto* compareLayout = new QGridLayout(compare);
-    compareLayout->addWidget(label(compare, "lblAktuellTitel", QStringLiteral("<b>Aktuelle Bauliste</b>")), 0,
-                             0);
-    compareLayout->addWidget(label(compare, "lblGeplantTitel", QStringLiteral("<b>Geplante Bauliste</b>")), 0,
-                             1);
+    QLabel* currentTitle = label(compare, "lblAktuellTitel", QStringLiteral("<b>Aktuelle Bauliste</b>"));
+    QLabel* composedTitle = label(compare, "lblGeplantTitel", QStringLiteral("<b>Geplante Bauliste</b>"));
+    compareLayout->addWidget(currentTitle, 0, 0);
+    compareLayout->addWidget(composedTitle, 0, 1);
     current_ = list(compare, "lstAktuell");
     composed_ = list(compare, "lstGeplant");
+    current_->setAccessibleName(QStringLiteral("Aktuelle Bauliste"));
+    composed_->setAccessibleName(QStringLiteral("Geplante Bauliste"));
+    currentTitle->setBuddy(current_);
+    composedTitle->setBuddy(composed_);
     compareLayout->addWidget(current_, 1, 0);
     compareLayout->addWidget(composed_, 1, 1);
     difference_ = label(compare, "lblUnterschied");
     difference_->setWordWrap(true);
     compareLayout->addWidget(difference_, 2, 0, 1, 2);
     explanation_ = list(compare, "lstErklaerung");
+    explanation_->setAccessibleName(QStringLiteral("Erklärung"));
     compareLayout->addWidget(explanation_, 3, 0, 1, 2);
     root->addWidget(compare);
 
@@ -217,6 +222,11 @@ void ComposeDialog::fillLists() {
         explanation_->addItem(qs(e.text));
     for (const std::string& l : r.limits)
         explanation_->addItem(QStringLiteral("Begrenzt durch: ") + qs(l));
+}
+
+QString ComposeDialog::finishedText(const ComposeResult& r) const {
+    if (!r.ok || r.metByStart) return QStringLiteral("Planung beendet: ") + best_->text();
+    return QStringLiteral("Planung beendet. Beste Dauer: ") + best_->text() + QLatin1Char('.');
 }
 
 void ComposeDialog::acceptResult() {

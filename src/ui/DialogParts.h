@@ -1,8 +1,10 @@
 #pragma once
 // Small parts the search dialogs share: durations as the plan shows them, named labels and
-// buttons that a press of Enter does not trigger.
+// buttons that a press of Enter does not trigger, figures that read with their caption.
+#include "ui/Accessibility.h"
 #include "ui/UiText.h"
 #include "util/Nuetzliches.h"
+#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -26,6 +28,13 @@ inline QPushButton* namedButton(QWidget* parent, const char* name, const QString
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
+}
+
+// A row «caption figure»: the caption is the figure's buddy, and a screen reader reads the
+// figure as «Beste Dauer: 1 T 05:41:25», not as a bare number.
+inline void addFigure(QFormLayout* form, const QString& caption, QLabel* figure) {
+    form->addRow(caption, figure);
+    setAccessibleCaption(figure, caption);
 }
 
 } // namespace pw::ui

@@ -47,6 +47,7 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     goalEntry_->setObjectName(QStringLiteral("optZielEintrag"));
     entries_ = new QComboBox(goalBox);
     entries_->setObjectName(QStringLiteral("cmbZielEintrag"));
+    entries_->setAccessibleName(QStringLiteral("Frühestes Ende von"));
     goalLayout->addWidget(goalDauer_, 0, 0, 1, 2);
     goalLayout->addWidget(goalEntry_, 1, 0);
     goalLayout->addWidget(entries_, 1, 1);
@@ -60,18 +61,24 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     improvement_ = label(live, "lblVerbesserung", QStringLiteral("–"));
     rate_ = label(live, "lblBewertungen", QStringLiteral("–"));
     elapsed_ = label(live, "lblLaufzeit", QStringLiteral("–"));
-    liveLayout->addRow(QStringLiteral("Beste Dauer:"), best_);
-    liveLayout->addRow(QStringLiteral("Verbesserung:"), improvement_);
-    liveLayout->addRow(QStringLiteral("Bewertungen je Sekunde:"), rate_);
-    liveLayout->addRow(QStringLiteral("Laufzeit:"), elapsed_);
+    addFigure(liveLayout, QStringLiteral("Beste Dauer:"), best_);
+    addFigure(liveLayout, QStringLiteral("Verbesserung:"), improvement_);
+    addFigure(liveLayout, QStringLiteral("Bewertungen je Sekunde:"), rate_);
+    addFigure(liveLayout, QStringLiteral("Laufzeit:"), elapsed_);
     root->addWidget(live);
 
     auto* compare = new QGroupBox(QStringLiteral("Ergebnis"), this);
     auto* compareLayout = new QGridLayout(compare);
-    compareLayout->addWidget(label(compare, "lblOriginalTitel", QStringLiteral("<b>Original</b>")), 0, 0);
-    compareLayout->addWidget(label(compare, "lblOptimiertTitel", QStringLiteral("<b>Optimiert</b>")), 0, 1);
+    QLabel* originalTitle = label(compare, "lblOriginalTitel", QStringLiteral("<b>Original</b>"));
+    QLabel* optimisedTitle = label(compare, "lblOptimiertTitel", QStringLiteral("<b>Optimiert</b>"));
+    compareLayout->addWidget(originalTitle, 0, 0);
+    compareLayout->addWidget(optimisedTitle, 0, 1);
     original_ = label(compare, "lblOriginal");
     optimised_ = label(compare, "lblOptimiert");
+    originalTitle->setBuddy(original_);
+    optimisedTitle->setBuddy(optimised_);
+    setAccessibleCaption(original_, QStringLiteral("Original:"));
+    setAccessibleCaption(optimised_, QStringLiteral("Optimiert:"));
     compareLayout->addWidget(original_, 1, 0);
     compareLayout->addWidget(optimised_, 1, 1);
     goalFinish_ = label(compare, "lblZielEintrag");
@@ -83,6 +90,7 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     // Every moved entry, farthest first; the list scrolls when there are many.
     moved_ = new QListWidget(compare);
     moved_->setObjectName(QStringLiteral("lstErklaerung"));
+    moved_->setAccessibleName(QStringLiteral("Verschobene Einträge"));
     moved_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     compareLayout->addWidget(moved_, 4, 0, 1, 2);
     notes_ = label(compare, "lblHinweise");
@@ -199,6 +207,12 @@ void OptimiseDialog::showResult(const OptimiseResult& r) {
         notes << qs(n);
     notes_->setText(notes.join(QLatin1Char('\n')));
     accept_->setEnabled(r.entries != plan_->entries);
+}
+
+QString OptimiseDialog::finishedText(const OptimiseResult& r) const {
+    if (!r.ok) return QStringLiteral("Optimierung beendet: ") + best_->text();
+    return QStringLiteral("Optimierung beendet. Beste Dauer: ") + best_->text() +
+           QStringLiteral(", Verbesserung: ") + improvement_->text() + QLatin1Char('.');
 }
 
 void OptimiseDialog::acceptResult() {

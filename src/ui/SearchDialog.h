@@ -28,6 +28,7 @@ template <class Job, class Result> class SearchDialog : public QDialog {
 
   protected:
     explicit SearchDialog(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
+        installAccessibility();
         timer_->setInterval(100);
         connect(timer_, &QTimer::timeout, this, [this] { poll(); });
     }
@@ -35,9 +36,12 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     // The time budget with Start and Abbrechen, then (at the foot) Übernehmen and Verwerfen.
     QHBoxLayout* budgetRow() {
         auto* budget = new QHBoxLayout;
-        budget->addWidget(namedLabel(this, "lblZeitbudget", QStringLiteral("Zeitbudget:")));
+        QLabel* caption = namedLabel(this, "lblZeitbudget", QStringLiteral("Zeitbudget:"));
+        budget->addWidget(caption);
         seconds_ = new QSpinBox(this);
         seconds_->setObjectName(QStringLiteral("spnZeitbudget"));
+        seconds_->setAccessibleName(QStringLiteral("Zeitbudget in Sekunden"));
+        caption->setBuddy(seconds_);
         seconds_->setRange(1, 3600);
         seconds_->setValue(10);
         seconds_->setSuffix(QStringLiteral(" s"));
@@ -51,6 +55,11 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     }
     QHBoxLayout* endRow() {
         auto* end = new QHBoxLayout;
+        // The end of a search is said here (and spoken), beside the buttons that follow it.
+        status_ = new StatusLine(this);
+        status_->setObjectName(QStringLiteral("lblStatus"));
+        status_->setVisible(false);
+        end->addWidget(status_, 1);
         end->addStretch();
         accept_ = namedButton(this, "cmdUebernehmen", QStringLiteral("Übernehmen"));
         discard_ = namedButton(this, "cmdVerwerfen", QStringLiteral("Verwerfen"));
@@ -70,6 +79,7 @@ template <class Job, class Result> class SearchDialog : public QDialog {
 
     void launch(std::unique_ptr<Job> job) {
         result_.reset();
+        status_->setVisible(false);
         accept_->setEnabled(false);
         start_->setEnabled(false);
         cancel_->setEnabled(true);
@@ -91,6 +101,8 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     // The dialog's further live figures and its result, once the search gave one.
     virtual void showOwnFigures(const OptimiseProgress::Snapshot& s, double elapsed) = 0;
     virtual void showResult(const Result& r) = 0;
+    // What the status line says at the end, «Optimierung beendet. Beste Dauer: …».
+    virtual QString finishedText(const Result& r) const = 0;
 
     std::unique_ptr<RunPlan> plan_;
     std::unique_ptr<Job> job_; // while the search runs
@@ -102,6 +114,7 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     QPushButton* discard_ = nullptr;
     QLabel* best_ = nullptr;
     QLabel* elapsed_ = nullptr;
+    StatusLine* status_ = nullptr;
     QTimer* timer_;
 
   private:
@@ -119,12 +132,13 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         job_.reset();
         start_->setEnabled(true);
         cancel_->setEnabled(false);
-        if (!result_->ok) {
+        if (result_->ok) {
+            showFigures(figures, elapsed);
+            showResult(*result_);
+        } else {
             best_->setText(qs(result_->message));
-            return;
         }
-        showFigures(figures, elapsed);
-        showResult(*result_);
+        status_->announce(finishedText(*result_));
     }
 };
 

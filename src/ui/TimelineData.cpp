@@ -1,4 +1,5 @@
 #include "ui/TimelineData.h"
+#include "model/UnitFacts.h"
 #include "sim/RunText.h"
 #include "ui/UiText.h"
 #include <algorithm>
@@ -107,6 +108,14 @@ TimelineData TimelineData::fromRun(const RunPlan& plan, const RunOutcome& outcom
         }
     }
 
+    const StartState& start = plan.startState;
+    for (const std::optional<QueueJob>* job : {&start.gebaeude, &start.forschung, &start.werft}) {
+        if (!*job || (*job)->remaining <= 0) continue;
+        const UnitId unit = (*job)->unit;
+        d.startJobs.push_back({laneOfQueue(unitKind(unit).queue), (*job)->remaining,
+                               qs(entryDisplayName(unit, start.level(unit) + 1))});
+    }
+
     for (const cSchlafzeit& p : plan.sleep.periods()) {
         const std::int64_t from = p.Startzeit.secs - plan.start.secs, to = p.Endzeit.secs - plan.start.secs;
         if (to > from) d.sleep.push_back({from, to});
@@ -124,6 +133,8 @@ void TimelineData::finish() {
     end_ = 1;
     for (const TimelineBar& b : bars)
         end_ = std::max(end_, b.finish);
+    for (const StartJobBar& j : startJobs)
+        end_ = std::max(end_, j.finish);
     if (rowOfEntry_.size() == bars.size()) return;
     // Hand-made data: the schedule lines in start order.
     rowOfEntry_.assign(bars.size(), -1);
@@ -164,6 +175,10 @@ int TimelineData::entryOfScheduleRow(int row) const {
     return row >= 0 && static_cast<std::size_t>(row) < entryOfRow_.size()
                ? entryOfRow_[static_cast<std::size_t>(row)]
                : -1;
+}
+
+QString startJobText(const StartJobBar& job) {
+    return QStringLiteral("Aus dem Startzustand: ") + job.label;
 }
 
 QString momentText(DateTime start, std::int64_t second) {

@@ -28,6 +28,14 @@ struct TimelineBar {
     QString reason;                     // the schedule line's reason text, empty where it has none
 };
 
+// A job of the start state: paid for before the plan began, running in its lane from second 0
+// to `finish`. No entry of the list; the lane's first entry waits for it.
+struct StartJobBar {
+    Lane lane = Lane::Gebaeude;
+    std::int64_t finish = 0;
+    QString label; // "Metallmine Stufe 4", what the job brings the unit to
+};
+
 struct TimelineGap {
     std::uint32_t entry = 0;
     Lane lane = Lane::Gebaeude;
@@ -64,7 +72,8 @@ class TimelineData {
     int entryOfScheduleRow(int row) const;
 
     DateTime start{};
-    std::vector<TimelineBar> bars; // in list order
+    std::vector<TimelineBar> bars;      // in list order
+    std::vector<StartJobBar> startJobs; // buildings, research, shipyard, where a job runs
     std::vector<TimelineGap> gaps;
     std::vector<SleepSpan> sleep;
     std::vector<CurveValues> states; // sorted by moment; equal moments in the run's order
@@ -77,6 +86,9 @@ class TimelineData {
     std::int64_t end_ = 1;
     std::vector<int> rowOfEntry_, entryOfRow_;
 };
+
+// "Aus dem Startzustand: Metallmine Stufe 4", as the bar, its tooltip and the text form name it.
+QString startJobText(const StartJobBar& job);
 
 // "Mo 05.03. 22:30"-style texts of a moment after the plan's start.
 QString momentText(DateTime start, std::int64_t second);

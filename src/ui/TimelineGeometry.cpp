@@ -63,6 +63,12 @@ QRectF TimelineGeometry::barRect(const TimelineBar& bar) const {
     return {x0, top, std::max(0.0, x(static_cast<double>(bar.finish)) - x0), kBarHeight};
 }
 
+QRectF TimelineGeometry::startJobRect(const StartJobBar& job) const {
+    const double x0 = x(0.0);
+    return {x0, laneRect(job.lane).top() + kBarTop, std::max(0.0, x(static_cast<double>(job.finish)) - x0),
+            kBarHeight};
+}
+
 QRectF TimelineGeometry::ghostRect(const TimelineBar& bar) const {
     QRectF r = barRect(bar);
     r.setTop(laneRect(bar.lane).top() + kGhostTop);

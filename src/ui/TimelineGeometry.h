@@ -48,6 +48,7 @@ class TimelineGeometry {
     QRectF laneRect(Lane lane) const;
     QRectF barRect(const TimelineBar& bar) const; // events: a narrow mark of 3 px
     QRectF ghostRect(const TimelineBar& bar) const;
+    QRectF startJobRect(const StartJobBar& job) const; // where a bar of the list would be
     QRectF gapRect(const TimelineGap& gap) const;
     QRectF legendRect() const;
     QRectF curveRect(Curve curve) const;

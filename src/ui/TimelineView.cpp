@@ -368,6 +368,32 @@ struct Painter {
         }
     }
 
+    // A start state's job: hatched in its lane's colour on a pale ground, so that it reads as
+    // running already and not as an entry of the list.
+    void startJobs(const TimelineData& d) const {
+        const QFontMetricsF fm(p.font());
+        for (const StartJobBar& job : d.startJobs) {
+            const QRectF r = clipped(g.startJobRect(job));
+            if (r.isEmpty()) continue;
+            QColor pale = laneColour(job.lane);
+            pale.setAlpha(70);
+            p.fillRect(r, pale);
+            p.fillRect(r, QBrush(laneColour(job.lane), Qt::BDiagPattern));
+            p.setPen(QPen(laneColour(job.lane), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+            QString text = startJobText(job);
+            if (fm.horizontalAdvance(text) + 6 > r.width()) text = job.label;
+            if (fm.horizontalAdvance(text) + 6 <= r.width()) {
+                const QRectF box = r.adjusted(3, 0, -3, 0);
+                const QRectF inked = fm.boundingRect(box, Qt::AlignVCenter | Qt::AlignLeft, text);
+                p.fillRect(inked.adjusted(-2, 0, 2, 0), QColor(255, 255, 255, 210));
+                p.setPen(Qt::black);
+                p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, text);
+            }
+        }
+    }
+
     void gaps(const TimelineData& d) const {
         std::array<double, kLaneCount> lastColumn;
         lastColumn.fill(-1e300);
@@ -407,7 +433,7 @@ struct Painter {
         p.setBrush(Qt::NoBrush);
     }
 
-    void legend(bool withGhost) const {
+    void legend(bool withGhost, bool withStartJobs) const {
         const QRectF r = g.legendRect();
         double x = r.left();
         const QFontMetricsF fm(p.font());
@@ -431,6 +457,14 @@ struct Painter {
         for (WaitCause c : kAllCauses)
             item(causeColour(c), waitCauseLabel(c), false);
         item(kSleepShade, QStringLiteral("Schlafzeit (schattiert)"), false);
+        if (withStartJobs) {
+            const QRectF box(x, r.top() + 6, 12, 10);
+            QColor pale = laneColour(Lane::Gebaeude);
+            pale.setAlpha(70);
+            p.fillRect(box, pale);
+            p.fillRect(box, QBrush(laneColour(Lane::Gebaeude), Qt::BDiagPattern));
+            item(Qt::transparent, QStringLiteral("Startzustand"), false);
+        }
         if (withGhost) {
             QColor c = laneColour(Lane::Gebaeude);
             c.setAlpha(60);
@@ -564,9 +598,10 @@ void TimelineView::paintTo(QPainter& p, const TimelineGeometry& g, bool withPlay
     paint.axis(data_.start);
     if (ghost_) paint.ghostBars(*ghost_, false);
     paint.gaps(data_);
+    paint.startJobs(data_);
     paint.bars(data_, selected_, labelWidths_);
     if (ghost_) paint.ghostBars(*ghost_, true);
-    paint.legend(ghost_.has_value());
+    paint.legend(ghost_.has_value(), !data_.startJobs.empty());
     const double ranges[] = {ranges_.stockMin, ranges_.stockMax,  ranges_.rateMin,
                              ranges_.rateMax,  ranges_.energyMin, ranges_.energyMax};
     paint.curveFrame(Curve::Stocks, QStringLiteral("Vorrat"), ranges[0], ranges[1]);
@@ -610,6 +645,13 @@ const TimelineGap* TimelineView::gapAt(QPointF pos) const {
     return nullptr;
 }
 
+const StartJobBar* TimelineView::startJobAt(QPointF pos) const {
+    if (!geo_.plotRect().contains(pos)) return nullptr;
+    for (const StartJobBar& job : data_.startJobs)
+        if (geo_.startJobRect(job).adjusted(-1, 0, 1, 0).contains(pos)) return &job;
+    return nullptr;
+}
+
 QString TimelineView::toolTipAt(QPointF pos) const {
     if (const TimelineGap* gap = gapAt(pos)) {
         const TimelineBar& b = data_.bars[gap->entry];
@@ -620,7 +662,13 @@ QString TimelineView::toolTipAt(QPointF pos) const {
         return tip;
     }
     const int entry = entryAt(pos);
-    if (entry < 0) return {};
+    if (entry < 0) {
+        const StartJobBar* job = startJobAt(pos);
+        if (!job) return {};
+        return startJobText(*job) +
+               QStringLiteral("\nLief schon bei Planbeginn (bezahlt)\nFertig: %1\nRestzeit: %2")
+                   .arg(momentText(data_.start, job->finish), spanText(job->finish));
+    }
     const TimelineBar& b = data_.bars[static_cast<std::size_t>(entry)];
     QString tip = QStringLiteral("%1. %2\n").arg(entry + 1).arg(b.label);
     if (b.event)

@@ -75,6 +75,7 @@ class TimelineView : public QWidget {
     static void widen(Ranges& r, const TimelineData& d);
     void updateRanges();
     const TimelineGap* gapAt(QPointF pos) const;
+    const StartJobBar* startJobAt(QPointF pos) const;
 
     TimelineData data_;
     std::optional<TimelineData> ghost_;

@@ -127,19 +127,28 @@ void TimelineWindow::refresh() {
 
 void TimelineWindow::renderTextForm() {
     const TimelineData& d = view_->data();
-    text_->setRowCount(static_cast<int>(d.bars.size()));
+    // The start state's jobs first: they run from the plan's first second.
+    const int jobs = static_cast<int>(d.startJobs.size());
+    text_->setRowCount(jobs + static_cast<int>(d.bars.size()));
+    for (int row = 0; row < jobs; ++row) {
+        const StartJobBar& j = d.startJobs[static_cast<std::size_t>(row)];
+        const QString cells[] = {startJobText(j), laneName(j.lane), momentText(d.start, 0),
+                                 momentText(d.start, j.finish), QString()};
+        for (int col = 0; col < 5; ++col)
+            text_->setItem(row, col, new QTableWidgetItem(cells[col]));
+    }
     std::vector<QString> waits(d.bars.size());
     for (const TimelineGap& g : d.gaps)
         if (g.entry < waits.size())
             waits[g.entry] += (waits[g.entry].isEmpty() ? QString() : QStringLiteral("; ")) +
                               waitCauseLabel(g.cause) + QStringLiteral(" ") + spanText(g.to - g.from);
-    for (int row = 0; row < text_->rowCount(); ++row) {
-        const TimelineBar& b = d.bars[static_cast<std::size_t>(row)];
-        const QString cells[] = {QStringLiteral("%1. %2").arg(row + 1).arg(b.label), laneName(b.lane),
+    for (int i = 0; i < static_cast<int>(d.bars.size()); ++i) {
+        const TimelineBar& b = d.bars[static_cast<std::size_t>(i)];
+        const QString cells[] = {QStringLiteral("%1. %2").arg(i + 1).arg(b.label), laneName(b.lane),
                                  momentText(d.start, b.start), momentText(d.start, b.finish),
-                                 waits[static_cast<std::size_t>(row)]};
+                                 waits[static_cast<std::size_t>(i)]};
         for (int col = 0; col < 5; ++col)
-            text_->setItem(row, col, new QTableWidgetItem(cells[col]));
+            text_->setItem(jobs + i, col, new QTableWidgetItem(cells[col]));
     }
     text_->resizeColumnsToContents();
 }

@@ -1,5 +1,6 @@
 #include "ui/frmMain.h"
 #include "app/Session.h"
+#include "ui/Accessibility.h"
 #include "ui/BaulisteGroup.h"
 #include "ui/BauzeitenGroup.h"
 #include "ui/BuildListView.h"
@@ -81,6 +82,7 @@ class frmMain::ViewLink : public SessionView {
 };
 
 frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<ViewLink>(*this)) {
+    installAccessibility();
     // The painter splits large fills among the global thread pool's threads; starting a
     // thread for every core costs more at the first paint than the fills it shares. One
     // thread until the window has been painted, then the pool's own size again.

@@ -99,6 +99,15 @@ constexpr std::array<const char*, 7> kShortNames = {"So", "Mo", "Di", "Mi", "Do"
 constexpr std::array<const char*, 7> kLongNames = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                                    "Donnerstag", "Freitag", "Samstag"};
 
+// 0..99 as two digits.
+void writeTwoDigits(char* at, int v) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::memcpy(at, kPairs + 2 * v, 2);
+}
+
 std::string hoursMinutes(const CivilTime& c) {
     return twoDigits(c.hour) + ":" + twoDigits(c.minute);
 }
@@ -185,51 +194,74 @@ std::string formatScheduleTag(DateTime t) {
 }
 
 void writeScheduleStamp(DateTime t, std::string& weekday, std::string& timeText, std::string& tag) {
-    // A run writes one stamp per started entry: the civil time is worked out once and the
-    // texts are put together in place.
-    const CivilTime c = toCivil(t);
-    const std::size_t day = static_cast<std::size_t>(weekdayIndex(t));
-    auto two = [](char* at, int v) {
-        at[0] = static_cast<char>('0' + (v / 10) % 10);
-        at[1] = static_cast<char>('0' + v % 10);
-    };
-    char time[8] = {'0', '0', ':', '0', '0', ':', '0', '0'};
-    two(time, c.hour);
-    two(time + 3, c.minute);
-    two(time + 6, c.second);
-    char date[6] = {'0', '0', '.', '0', '0', '.'};
-    two(date, c.day);
-    two(date + 3, c.month);
-    char year[12];
-    const int yearLength = c.year >= 1000 && c.year <= 9999 ? 4 : 0;
-    if (yearLength == 4) {
-        for (int i = 3, y = c.year; i >= 0; --i, y /= 10)
-            year[i] = static_cast<char>('0' + y % 10);
-    }
+    ScheduleStamper stamp;
+    stamp.at(t);
+    weekday.assign(stamp.weekday());
+    timeText.assign(stamp.time());
+    tag.assign(stamp.tag());
+}
 
-    weekday.assign(kShortNames[day]);
-    timeText.assign(time, sizeof time);
-    if (yearLength == 4) {
-        // The whole tag in one buffer and one assignment: "Donnerstag 05.03.2007 12:30:00".
-        char buf[40];
-        const std::size_t nameLength = std::char_traits<char>::length(kLongNames[day]);
-        std::memcpy(buf, kLongNames[day], nameLength);
-        char* at = buf + nameLength;
-        *at++ = ' ';
-        std::memcpy(at, date, sizeof date);
-        at += sizeof date;
-        std::memcpy(at, year, 4);
-        at += 4;
-        *at++ = ' ';
-        std::memcpy(at, time, sizeof time);
-        at += sizeof time;
-        tag.assign(buf, static_cast<std::size_t>(at - buf));
-        return;
+void ScheduleStamper::moveTo(std::int64_t day) {
+    // Most lines fall on the day of the line before or on the next one.
+    if (day_ != kNoDay && day == day_ + 1 && year_ >= 1 && year_ <= 9999) {
+        weekday_ = weekday_ == 6 ? 0 : weekday_ + 1;
+        if (dayOfMonth_ < daysInMonth(year_, month_)) {
+            ++dayOfMonth_;
+        } else {
+            dayOfMonth_ = 1;
+            if (month_ < 12) {
+                ++month_;
+            } else {
+                month_ = 1;
+                ++year_;
+            }
+        }
+    } else {
+        const YearMonthDay ymd = civilFrom1970(day + kEpochFrom1970);
+        year_ = clampToInt32(ymd.year);
+        month_ = ymd.month;
+        dayOfMonth_ = ymd.day;
+        weekday_ = static_cast<int>(floorMod(day + 6, 7)); // day 0 was a Saturday
     }
-    tag.assign(kLongNames[day]).append(1, ' ').append(date, sizeof date);
-    std::string y = std::to_string(c.year);
-    if (y.size() < 4) y.insert(0, 4 - y.size(), '0');
-    tag.append(y).append(1, ' ').append(timeText);
+    day_ = day;
+    writeDatePart();
+}
+
+void ScheduleStamper::writeDatePart() {
+    // "Donnerstag 05.03.2007 "
+    const char* name = kLongNames[static_cast<std::size_t>(weekday_)];
+    const std::size_t nameLength = std::char_traits<char>::length(name);
+    std::memcpy(tag_, name, nameLength);
+    char* at = tag_ + nameLength;
+    *at++ = ' ';
+    writeTwoDigits(at, dayOfMonth_);
+    at[2] = '.';
+    writeTwoDigits(at + 3, month_);
+    at[5] = '.';
+    at += 6;
+    if (year_ >= 1000 && year_ <= 9999) {
+        for (int i = 3, y = year_; i >= 0; --i, y /= 10)
+            at[i] = static_cast<char>('0' + y % 10);
+        at += 4;
+    } else {
+        // Padded as a text: a negative year reads "00-5".
+        std::string y = std::to_string(year_);
+        if (y.size() < 4) y.insert(0, 4 - y.size(), '0');
+        std::memcpy(at, y.data(), y.size());
+        at += y.size();
+    }
+    *at++ = ' ';
+    datePartLength_ = static_cast<std::size_t>(at - tag_);
+}
+
+void ScheduleStamper::writeTime(int second) {
+    const auto s = static_cast<unsigned>(second);
+    const unsigned hour = s / 3600, rest = s - hour * 3600, minute = rest / 60;
+    char time[8] = {0, 0, ':', 0, 0, ':', 0, 0};
+    writeTwoDigits(time, static_cast<int>(hour));
+    writeTwoDigits(time + 3, static_cast<int>(minute));
+    writeTwoDigits(time + 6, static_cast<int>(rest - minute * 60));
+    std::memcpy(tag_ + datePartLength_, time, sizeof time);
 }
 
 std::string formatSleepRow(DateTime t) {

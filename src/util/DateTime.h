@@ -3,6 +3,7 @@
 // always 86 400 s. Reading and writing follow fixed German conventions, not the locale.
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,40 @@ std::string formatScheduleTag(DateTime t); // "Montag 05.03.2007 22:30:00"
 // The three texts of a schedule line at once, written over existing strings (which keep their
 // memory): "Mo", "22:30:00", "Montag 05.03.2007 22:30:00".
 void writeScheduleStamp(DateTime t, std::string& weekday, std::string& time, std::string& tag);
+// The stamps of moments that mostly follow each other closely, as a run's schedule lines do: the
+// date part of the tag is kept for the day of the last moment and carried to the next day, so
+// the civil date is worked out afresh only after a jump of more than a day (or back).
+class ScheduleStamper {
+  public:
+    // Makes the texts below those of t.
+    void at(DateTime t) {
+        const std::int64_t day = dayOf(t);
+        if (day != day_) moveTo(day);
+        writeTime(secondOfDay(t, day));
+    }
+    std::string_view weekday() const { return {kShort[weekday_], 2}; }    // "Mo"
+    std::string_view time() const { return {tag_ + datePartLength_, 8}; } // "22:30:00"
+    std::string_view tag() const { return {tag_, datePartLength_ + 8}; }  // "Montag 05.03.2007 22:30:00"
+
+  private:
+    static constexpr std::int64_t kNoDay = std::numeric_limits<std::int64_t>::min();
+    static constexpr const char* kShort[7] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
+    static std::int64_t dayOf(DateTime t) { return t.secs / 86400 - (t.secs % 86400 < 0); }
+    // In unsigned arithmetic: day * 86400 can leave int64 near its lower end, the difference cannot.
+    static int secondOfDay(DateTime t, std::int64_t day) {
+        return static_cast<int>(static_cast<std::uint64_t>(t.secs) -
+                                static_cast<std::uint64_t>(day) * 86400u);
+    }
+    void moveTo(std::int64_t day);
+    void writeDatePart();
+    void writeTime(int second);
+
+    std::int64_t day_ = kNoDay;
+    int year_ = 0, month_ = 0, dayOfMonth_ = 0, weekday_ = 0;
+    char tag_[48] = {}; // the date part ("Montag 05.03.2007 "), then the time
+    std::size_t datePartLength_ = 0;
+};
+
 // "dd.mm.yyyy hh:mm"; at exactly midnight only "dd.mm.yyyy"
 std::string formatSleepRow(DateTime t);
 std::string formatSleepPreview(DateTime t); // "Mo.  05.03.2007 23:30"

@@ -154,6 +154,30 @@ TEST_P(SmallPlans, EngineFindsTheBruteForceOptimumAndTheBoundStaysBelow) {
 
 INSTANTIATE_TEST_SUITE_P(Random, SmallPlans, ::testing::Range(0, 160));
 
+// The same plans with the exhaustive walk switched off: the local search and then the branch and
+// bound over prefixes, which must prove the brute force's optimum.
+class BranchAndBound : public ::testing::TestWithParam<int> {};
+
+TEST_P(BranchAndBound, ProvesTheBruteForceOptimum) {
+    std::mt19937_64 rng(1000 + GetParam());
+    PlanShape shape;
+    shape.units = 4 + GetParam() % 5;
+    shape.events = GetParam() % 3;
+    shape.sleepPeriods = GetParam() % 3;
+    shape.randomStart = GetParam() % 4 == 3;
+    const RunPlan plan = randomPlan(rng, shape);
+    OptimiseOptions o;
+    o.threads = 1 + GetParam() % 2;
+    o.maxEvaluations = 20000;
+    o.exactLimit = 1;
+    const OptimiseResult r = optimise(plan, OptimiseGoal::duration(), o);
+    expectKeepsRules(plan, OptimiseGoal::duration(), r);
+    EXPECT_TRUE(r.exhaustive);
+    EXPECT_EQ(r.bestScore, bruteForce(plan, OptimiseGoal::duration()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Random, BranchAndBound, ::testing::Range(0, 80));
+
 // ---- larger plans: the local search ----
 
 RunPlan mediumPlan(int seed, int units) {

@@ -160,5 +160,46 @@ TEST(EventList, SortAndStartTrackingMatchAPlainStableSort) {
     }
 }
 
+// Events piled up beyond the fixed arrays: the list moves to the heap, keeps its order and its
+// positions through sorts and writes like a plain list, and a reset brings it back.
+TEST(EventList, GrowsBeyondItsFixedArraysLikeAPlainList) {
+    std::mt19937 rng(11);
+    EventList list;
+    std::vector<Event> plain(5);
+    for (int op = 0; op < 400; ++op) {
+        const auto entry = static_cast<std::uint32_t>(op);
+        const std::int64_t t = static_cast<std::int64_t>(rng() % 3);
+        if (rng() % 4 != 0) { // mostly new events, so that the list grows
+            const std::size_t preferred = rng() % 2 ? EventList::kStartPosition : EventList::kFinishPosition;
+            const std::size_t p = list.freePosition(preferred);
+            if (p > plain.size()) plain.resize(p);
+            list.SetEvent(p, t, P::Finish, entry);
+            plain[p - 1] = Event{t, P::Finish, entry};
+        } else {
+            const std::size_t p = 1 + rng() % plain.size();
+            list.ClearEvent(p);
+            plain[p - 1] = Event{};
+        }
+        if (op % 3 == 0) {
+            list.SortEvents();
+            std::stable_sort(plain.begin(), plain.end(),
+                             [](const Event& a, const Event& b) { return a.time < b.time; });
+        }
+        ASSERT_EQ(list.size(), plain.size());
+        for (std::size_t i = 1; i <= plain.size(); ++i) {
+            ASSERT_EQ(list.at(i).time, plain[i - 1].time) << op << " " << i;
+            ASSERT_EQ(list.at(i).entry, plain[i - 1].entry) << op << " " << i;
+        }
+    }
+    EXPECT_GT(list.size(), EventList::kFixed);
+    EXPECT_FALSE(list.fixed());
+    EventList::Saved saved;
+    EXPECT_FALSE(list.save(saved)); // too long to keep for a resume
+    list.ResetEvents();
+    EXPECT_TRUE(list.fixed());
+    EXPECT_EQ(list.size(), 5u);
+    EXPECT_EQ(list.timeText(5), "NONE");
+}
+
 } // namespace
 } // namespace pw

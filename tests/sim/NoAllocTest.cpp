@@ -2,6 +2,7 @@
 // optimiser evaluates plans hundreds of thousands of times a second.
 #include "buildlist/BuildList.h"
 #include "sim/Run.h"
+#include "sim/RunText.h"
 #include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -50,6 +51,26 @@ TEST(NoAlloc, SecondRunAllocatesNothing) {
         EXPECT_EQ(allocations.load() - before, 0) << (facts ? "with facts" : "plain");
         EXPECT_EQ(out.schedule.size(), plan.entries.size());
     }
+}
+
+// The schedule's texts and the labels of a second run are written over the first run's strings.
+TEST(NoAlloc, TextsOfASecondRunAllocateNothing) {
+    RunPlan plan;
+    plan.start = makeDateTime(2007, 3, 5, 22, 30, 0).value();
+    for (const char* c : {"GM", "GS", "GK", "GX:10:8:5", "GF", "WS", "GM", "GS", "WR", "WR"})
+        plan.entries.push_back(*planEntryOfTag(c));
+    Simulation sim;
+    RunOutcome out;
+    Schedule schedule;
+    ResultLabels labels;
+    sim.run(plan.input(), out, RunOptions{true});
+    formatSchedule(plan.input(), out, schedule);
+    writeResults(out.totals, labels);
+    const long before = allocations.load();
+    formatSchedule(plan.input(), out, schedule);
+    writeResults(out.totals, labels);
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(schedule.lines.size(), plan.entries.size());
 }
 
 } // namespace

@@ -1,13 +1,21 @@
 // The window through Qt's accessibility interfaces, as a screen reader sees it over the
 // desktop's accessibility bus, and driven by the keyboard alone.
 #include "UiFixture.h"
+#include "support/DialogControls.h"
+#include "ui/BuildListView.h"
+#include "ui/ComposeDialog.h"
+#include "ui/OptimiseDialog.h"
 #include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QToolTip>
 
 using namespace pw;
+using pw::test::finished;
+using pw::test::in;
 using pw::test::UiFixture;
 
 namespace {
@@ -190,12 +198,22 @@ class AccessibilityUiTest : public QObject {
         f.drop(UnitId::MetallMine);
         QTest::mouseClick(f.find<QPushButton>("Cmd_Simulate"), Qt::LeftButton);
 
-        QAccessibleTableInterface* list = accessible(f.list("LV_Bauliste"))->tableInterface();
-        QVERIFY(list);
-        QCOMPARE(list->rowCount(), 2);
-        for (int c = 0; c < 3; ++c)
-            QCOMPARE(list->cellAt(1, c)->text(QAccessible::Name),
-                     QStringLiteral("2 MetallMine Stufe: 1, Prod 1,00"));
+        // One item per entry, no cells and no header.
+        QTreeWidget* entries = f.list("LV_Bauliste");
+        QAccessibleInterface* list = accessible(entries);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Bauliste"));
+        QCOMPARE(list->childCount(), 2);
+        const QString rows[] = {QStringLiteral("Nr. 1 Solarkraftwerk Stufe: 1, Prod 1,00"),
+                                QStringLiteral("Nr. 2 MetallMine Stufe: 1, Prod 1,00")};
+        for (int r = 0; r < 2; ++r) {
+            QAccessibleInterface* row = list->child(r);
+            QVERIFY(row);
+            QCOMPARE(row->role(), QAccessible::ListItem);
+            QCOMPARE(row->text(QAccessible::Name), rows[r]);
+            QCOMPARE(list->indexOfChild(row), r);
+            QCOMPARE(row->parent()->object(), entries);
+        }
 
         QTreeWidget* tree = f.list("LV_Bauzeiten");
         QCoreApplication::processEvents(); // the view lays out its new lines, as before it paints
@@ -206,6 +224,106 @@ class AccessibilityUiTest : public QObject {
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), cells.join(QLatin1Char(' ')));
         QVERIFY(cell->text(QAccessible::Description).startsWith(QStringLiteral("Montag 05.03.2007 ")));
+
+        // Moving through the list tells the screen reader the whole entry that is current.
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        entries->setFocus();
+        static_cast<ui::BuildListView*>(entries)->selectRow(0);
+        QTest::keyClick(entries, Qt::Key_Down);
+        // The view's focus event names the row by its number (none is sent offscreen, where no
+        // bridge listens).
+        QAccessibleEvent focus(entries, QAccessible::Focus);
+        focus.setChild(entries->currentIndex().row());
+        QCOMPARE(focus.accessibleInterface()->text(QAccessible::Name), rows[1]);
+        QVERIFY(list->child(1)->state().focused && list->child(1)->state().selected);
+        QVERIFY(!list->child(0)->state().selected);
+        QCOMPARE(list->focusChild(), list->child(1));
+        f.drop(UnitId::KristallMine); // a row added and one taken away
+        QCOMPARE(list->childCount(), 3);
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Undo"), Qt::LeftButton);
+        QTest::mouseClick(f.find<QPushButton>("Cmd_Undo"), Qt::LeftButton);
+        QCOMPARE(list->childCount(), 1);
+        QVERIFY(!list->child(1));
+    }
+
+    // A combo box is named by what it is for, its current text is its value: in the window, its
+    // panels and every dialog with one.
+    void comboBoxesAreNamedByTheirCaption() {
+        UiFixture f;
+        f.drop(UnitId::MetallMine);
+        f.action("mnuSkin")->trigger();
+        f.action("mnu_Startzustand")->trigger();
+        f.action("mnu_BaulisteOptimieren")->trigger();
+        f.action("mnu_ZielPlanen")->trigger();
+        const std::pair<const char*, const char*> expected[] = {
+            {"Comb_Before", "Sekunden vor dem Baustart"},
+            {"Comb_Skins", "Lokaler Skin"},
+            {"Comb_Auftrag_G", "Laufender Auftrag, Gebäude"},
+            {"Comb_Auftrag_F", "Laufender Auftrag, Forschung"},
+            {"Comb_Auftrag_W", "Laufender Auftrag, Raumschiffwerft"},
+            {"cmbZielEintrag", "Frühestes Ende von"},
+            {"cmbZielEinheit", "Einheit"},
+        };
+        const QList<QComboBox*> combos = f.window->findChildren<QComboBox*>();
+        QCOMPARE(combos.size(), int(std::size(expected)));
+        for (QComboBox* combo : combos) {
+            const auto it = std::find_if(std::begin(expected), std::end(expected), [&](const auto& e) {
+                return combo->objectName() == QLatin1String(e.first);
+            });
+            QVERIFY2(it != std::end(expected), qPrintable(combo->objectName()));
+            QAccessibleInterface* iface = accessible(combo);
+            QCOMPARE(iface->role(), QAccessible::ComboBox);
+            QCOMPARE(iface->text(QAccessible::Name), QString::fromUtf8(it->second));
+            QCOMPARE(iface->text(QAccessible::Value), combo->currentText());
+            QCOMPARE(iface->child(0)->object(), combo->view()); // the choices
+            QCOMPARE(iface->childCount(), combo->isEditable() ? 2 : 1);
+        }
+    }
+
+    // The figures of both search dialogs read with their captions, the budget box has a name,
+    // and the end of the search is announced in a status line a screen reader speaks.
+    void searchDialogsTieFiguresToCaptionsAndAnnounceTheEnd() {
+        UiFixture f;
+        for (UnitId id : {UnitId::SolarKraftWerk, UnitId::MetallMine, UnitId::MetallMine})
+            f.drop(id);
+        f.action("mnu_BaulisteOptimieren")->trigger();
+        auto* optimise = f.window->findChild<ui::OptimiseDialog*>(QStringLiteral("frmOptimieren"));
+        QVERIFY(optimise);
+        optimise->setSearchLimits(2000, 1);
+        f.action("mnu_ZielPlanen")->trigger();
+        auto* compose = f.window->findChild<ui::ComposeDialog*>(QStringLiteral("frmZielPlanen"));
+        QVERIFY(compose);
+        compose->setSearchLimits(500, 1);
+        const std::pair<QDialog*, const char*> done[] = {{optimise, "Optimierung beendet. Beste Dauer: "},
+                                                         {compose, "Planung beendet. Beste Dauer: "}};
+        for (const auto& [d, ending] : done) {
+            auto* budget = in<QSpinBox>(d, "spnZeitbudget");
+            QCOMPARE(nameOf(budget), QStringLiteral("Zeitbudget in Sekunden"));
+            QCOMPARE(in<QLabel>(d, "lblZeitbudget")->buddy(), budget);
+            QLabel* status = in<QLabel>(d, "lblStatus");
+            QVERIFY(status->isHidden());
+            in<QPushButton>(d, "cmdStart")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(d == optimise ? finished(optimise) : finished(compose), 30000);
+            QLabel* best = in<QLabel>(d, "lblBesteDauer");
+            QCOMPARE(nameOf(best), QStringLiteral("Beste Dauer: ") + best->text());
+            QCOMPARE(nameOf(in<QLabel>(d, "lblLaufzeit")),
+                     QStringLiteral("Laufzeit: ") + in<QLabel>(d, "lblLaufzeit")->text());
+            // The caption is also the figure's label to the bridge.
+            const auto labelled = accessible(best)->relations(QAccessible::Label);
+            QVERIFY(std::any_of(labelled.begin(), labelled.end(), [](const auto& r) {
+                return r.first->text(QAccessible::Name) == QStringLiteral("Beste Dauer:");
+            }));
+            QVERIFY(status->isVisible());
+            QCOMPARE(accessible(status)->role(), QAccessible::Notification);
+            QVERIFY2(nameOf(status).startsWith(QString::fromUtf8(ending) + best->text()),
+                     qPrintable(nameOf(status)));
+        }
+        QVERIFY(nameOf(in<QLabel>(optimise, "lblOriginal")).startsWith(QStringLiteral("Original: ")));
+        QVERIFY(nameOf(in<QLabel>(compose, "lblSchranke")).startsWith(QStringLiteral("Untere Schranke: ")));
+        QCOMPARE(nameOf(in<QWidget>(compose, "lstGeplant")), QStringLiteral("Geplante Bauliste"));
+        optimise->reject();
+        compose->reject();
     }
 
     // A small plan built and run with the keyboard alone: Tab into the palette, arrows between

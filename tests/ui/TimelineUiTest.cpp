@@ -147,6 +147,47 @@ class TimelineUiTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // A job of the start state is a bar of its own in its lane, from the first second to its
+    // remaining time, named after what it builds; the lane's first entry comes after it.
+    void startStateJobsAreBarsInTheirLanes() {
+        RunPlan plan;
+        plan.start = *makeDateTime(2007, 3, 5, 12, 30, 0);
+        plan.entries = {PlanEntry::ofUnit(UnitId::SolarKraftWerk), PlanEntry::ofUnit(UnitId::Energietechnik)};
+        plan.startState.levels[static_cast<std::size_t>(UnitId::MetallMine)] = 3;
+        plan.startState.levels[static_cast<std::size_t>(UnitId::Forschungslabor)] = 1;
+        plan.startState.metall = plan.startState.kristall = plan.startState.deuterium = 5000;
+        plan.startState.gebaeude = QueueJob{UnitId::MetallMine, 3600};
+        plan.startState.forschung = QueueJob{UnitId::Energietechnik, 90};
+        const RunOutcome outcome = simulate(plan.input(), {.facts = true});
+        auto view = std::make_unique<ui::TimelineView>();
+        view->resize(1000, 560);
+        view->setData(ui::TimelineData::fromRun(plan, outcome));
+        view->showWholePlan();
+        const ui::TimelineData& d = view->data();
+
+        QCOMPARE(d.bars.size(), std::size_t{2}); // the list's entries alone
+        QCOMPARE(d.startJobs.size(), std::size_t{2});
+        QCOMPARE(d.startJobs[0].lane, ui::Lane::Gebaeude);
+        QCOMPARE(d.startJobs[0].finish, std::int64_t{3600});
+        QCOMPARE(d.startJobs[0].label, QStringLiteral("Metallmine Stufe 4"));
+        QCOMPARE(d.startJobs[1].lane, ui::Lane::Forschung);
+        QCOMPARE(d.startJobs[1].finish, std::int64_t{90});
+        QCOMPARE(d.startJobs[1].label, QStringLiteral("Energietechnik Stufe 1"));
+        QVERIFY(d.bars[0].start >= 3600); // the building queue was busy
+        QVERIFY(d.bars[1].start >= 90);
+        QVERIFY(d.end() >= 3600);
+
+        // Drawn where a bar of the list would be, and told apart in its tooltip.
+        const QRectF r = view->timeline().startJobRect(d.startJobs[0]);
+        QVERIFY(r.width() > 10);
+        QCOMPARE(r.left(), view->timeline().x(0));
+        const QString tip = view->toolTipAt(r.center());
+        QVERIFY2(tip.startsWith(QStringLiteral("Aus dem Startzustand: Metallmine Stufe 4\n")),
+                 qPrintable(tip));
+        QVERIFY2(tip.contains(QStringLiteral("Restzeit: 01:00:00")), qPrintable(tip));
+        QCOMPARE(view->entryAt(r.center()), -1); // no entry of the list
+    }
+
     void barsAndGapsWhereTheFactsSay() {
         const HandRun run;
         const auto view = viewOf(run);
@@ -590,6 +631,17 @@ class TimelineUiTest : public QObject {
                  qPrintable(text->item(1, 4)->text()));
         f.drop(UnitId::KristallMine);
         QCOMPARE(text->rowCount(), 3);
+        // A job of the start state comes first, running from the plan's start.
+        StartState start;
+        start.gebaeude = QueueJob{UnitId::MetallMine, 600};
+        f.session->setStartState(start);
+        f.find<QPushButton>("Cmd_Simulate")->click();
+        QCOMPARE(text->rowCount(), 4);
+        QCOMPARE(text->item(0, 0)->text(), QStringLiteral("Aus dem Startzustand: Metallmine Stufe 1"));
+        QCOMPARE(text->item(0, 1)->text(), QStringLiteral("Gebäude"));
+        QCOMPARE(text->item(0, 2)->text(), ui::momentText(w->view()->data().start, 0));
+        QCOMPARE(text->item(0, 3)->text(), ui::momentText(w->view()->data().start, 600));
+        QCOMPARE(text->item(1, 0)->text(), QStringLiteral("1. ") + w->view()->data().bars[0].label);
     }
 
     // The picture is the whole plan, however far the view is zoomed in, under a heading with the

@@ -1,6 +1,7 @@
 #include "util/DateTime.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace pw {
 namespace {
@@ -105,6 +106,47 @@ TEST(DateTime, Formatting) {
     EXPECT_EQ(formatSleepRow(at(2007, 3, 6, 0, 1)), "06.03.2007 00:01");
     EXPECT_EQ(formatSleepPreview(at(2007, 3, 5, 23, 30)), "Mo.  05.03.2007 23:30");
     EXPECT_EQ(formatSleepPreview(at(2007, 3, 6)), "Di.  06.03.2007 00:00");
+}
+
+// The stamper carries the date from line to line; every stamp must read as the moment's own.
+void expectStampsOf(ScheduleStamper& stamp, DateTime t) {
+    stamp.at(t);
+    ASSERT_EQ(stamp.weekday(), weekdayShort(t)) << t.secs;
+    ASSERT_EQ(stamp.time(), formatTime(t)) << t.secs;
+    ASSERT_EQ(stamp.tag(), formatScheduleTag(t)) << t.secs;
+}
+
+TEST(DateTime, StampsCarriedFromDayToDayReadAsTheMomentsOwn) {
+    // Walks of a day and some seconds a step, so that the day moves on by one or by two, across
+    // month and year ends, 29 February of leap years and of the century years that are none.
+    const DateTime walks[] = {at(1899, 12, 1), at(1999, 12, 1, 23, 59, 30), at(2007, 1, 20, 12, 30),
+                              at(9998, 12, 1)};
+    for (const DateTime from : walks) {
+        ScheduleStamper stamp;
+        for (int step = 0; step < 800; ++step)
+            expectStampsOf(stamp, from.plusSeconds(step * std::int64_t{86400 + 3607}));
+    }
+    // Jumps: within the day, to the next day's first second, over gaps of many days and years,
+    // backwards, to years without four digits and to both ends of the range.
+    const std::int64_t day = 86400, kMax = std::numeric_limits<std::int64_t>::max(),
+                       kMin = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t jumps[] = {0,    1,        day - 2,      1,    day, 40 * day, 365 * day,
+                                  -day, -3 * day, 146097 * day, 0,    -1,  1,        kMax,
+                                  -1,   1,        kMin,         kMin, 1,   day};
+    for (const DateTime from :
+         {at(2007, 3, 5, 22, 30), at(9999, 12, 31, 23, 59, 59), at(100, 1, 1), DateTime{}}) {
+        ScheduleStamper stamp;
+        DateTime t = from;
+        for (const std::int64_t jump : jumps)
+            expectStampsOf(stamp, t = t.plusSeconds(jump));
+    }
+    // Years below 1000 and beyond 9999 (a start far back or a very long run) as the plain texts write them.
+    ScheduleStamper stamp;
+    for (const DateTime t : {DateTime{at(100, 1, 1).secs - 400 * 365 * day}, at(999, 12, 31, 23, 59, 59),
+                             at(999, 12, 31).plusSeconds(day), at(9999, 12, 31).plusSeconds(day),
+                             at(9999, 12, 31).plusSeconds(2 * day), DateTime{-day}, DateTime{-1},
+                             DateTime{kMin}, DateTime{kMin + day}, DateTime{kMax}})
+        expectStampsOf(stamp, t);
 }
 
 } // namespace

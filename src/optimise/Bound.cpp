@@ -1,0 +1,775 @@
+#include "optimise/Bound.h"
+#include "buildlist/BuildList.h"
+#include "model/GlobaleVariablen.h"
+#include "model/Unit.h"
+#include "util/Numeric.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace pw {
+
+namespace {
+
+// The level a unit stands at before the list's first entry of it (with a job of it finished).
+std::int64_t startLevel(const RunPlan& plan, UnitId id) {
+    return std::max<std::int64_t>(0, startCounters(plan.startState)[static_cast<std::size_t>(id)]);
+}
+
+// The shortest time each level of a unit can take in this plan: at the highest robotics
+// factory, shipyard and research lab levels the start state and the list together reach.
+class BuildTimes {
+  public:
+    explicit BuildTimes(const RunPlan& plan) : units_(g_) {
+        g_.Speedfaktor = plan.speedX2 ? 2 : 1;
+        std::array<std::int64_t, kUnitCount> top{};
+        for (std::size_t i = 0; i < kUnitCount; ++i)
+            top[i] = startLevel(plan, static_cast<UnitId>(i));
+        for (const PlanEntry& e : plan.entries)
+            if (e.isUnit()) ++top[static_cast<std::size_t>(e.unit)];
+        auto byte = [](std::int64_t v) {
+            return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
+        };
+        g_.RoboterfabrikStufe = byte(top[static_cast<std::size_t>(UnitId::RoboterFabrik)]);
+        g_.WerftStufe = byte(top[static_cast<std::size_t>(UnitId::RaumschiffWerft)]);
+        g_.ForschungslaborStufe = byte(top[static_cast<std::size_t>(UnitId::Forschungslabor)]);
+        g_.MaxTemperatur = plan.temperature;
+        top_ = top;
+    }
+
+    // The price of the level a unit reaches from `level` - 1, in whole units of each resource.
+    std::array<std::int64_t, 3> price(UnitId id, std::int64_t level) const {
+        const Unit& u = units_[id];
+        const std::int64_t from = std::max<std::int64_t>(0, level - 1);
+        return {u.KostenMetall(from), u.KostenKristall(from), u.KostenDeuterium(from)};
+    }
+
+    // The most a mine at `level` can yield per hour: its output is linear in the energy and
+    // production factors (both between 0 and 1), so the most lies at one of the corners.
+    // Nothing when the output could be negative (a deuterium mine on a planet hotter than 640
+    // degrees).
+    std::optional<double> topRate(UnitId mine, std::int64_t level) {
+        if (mine == UnitId::DeuteriumMine && g_.MaxTemperatur > 640) return std::nullopt;
+        double most = 0;
+        for (std::int64_t pf : {0, 1}) {
+            g_.Produktionsfaktor = Currency::fromWhole(pf);
+            most = std::max(most, units_[mine].GetProduktion(level, 1.0f).toDouble());
+        }
+        return most;
+    }
+
+    // Whole seconds the run's clock advances at least while `id` is built up to `level`.
+    std::int64_t atLeast(UnitId id, std::int64_t level) {
+        Unit& u = units_[id];
+        // The run prices a level while the unit still stands one below it, and rounds its clock
+        // to whole seconds, never below the floor of the time.
+        u.Stufe = std::max<std::int64_t>(0, level - 1);
+        const double t = u.GetUpgradeTime();
+        if (!(t > 0)) return 0;
+        if (t > 1e15) return static_cast<std::int64_t>(1e15);
+        return static_cast<std::int64_t>(std::floor(t));
+    }
+
+    const std::array<std::int64_t, kUnitCount>& top() const { return top_; }
+
+  private:
+    GlobaleVariablen g_;
+    Units units_;
+    std::array<std::int64_t, kUnitCount> top_{};
+};
+
+// A mine's most output over time: from each moment on, the rate of the level it can have
+// reached by then at the most. Piecewise constant.
+class Curve {
+  public:
+    void add(double from, double rate) { steps_.push_back({from, rate}); }
+    bool empty() const { return steps_.empty(); }
+    // The earliest moment by which it has made `amount` units; nothing when never.
+    std::optional<double> earliest(double amount) const {
+        if (amount <= 0) return 0.0;
+        double made = 0;
+        for (std::size_t i = 0; i < steps_.size(); ++i) {
+            const auto [from, rate] = steps_[i];
+            const double to = i + 1 < steps_.size() ? steps_[i + 1].first : 1e300;
+            if (rate > 0 && made + rate * (to - from) / 3600.0 >= amount)
+                return from + (amount - made) * 3600.0 / rate;
+            made += rate * (to - from) / 3600.0;
+        }
+        return std::nullopt;
+    }
+    // The lowest rate above 0 on it.
+    double slowest() const {
+        double low = 0;
+        for (const auto& [from, rate] : steps_)
+            if (rate > 0 && (low == 0 || rate < low)) low = rate;
+        return low;
+    }
+
+  private:
+    std::vector<std::pair<double, double>> steps_;
+};
+
+// The best reachable mine-building curve of each resource: the levels of its mine that the list
+// holds, built one after another as soon as the building queue (at the best factory level) and
+// the stocks allow, counting only the mine's own prices, every other building left aside, and
+// each level producing at its most from its finish on. No order of the list can have more of a
+// resource at any moment: its mine cannot be further by then, since each of its levels waits
+// for the one before it and for its price, and the other resources' stocks are at most those
+// the other curves allow.
+class MineCurves {
+  public:
+    static constexpr UnitId kMines[3] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine};
+
+    MineCurves(BuildTimes& times, const RunPlan& plan, const std::array<std::int64_t, kUnitCount>& top)
+        : times_(times), stock_{static_cast<double>(plan.startState.metall),
+                                static_cast<double>(plan.startState.kristall),
+                                static_cast<double>(plan.startState.deuterium)} {
+        for (int r = 0; r < 3; ++r) {
+            from_[r] = startLevel(plan, kMines[r]);
+            top_[r] = top[static_cast<std::size_t>(kMines[r])];
+        }
+        // First each mine free of its prices; then, twice, priced against the others' curves.
+        for (int r = 0; r < 3; ++r)
+            curve_[r] = build(r, false);
+        for (int round = 0; round < 2; ++round)
+            for (int r = 0; r < 3; ++r)
+                curve_[r] = build(r, true);
+    }
+
+    // The earliest moment the resource's stock can have reached `amount` beyond its start.
+    std::optional<double> earliest(int r, double amount) const {
+        if (curve_[r].empty()) return std::nullopt;
+        return curve_[r].earliest(amount - stock_[r]);
+    }
+    double slowest(int r) const { return curve_[r].slowest(); }
+
+  private:
+    Curve build(int r, bool priced) {
+        Curve c;
+        const UnitId mine = kMines[r];
+        std::optional<double> rate = times_.topRate(mine, from_[r]);
+        if (!rate) return c; // no claim on this resource
+        c.add(0, *rate);
+        std::array<double, 3> paid{};
+        double free = 0; // when the building queue is free again
+        for (std::int64_t level = from_[r] + 1; level <= top_[r]; ++level) {
+            double start = free;
+            if (priced) {
+                const auto p = times_.price(mine, level);
+                for (int q = 0; q < 3; ++q) {
+                    paid[q] += static_cast<double>(p[q]);
+                    // Its own resource from the curve so far: no later level of it is done yet.
+                    const Curve& source = q == r ? c : curve_[q];
+                    if (source.empty()) continue; // that resource cannot be bounded
+                    const std::optional<double> at = source.earliest(paid[q] - stock_[q]);
+                    if (!at) return c; // never affordable: the mine stays where it is
+                    start = std::max(start, *at);
+                }
+            }
+            free = start + static_cast<double>(times_.atLeast(mine, level));
+            rate = times_.topRate(mine, level);
+            if (!rate) return c;
+            c.add(free, *rate);
+        }
+        return c;
+    }
+
+    BuildTimes& times_;
+    std::array<double, 3> stock_;
+    std::array<std::int64_t, 3> from_{}, top_{};
+    std::array<Curve, 3> curve_;
+};
+
+// ---- the phases: the mines and the solar plant level by level, between the factor events ----
+
+// The list's production-factor events cut it into phases: the units between two events start
+// after the first and before the second, and the factors the first sets hold until the second
+// starts. In each phase the mines' and solar plant's levels of that segment are built one after
+// another in the building queue, each as soon as the queue and the stocks allow; every other
+// unit of the segment is paid by the next event, which starts no earlier than the queue has
+// done all the segment's buildings, and may start later: the stocks grow meanwhile at the
+// phase's rates. Every order of the units between the events is one of these walks, slowed.
+//
+// The walks over the levels form a lattice. At each point a few states are kept (the queue's
+// next start and the stocks then); where there are too many, two are merged into one that is
+// at least as good as either (the earlier queue, each stock as high as either has it), so the
+// kept states bound every walk that reaches the point.
+//
+// What the mines make is bounded per resource by its mine's output at full energy, and all
+// three together, counted in units of energy, by what the solar plant and satellites give: the
+// run scales every mine by the same energy factor, so whatever the factors, the mines never use
+// more energy than is produced, and each makes a fixed amount per unit of energy it uses.
+class Phases {
+  public:
+    static constexpr int kDims = 4; // metal, crystal, deuterium mine, solar plant
+    static constexpr UnitId kDimUnit[kDims] = {UnitId::MetallMine, UnitId::KristallMine,
+                                               UnitId::DeuteriumMine, UnitId::SolarKraftWerk};
+    static constexpr std::size_t kMaxStates = 1'500'000;
+    static constexpr std::size_t kKeep = 12; // states kept at a point
+    static constexpr std::size_t kSlots = kKeep + 1;
+    static constexpr std::size_t kWork = 60'000; // points times states per phase
+
+    Phases(const RunPlan& plan, BuildTimes& times) : plan_(plan), times_(times) {
+        gap_ = static_cast<double>(1 + 2 * std::max<std::int64_t>(0, plan.klickPuffer));
+        speed_ = plan.speedX2 ? 2.0 : 1.0;
+        for (std::size_t u = 0; u < kUnitCount; ++u)
+            start_[u] = startLevel(plan, static_cast<UnitId>(u));
+        Segment seg;
+        for (const PlanEntry& e : plan.entries) {
+            if (e.isUnit()) {
+                ++seg.count[static_cast<std::size_t>(e.unit)];
+                continue;
+            }
+            segments_.push_back(seg);
+            seg = Segment{};
+            for (int r = 0; r < 3; ++r)
+                seg.factor[r] = static_cast<double>(static_cast<float>(e.steps[r]) / 10.0f);
+        }
+        segments_.push_back(seg);
+        // The deuterium mine's output per unit of energy; none on a planet too hot for it.
+        const double bracket = static_cast<double>(plan.temperature) * -0.002 + 1.28;
+        perEnergy_ = {3.0, 2.0, std::max(0.0, bracket / 2.0)};
+        base_ = {20.0, 10.0, 0.0};
+        for (int r = 0; r < 3; ++r)
+            weight_[r] = perEnergy_[r] > 0 ? 1.0 / perEnergy_[r] : 0.0;
+        std::array<std::int64_t, kUnitCount> top = start_;
+        for (const Segment& sg : segments_)
+            for (std::size_t u = 0; u < kUnitCount; ++u)
+                top[u] += sg.count[u];
+        for (int d = 0; d < kDims; ++d) {
+            const std::int64_t t =
+                std::clamp<std::int64_t>(top[static_cast<std::size_t>(kDimUnit[d])], 0, 5000);
+            power_[d].resize(static_cast<std::size_t>(t) + 1);
+            for (std::int64_t l = 0; l <= t; ++l)
+                power_[d][static_cast<std::size_t>(l)] =
+                    static_cast<double>(l) * std::pow(1.1, static_cast<double>(l));
+        }
+        // What the rounding of the energy factor and of the mines' use can gain.
+        double most = 0;
+        for (int r = 0; r < 3; ++r)
+            most += use(r, top[static_cast<std::size_t>(kDimUnit[r])]);
+        energySlack_ = 3.0 + 5e-5 * (most + 3.0);
+        steps_ = static_cast<double>(2 * plan.entries.size() + 3);
+    }
+
+    // The earliest second the goal's figure can be reached, before the run's clock dips are
+    // taken off; nothing where no claim can be made.
+    std::optional<double> earliest(const OptimiseGoal& goal,
+                                   const std::array<std::int64_t, kUnitCount>& need) {
+        std::size_t last = segments_.size() - 1;
+        if (goal.kind == OptimiseGoal::Kind::EntryFinish) {
+            const auto g = static_cast<std::size_t>(goal.unit);
+            std::int64_t before = 0;
+            for (last = 0; last < segments_.size(); ++last) {
+                if (before + segments_[last].count[g] >= goal.occurrence) break;
+                before += segments_[last].count[g];
+            }
+            if (last == segments_.size()) return std::nullopt;
+        }
+        // The run rounds each step's increment to four decimals; a unit more for these sums'
+        // own rounding.
+        const double margin = 1.0 + steps_ * 0.0001;
+        const std::array<std::int64_t, 3> stock = {plan_.startState.metall, plan_.startState.kristall,
+                                                   plan_.startState.deuterium};
+        State first;
+        for (int r = 0; r < 3; ++r) {
+            first.v[r] = static_cast<double>(stock[r]) + margin;
+            first.v[3] += weight_[r] * first.v[r];
+        }
+        std::vector<State> entering{first};
+        std::array<std::int64_t, kUnitCount> below = start_; // levels before the phase
+        tail_ = 1e300;
+        for (std::size_t j = 0; j <= last; ++j) {
+            const bool final = j == last;
+            const std::optional<double> r = phase(j, below, entering, final ? &goal : nullptr, need);
+            if (!r) return std::nullopt;
+            if (final) return std::min(*r, tail_);
+            for (std::size_t u = 0; u < kUnitCount; ++u)
+                below[u] += segments_[j].count[u];
+            if (entering.empty()) return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+  private:
+    struct Segment {
+        std::array<double, 3> factor{1.0, 1.0, 1.0};
+        std::array<std::int64_t, kUnitCount> count{};
+    };
+    using Vec = std::array<double, 4>; // metal, crystal, deuterium, and all in units of energy
+    struct State {
+        double q = 0;     // the building queue's next possible start
+        double begin = 0; // the phase's start (its event's)
+        Vec v{};          // stocks at q
+    };
+
+    double pw(int d, std::int64_t level) const {
+        const auto& p = power_[static_cast<std::size_t>(d)];
+        return p[static_cast<std::size_t>(
+            std::clamp<std::int64_t>(level, 0, static_cast<std::int64_t>(p.size()) - 1))];
+    }
+    // A mine's energy use at full factor, unrounded.
+    double use(int r, std::int64_t level) const { return (r == 2 ? 20.0 : 10.0) * pw(r, level); }
+
+    // Per hour, at the levels `at`, with the segment's factors and `satellites` satellites.
+    Vec rates(const std::array<std::int64_t, kDims>& at, const Segment& seg, double satellites) const {
+        const double fleet = (static_cast<double>(plan_.temperature) / 4.0 + 20.0) * satellites;
+        const double energy =
+            (20.0 * pw(3, at[3]) + std::max(0.0, fleet) + 0.5 + energySlack_) * (1.0 + 1e-6);
+        Vec out{};
+        double used = 0;
+        for (int r = 0; r < 3; ++r) {
+            const double need = seg.factor[r] * use(r, at[r]) * (1.0 + 1e-9);
+            used += need;
+            out[r] = speed_ * (base_[r] + perEnergy_[r] * std::min(need, energy));
+            out[3] += speed_ * weight_[r] * base_[r];
+        }
+        out[3] += speed_ * std::min(used, energy);
+        return out;
+    }
+
+    Vec priceOf(UnitId id, std::int64_t level) const {
+        const auto p = times_.price(id, level);
+        Vec out{};
+        for (int r = 0; r < 3; ++r) {
+            out[r] = static_cast<double>(p[r]);
+            out[3] += weight_[r] * out[r];
+        }
+        return out;
+    }
+
+    // Seconds from a state's q until `cost` is in every stock; nothing when never.
+    static std::optional<double> wait(const State& s, const Vec& cost, const Vec& rate) {
+        double w = 0;
+        for (int c = 0; c < 4; ++c) {
+            const double lack = cost[c] - s.v[c];
+            if (lack <= 0) continue;
+            if (!(rate[c] > 0)) return std::nullopt;
+            w = std::max(w, lack * 3600.0 / rate[c]);
+        }
+        return w;
+    }
+    static void pass(State& s, const Vec& rate, double seconds) {
+        for (int c = 0; c < 4; ++c)
+            s.v[c] += rate[c] * seconds / 3600.0;
+    }
+    // `a` (no later than `b`) is as good as `b`: waiting until b's moment it has as much.
+    static bool covers(const State& a, const State& b, const Vec& rate) {
+        if (a.q > b.q || a.begin > b.begin) return false;
+        for (int c = 0; c < 4; ++c)
+            if (a.v[c] + rate[c] * (b.q - a.q) / 3600.0 < b.v[c]) return false;
+        return true;
+    }
+    // One state at least as good as both.
+    static State merged(const State& a, const State& b, const Vec& rate) {
+        State m;
+        m.q = std::min(a.q, b.q);
+        m.begin = std::min(a.begin, b.begin);
+        for (int c = 0; c < 4; ++c)
+            m.v[c] =
+                std::max(a.v[c] - rate[c] * (a.q - m.q) / 3600.0, b.v[c] - rate[c] * (b.q - m.q) / 3600.0);
+        return m;
+    }
+    // What a merge gives away, in hours of production.
+    static double loss(const State& a, const State& b, const Vec& rate) {
+        const State m = merged(a, b, rate);
+        double worst = 0;
+        for (const State* s : {&a, &b})
+            for (int c = 0; c < 4; ++c) {
+                const double extra = m.v[c] + rate[c] * (s->q - m.q) / 3600.0 - s->v[c];
+                worst = std::max(worst, rate[c] > 0 ? extra / rate[c] : extra * 1e6);
+            }
+        return worst + (std::max(a.q, b.q) - m.q) / 3600.0 * 1e-3;
+    }
+    // Adds `s` to the states kept at a point, at most `most` of them.
+    static void keep(State* set, std::uint8_t& n, const State& s, const Vec& rate, std::size_t most) {
+        for (std::uint8_t i = 0; i < n; ++i)
+            if (covers(set[i], s, rate)) return;
+        std::uint8_t w = 0;
+        for (std::uint8_t i = 0; i < n; ++i)
+            if (!covers(s, set[i], rate)) set[w++] = set[i];
+        n = w;
+        // Sorted by q: the merge takes two neighbours.
+        std::uint8_t at = n;
+        while (at > 0 && set[at - 1].q > s.q) {
+            set[at] = set[at - 1];
+            --at;
+        }
+        set[at] = s;
+        ++n;
+        if (n <= most) return;
+        std::uint8_t bi = 0;
+        double least = 1e300;
+        for (std::uint8_t i = 0; i + 1 < n; ++i)
+            if (const double l = loss(set[i], set[i + 1], rate); l < least) {
+                least = l;
+                bi = i;
+            }
+        set[bi] = merged(set[bi], set[bi + 1], rate);
+        for (std::uint8_t i = bi + 1; i + 1 < n; ++i)
+            set[i] = set[i + 1];
+        --n;
+    }
+
+    // One phase from the states `entering` (at its start). Leaves the states entering the next
+    // phase there; for the final phase returns the goal's earliest figure.
+    std::optional<double> phase(std::size_t j, const std::array<std::int64_t, kUnitCount>& below,
+                                std::vector<State>& entering, const OptimiseGoal* goal,
+                                const std::array<std::int64_t, kUnitCount>& need) {
+        const Segment& seg = segments_[j];
+        std::array<std::int64_t, kDims> lo{}, size{};
+        std::size_t points = 1;
+        for (int d = 0; d < kDims; ++d) {
+            const auto u = static_cast<std::size_t>(kDimUnit[d]);
+            lo[d] = below[u];
+            size[d] = seg.count[u] + 1;
+            if (static_cast<std::size_t>(size[d]) > kMaxStates / kKeep / points) return std::nullopt;
+            points *= static_cast<std::size_t>(size[d]);
+        }
+        const double satellites =
+            static_cast<double>(below[static_cast<std::size_t>(UnitId::Solarsatellit)] +
+                                seg.count[static_cast<std::size_t>(UnitId::Solarsatellit)]);
+        const bool entryGoal = goal && goal->kind == OptimiseGoal::Kind::EntryFinish;
+        const auto goalUnit = entryGoal ? static_cast<std::size_t>(goal->unit) : 0;
+        int goalDim = -1;
+        std::int64_t goalLevel = 0;
+        if (entryGoal) {
+            goalLevel = start_[goalUnit] + goal->occurrence;
+            for (int d = 0; d < kDims; ++d)
+                if (kDimUnit[d] == goal->unit) goalDim = d;
+        }
+        auto isDim = [](UnitId id) {
+            return std::find(std::begin(kDimUnit), std::end(kDimUnit), id) != std::end(kDimUnit);
+        };
+        // What the rest of the segment costs and how long its buildings keep the queue busy; for
+        // the entry goal only what the goal's entry waits for, the entry itself apart.
+        Vec others{};
+        double queueWork = 0;
+        std::int64_t queued = 0;
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            const auto id = static_cast<UnitId>(u);
+            std::int64_t n = seg.count[u];
+            if (entryGoal) {
+                n = std::clamp<std::int64_t>(start_[u] + need[u] - below[u], 0, seg.count[u]);
+                if (u == goalUnit) n = std::max<std::int64_t>(0, n - 1);
+            }
+            for (std::int64_t l = below[u] + 1; l <= below[u] + n; ++l) {
+                if (unitKind(id).queue == 'G') {
+                    queueWork += static_cast<double>(times_.atLeast(id, l));
+                    ++queued;
+                }
+                if (isDim(id)) continue;
+                const Vec p = priceOf(id, l);
+                for (int c = 0; c < 4; ++c)
+                    others[c] += p[c];
+            }
+        }
+        std::array<std::int64_t, kDims> needAt = lo;
+        if (entryGoal)
+            for (int d = 0; d < kDims; ++d) {
+                const auto u = static_cast<std::size_t>(kDimUnit[d]);
+                needAt[d] = std::clamp<std::int64_t>(start_[u] + need[u], lo[d], lo[d] + size[d] - 1);
+                if (d == goalDim) needAt[d] = goalLevel - 1;
+            }
+        std::array<std::size_t, kDims> stride{};
+        stride[3] = 1;
+        for (int d = 2; d >= 0; --d)
+            stride[d] = stride[d + 1] * static_cast<std::size_t>(size[d + 1]);
+        // Fewer states per point on a large lattice: the time stays in bounds.
+        const std::size_t most = std::clamp<std::size_t>(kWork / points, 2, kKeep);
+        std::vector<State> at(points * kSlots);
+        std::vector<std::uint8_t> count(points, 0);
+        {
+            const Vec rate = rates(lo, seg, satellites);
+            for (const State& s : entering)
+                keep(&at[0], count[0], s, rate, most);
+        }
+        entering.clear();
+        double best = 1e300; // the entry goal's earliest finish
+        std::array<std::int64_t, kDims> lv{};
+        for (std::size_t i = 0; i < points; ++i) {
+            if (count[i] == 0) continue;
+            std::size_t rest = i;
+            for (int d = 0; d < kDims; ++d) {
+                lv[d] = lo[d] + static_cast<std::int64_t>(rest / stride[d]);
+                rest %= stride[d];
+            }
+            const Vec rate = rates(lv, seg, satellites);
+            bool meetsNeed = true;
+            for (int d = 0; d < kDims; ++d)
+                if (lv[d] < needAt[d]) meetsNeed = false;
+            const State* here = &at[i * kSlots];
+            for (std::uint8_t si = 0; si < count[i]; ++si) {
+                const State& s = here[si];
+                if (entryGoal && goalDim < 0 && meetsNeed) {
+                    // The goal's entry and what it waits for, paid from here.
+                    const UnitId g = goal->unit;
+                    Vec cost = others;
+                    const Vec p = priceOf(g, goalLevel);
+                    for (int c = 0; c < 4; ++c)
+                        cost[c] += p[c];
+                    if (const std::optional<double> w = wait(s, cost, rate)) {
+                        double begin = unitKind(g).queue == 'G' || *w > 0 ? s.q + *w : s.q - gap_;
+                        if (unitKind(g).queue == 'G') begin = std::max(begin, s.begin + queueWork);
+                        best = std::min(best, std::max(begin, s.begin) +
+                                                  static_cast<double>(times_.atLeast(g, goalLevel)));
+                    }
+                }
+                for (int d = 0; d < kDims; ++d) {
+                    if (lv[d] + 1 >= lo[d] + size[d]) continue;
+                    const UnitId id = kDimUnit[d];
+                    const std::int64_t level = lv[d] + 1;
+                    const Vec price = priceOf(id, level);
+                    const std::optional<double> w = wait(s, price, rate);
+                    if (!w) continue;
+                    const double build = static_cast<double>(times_.atLeast(id, level));
+                    State n = s;
+                    pass(n, rate, *w + build);
+                    for (int c = 0; c < 4; ++c)
+                        n.v[c] -= price[c];
+                    if (d == goalDim && level == goalLevel && meetsNeed)
+                        best = std::min(best, s.q + *w + build);
+                    std::array<std::int64_t, kDims> nl = lv;
+                    ++nl[d];
+                    const Vec after = rates(nl, seg, satellites);
+                    pass(n, after, gap_);
+                    n.q = s.q + *w + build + gap_;
+                    const std::size_t t = i + stride[d];
+                    keep(&at[t * kSlots], count[t], n, after, most);
+                }
+            }
+        }
+        if (entryGoal) return best < 1e299 ? std::optional<double>(best) : std::nullopt;
+        for (int d = 0; d < kDims; ++d)
+            lv[d] = lo[d] + size[d] - 1;
+        const Vec rate = rates(lv, seg, satellites);
+        // Everything the later phases cost: once the stocks hold that, waiting longer for the
+        // next event cannot help.
+        Vec later{};
+        for (std::size_t jj = j + 1; jj < segments_.size(); ++jj)
+            for (std::size_t u = 0; u < kUnitCount; ++u) {
+                const auto id = static_cast<UnitId>(u);
+                std::int64_t from = below[u] + seg.count[u];
+                for (std::size_t x = j + 1; x < jj; ++x)
+                    from += segments_[x].count[u];
+                for (std::int64_t l = from + 1; l <= from + segments_[jj].count[u]; ++l) {
+                    const Vec p = priceOf(id, l);
+                    for (int c = 0; c < 4; ++c)
+                        later[c] += p[c];
+                }
+            }
+        const bool final = goal != nullptr;
+        if (final) {
+            // The last finish: of the last mine or plant level, of the last building, or of the
+            // last entry, which starts no earlier than everything is paid. That last start is
+            // a mine or plant level, paid with the rest from the state before it, or another
+            // entry, paid after the last level is done.
+            double shortestOther = -1;
+            bool anyOther = false;
+            for (std::size_t u = 0; u < kUnitCount; ++u) {
+                const auto id = static_cast<UnitId>(u);
+                if (isDim(id) || seg.count[u] == 0) continue;
+                anyOther = true;
+                for (std::int64_t l = below[u] + 1; l <= below[u] + seg.count[u]; ++l) {
+                    const double t = static_cast<double>(times_.atLeast(id, l));
+                    if (shortestOther < 0 || t < shortestOther) shortestOther = t;
+                }
+            }
+            double levelsDone = 1e300, lastStart = 1e300;
+            const State* here = &at[(points - 1) * kSlots];
+            for (std::uint8_t si = 0; si < count[points - 1]; ++si) {
+                const State& s = here[si];
+                double done = s.q - gap_;
+                if (queued > 0)
+                    done = std::max(done, s.begin + queueWork + static_cast<double>(queued) * gap_ - gap_);
+                levelsDone = std::min(levelsDone, done);
+                if (!anyOther) continue;
+                const std::optional<double> w = wait(s, others, rate);
+                if (!w) continue;
+                lastStart = std::min(lastStart, *w > 0 ? s.q + *w + shortestOther : done);
+            }
+            for (int d = 0; d < kDims; ++d) {
+                if (size[d] < 2) continue;
+                const std::size_t p = points - 1 - stride[d];
+                std::array<std::int64_t, kDims> pl = lv;
+                --pl[d];
+                const Vec before = rates(pl, seg, satellites);
+                Vec cost = others;
+                const Vec price = priceOf(kDimUnit[d], lv[d]);
+                for (int c = 0; c < 4; ++c)
+                    cost[c] += price[c];
+                const double build = static_cast<double>(times_.atLeast(kDimUnit[d], lv[d]));
+                for (std::uint8_t si = 0; si < count[p]; ++si)
+                    if (const std::optional<double> w = wait(at[p * kSlots + si], cost, before))
+                        lastStart = std::min(lastStart, at[p * kSlots + si].q + *w + build);
+            }
+            if (levelsDone > 1e299) return std::nullopt;
+            return lastStart > 1e299 ? levelsDone : std::max(levelsDone, lastStart);
+        }
+        const State* here = &at[(points - 1) * kSlots];
+        for (std::uint8_t si = 0; si < count[points - 1]; ++si) {
+            State s = here[si];
+            // The rest of the segment paid, and every building of it done.
+            const std::optional<double> w = wait(s, others, rate);
+            if (!w) continue;
+            const double paid = s.q + *w;
+            const double queueFree = s.begin + queueWork + static_cast<double>(queued) * gap_;
+            const double next = std::max({s.q, paid, queueFree});
+            pass(s, rate, next - s.q);
+            for (int c = 0; c < 4; ++c)
+                s.v[c] -= others[c];
+            s.q = next;
+            // The next event may come later; the stocks grow at this phase's rates meanwhile.
+            // Until the stocks hold all that is still to pay: a later event gains nothing more.
+            // A stock that does not grow gains nothing by waiting.
+            double full = 0;
+            for (int c = 0; c < 4; ++c)
+                if (const double lack = later[c] - s.v[c]; lack > 0 && rate[c] > 0)
+                    full = std::max(full, lack * 3600.0 / rate[c]);
+            constexpr double kLongest = 3e8;
+            if (full > kLongest) {
+                full = kLongest;
+                tail_ = std::min(tail_, next + kLongest); // no figure comes before that event
+            }
+            constexpr int kSteps = 24;
+            for (int x = 0; x <= kSteps; ++x) {
+                // From the x-th to the next moment: as early as the first, as rich as the next.
+                const double from = full * (x * x) / (kSteps * kSteps);
+                const double to = x == kSteps ? full : full * ((x + 1) * (x + 1)) / (kSteps * kSteps);
+                State e = s;
+                pass(e, rate, to);
+                e.q = next + from;
+                e.begin = e.q;
+                entering.push_back(e);
+            }
+        }
+        return 0.0;
+    }
+
+    const RunPlan& plan_;
+    BuildTimes& times_;
+    double gap_ = 1, speed_ = 1, energySlack_ = 0, steps_ = 0, tail_ = 1e300;
+    std::array<std::int64_t, kUnitCount> start_{};
+    std::vector<Segment> segments_;
+    std::array<double, 3> perEnergy_{}, base_{}, weight_{};
+    std::array<std::vector<double>, kDims> power_;
+};
+
+} // namespace
+
+std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed) {
+    if (plan.entries.empty()) return std::nullopt;
+    BuildTimes times(plan);
+    std::array<std::int64_t, kUnitCount> count{};
+    for (const PlanEntry& e : plan.entries)
+        if (e.isUnit()) ++count[static_cast<std::size_t>(e.unit)];
+    // need[u]: how many entries of u (the first ones) the goal's figure must wait for.
+    std::array<std::int64_t, kUnitCount> need{};
+    std::optional<char> onlyQueue;
+    if (goal.kind == OptimiseGoal::Kind::Duration) {
+        need = count;
+    } else {
+        const auto t = static_cast<std::size_t>(goal.unit);
+        if (goal.occurrence < 1 || goal.occurrence > count[t]) return std::nullopt;
+        need[t] = goal.occurrence;
+        onlyQueue = unitKind(goal.unit).queue;
+        // Entries the dragging rules put before the goal's entry; repeated until nothing grows
+        // (requirement chains are a few steps deep).
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t u = 0; u < kUnitCount; ++u) {
+                if (need[u] == 0) continue;
+                const HintRule& rule = unitKind(static_cast<UnitId>(u)).hint;
+                for (std::uint8_t r = 0; r < rule.reqCount; ++r) {
+                    const auto q = static_cast<std::size_t>(rule.reqs[r].unit);
+                    // The planet already has some of the levels.
+                    const std::int64_t want = std::clamp<std::int64_t>(
+                        rule.reqs[r].level - startLevel(plan, static_cast<UnitId>(q)), 0, count[q]);
+                    if (want > need[q]) {
+                        need[q] = want;
+                        grew = true;
+                    }
+                }
+            }
+        }
+    }
+    // Every start comes a click buffer after its moment; an entry of a queue is due no earlier
+    // than one second and a click buffer after the one before it in that queue finishes, and
+    // starts a click buffer later still.
+    const std::int64_t k = std::max<std::int64_t>(0, plan.klickPuffer);
+    const std::int64_t gap = 1 + 2 * k;
+    std::int64_t best = 0;
+    for (char queue : {'G', 'F', 'W'}) {
+        if (onlyQueue && *onlyQueue != queue) continue;
+        std::int64_t sum = 0, n = 0;
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            const auto id = static_cast<UnitId>(u);
+            if (unitKind(id).queue != queue) continue;
+            for (std::int64_t l = 1; l <= need[u]; ++l)
+                sum = satAdd(sum, times.atLeast(id, startLevel(plan, id) + l));
+            n += need[u];
+        }
+        if (n > 0) best = std::max(best, satAdd(satAdd(sum, k), satMul(n - 1, gap)));
+    }
+    // The clock goes back a second for each start whose deuterium has no source yet (a waiting
+    // time of -1), and by up to a click buffer when a finish falls inside the click buffer of a
+    // start before it.
+    std::int64_t dips = 0;
+    for (std::size_t u = 0; u < kUnitCount; ++u) {
+        const UnitKind& kind = unitKind(static_cast<UnitId>(u));
+        if (kind.aDeuterium > 0 && kind.deut == DeutCheck::PlantAndMine) dips += count[u];
+    }
+    const auto steps = static_cast<std::int64_t>(2 * plan.entries.size() + 3);
+    const std::int64_t backwards = satMul(steps, satAdd(satAdd(k, 1), dips));
+
+    // Resources: when no stock may go below 0, the entries the figure waits for cannot all be
+    // paid before the mines, at their best, have made what the start stocks lack. The clock
+    // ran forward by at least that time, less what it went back on the way.
+    std::int64_t byResources = 0;
+    if (!debtAllowed) {
+        std::array<double, 3> cost{};
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            const auto id = static_cast<UnitId>(u);
+            for (std::int64_t l = 1; l <= need[u]; ++l) {
+                const auto p = times.price(id, startLevel(plan, id) + l);
+                for (int r = 0; r < 3; ++r)
+                    cost[r] += static_cast<double>(p[r]);
+            }
+        }
+        const MineCurves curves(times, plan, times.top());
+        double seconds = 0, slack = 0;
+        for (int r = 0; r < 3; ++r) {
+            const std::optional<double> at = curves.earliest(r, cost[r]);
+            if (!at) continue; // no claim: the plan cannot pay at all
+            seconds = std::max(seconds, *at);
+            // Each of the run's steps rounds the stock's increment to the fourth decimal: at the
+            // slowest rate that is worth this many seconds.
+            if (const double slowest = curves.slowest(r); slowest > 0)
+                slack = std::max(slack, static_cast<double>(steps) * 0.00005 * 3600.0 / slowest);
+        }
+        if (seconds > 0 && seconds < 4e18) {
+            // Two seconds for the rounding of the stocks' increments, and the steps' rounding.
+            byResources = static_cast<std::int64_t>(std::floor(seconds - std::ceil(slack))) - backwards - 2;
+            if (goal.kind == OptimiseGoal::Kind::Duration)
+                byResources -= k; // the total may end a click buffer before the last start
+            else
+                byResources += times.atLeast(
+                    goal.unit, entryLevel(startCounters(plan.startState), goal.unit, goal.occurrence));
+        }
+    }
+    // The same, phase by phase, with the mines and the solar plant built level by level.
+    std::int64_t byPhases = 0;
+    if (!debtAllowed) {
+        Phases phases(plan, times);
+        if (const std::optional<double> at = phases.earliest(goal, need); at && *at > 0 && *at < 4e18) {
+            byPhases = static_cast<std::int64_t>(std::floor(*at)) - backwards - 2;
+            if (goal.kind == OptimiseGoal::Kind::Duration) byPhases -= k;
+        }
+    }
+    if (goal.kind == OptimiseGoal::Kind::Duration) best -= dips; // the total is the clock at the end
+    best = std::max<std::int64_t>({0, best, byResources, byPhases});
+    return best;
+}
+
+} // namespace pw

@@ -1,0 +1,20 @@
+#pragma once
+// How soon any valid order of a plan can reach the goal at the earliest.
+#include "optimise/Optimiser.h"
+#include <cstdint>
+#include <optional>
+
+namespace pw {
+
+// A lower bound on the goal's primary figure over every valid order of the plan: the building,
+// research or shipyard queue works its entries one after another, each at least as long as at
+// the best factory levels the list reaches; and, when no stock may go below 0 (`debtAllowed`
+// false), the entries must be paid from what the mines make. Between two production-factor
+// events the mines' and solar plant's levels of that part of the list are built one after
+// another in the building queue as soon as queue and stocks allow, the events' factors apply
+// and every mine makes no more than the energy produced lets it; the rest of that part is paid
+// by the next event. For the entry goal only that entry, its requirements and what comes before
+// its part of the list count. Empty when the goal's entry does not exist.
+std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed);
+
+} // namespace pw

@@ -1,0 +1,149 @@
+// The optimiser's lower bound against a brute force over every valid order of small plans: it
+// must never lie above the best order, whatever the events, sleep periods and start state; and
+// on plans the mines dominate it must come close to it.
+#include "optimise/Bound.h"
+#include "PlanGen.h"
+#include "support/ByHand.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace pw::test {
+namespace {
+
+RunOutcome runOf(const RunPlan& plan, const std::vector<PlanEntry>& entries) {
+    RunInput in = plan.input();
+    in.entries = entries;
+    return simulate(in);
+}
+
+bool noNewNotes(const RunOutcome& original, const RunOutcome& candidate) {
+    if (candidate.negativeStocks() && !original.negativeStocks()) return false;
+    return std::all_of(candidate.notes.begin(), candidate.notes.end(), [&](const RunNote& n) {
+        return std::any_of(original.notes.begin(), original.notes.end(),
+                           [&](const RunNote& o) { return o.kind == n.kind; });
+    });
+}
+
+std::int64_t figure(const RunOutcome& out, const std::vector<PlanEntry>& entries, const OptimiseGoal& goal) {
+    if (goal.kind == OptimiseGoal::Kind::Duration) return out.totals.secsGone;
+    std::int64_t seen = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i] == PlanEntry::ofUnit(goal.unit) && ++seen == goal.occurrence)
+            return out.finishSecond.at(i);
+    ADD_FAILURE() << "goal entry missing";
+    return 0;
+}
+
+// The best figure of every goal over all orders of the segments that the rules and the
+// original's notes allow.
+std::vector<std::int64_t> bestFigures(const RunPlan& plan, const std::vector<OptimiseGoal>& goals) {
+    std::vector<PlanEntry> order = plan.entries;
+    std::vector<std::pair<std::size_t, std::size_t>> segs;
+    for (std::size_t i = 0; i < order.size();) {
+        if (!order[i].isUnit()) {
+            ++i;
+            continue;
+        }
+        const std::size_t b = i;
+        while (i < order.size() && order[i].isUnit())
+            ++i;
+        segs.emplace_back(b, i);
+    }
+    auto less = [](const PlanEntry& a, const PlanEntry& b) { return a.unit < b.unit; };
+    for (auto [b, e] : segs)
+        std::sort(order.begin() + b, order.begin() + e, less);
+    const RunOutcome original = runOf(plan, plan.entries);
+    std::vector<std::int64_t> best;
+    for (const OptimiseGoal& g : goals)
+        best.push_back(figure(original, plan.entries, g));
+    for (;;) {
+        if (buildsByHand(order, plan.startState, Events::Applied)) {
+            const RunOutcome out = runOf(plan, order);
+            if (noNewNotes(original, out))
+                for (std::size_t g = 0; g < goals.size(); ++g)
+                    best[g] = std::min(best[g], figure(out, order, goals[g]));
+        }
+        std::size_t s = segs.size();
+        while (s > 0) {
+            auto [b, e] = segs[s - 1];
+            if (std::next_permutation(order.begin() + b, order.begin() + e, less)) break;
+            --s;
+        }
+        if (s == 0) return best;
+    }
+}
+
+struct Case {
+    const char* name;
+    int units;
+    int events;
+    int sleep;
+    bool settings; // temperature, click buffer, speed drawn
+    bool start;    // a planet with mines, stocks and a job
+    bool zero;     // every event cuts some mine to 0 %
+};
+
+// Mines and the solar plant alone, so that the bound's production curve decides.
+RunPlan minePlan(std::mt19937_64& rng, const Case& c) {
+    PlanShape shape;
+    shape.units = c.units;
+    shape.events = c.events;
+    shape.sleepPeriods = c.sleep;
+    shape.randomSettings = c.settings;
+    shape.randomStart = c.start;
+    shape.byPrice = true;
+    RunPlan plan = randomPlan(rng, shape);
+    if (c.zero)
+        for (PlanEntry& e : plan.entries)
+            if (!e.isUnit()) e.steps[rng() % 3] = 0;
+    return plan;
+}
+
+const Case kCases[] = {
+    {"mines", 7, 0, 0, false, false, false},   {"mines, settings", 7, 0, 0, true, false, false},
+    {"events", 7, 2, 0, false, false, false},  {"events at 0 %", 7, 2, 0, false, false, true},
+    {"sleep", 6, 1, 3, false, false, false},   {"start state", 6, 1, 1, true, true, false},
+    {"everything", 7, 2, 2, true, true, true}, {"long", 8, 2, 1, false, false, true},
+};
+
+class BoundBelowBest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BoundBelowBest, NeverAboveTheBestOrder) {
+    const Case& c = kCases[GetParam() % std::size(kCases)];
+    SCOPED_TRACE(c.name);
+    std::mt19937_64 rng(7000 + static_cast<std::uint64_t>(GetParam()));
+    const RunPlan plan = minePlan(rng, c);
+    std::vector<OptimiseGoal> goals{OptimiseGoal::duration()};
+    std::map<UnitId, std::int64_t> seen;
+    for (const PlanEntry& e : plan.entries)
+        if (e.isUnit()) goals.push_back(OptimiseGoal::entryFinish(e.unit, ++seen[e.unit]));
+    const std::vector<std::int64_t> best = bestFigures(plan, goals);
+    const bool debt = runOf(plan, plan.entries).negativeStocks();
+    for (std::size_t g = 0; g < goals.size(); ++g) {
+        const std::optional<std::int64_t> bound = lowerBound(plan, goals[g], debt);
+        ASSERT_TRUE(bound.has_value());
+        EXPECT_LE(*bound, best[g]) << "goal " << g;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Random, BoundBelowBest, ::testing::Range(0, 64));
+
+// Without events, sleep periods and click buffer the mines and the queue decide alone: the
+// bound must then come within a fifth of the best order (it used to lie at half of it).
+TEST(BoundBites, CloseOnMinePlans) {
+    std::vector<double> gaps;
+    for (int seed = 0; seed < 12; ++seed) {
+        std::mt19937_64 rng(9100 + static_cast<std::uint64_t>(seed));
+        const RunPlan plan = minePlan(rng, {"mines", 7, 0, 0, false, false, false});
+        const std::int64_t best = bestFigures(plan, {OptimiseGoal::duration()})[0];
+        const std::int64_t bound = lowerBound(plan, OptimiseGoal::duration(), false).value_or(0);
+        gaps.push_back(static_cast<double>(best - bound) / static_cast<double>(best));
+    }
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_LT(gaps[gaps.size() / 2], 0.2);
+}
+
+} // namespace
+} // namespace pw::test
