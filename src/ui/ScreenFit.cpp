@@ -36,10 +36,8 @@ QMargins frameOf(const QWidget* window) {
             frame.bottom() - client.bottom()};
 }
 
-QPoint centredIn(QRect free, QSize size, QMargins frame) {
-    QRect r(QPoint(0, 0), outer(size, frame));
-    r.moveCenter(free.center());
-    return keptIn(r.topLeft(), r.size(), free);
+QPoint keptOn(QRect frame, QRect free) {
+    return keptIn(frame.topLeft(), frame.size(), free);
 }
 
 Placement besideWindow(QRect free, QRect main, QSize wanted, QSize minimum, QMargins frame) {

@@ -15,10 +15,9 @@ namespace pw::ui {
 // and thin borders.
 QMargins frameOf(const QWidget* window);
 
-// The frame's top-left for a window of `size` centred in `free`, moved in so that the whole
-// frame is on it, or, when it is larger, its top-left corner: the title bar and the top stay
-// reachable.
-QPoint centredIn(QRect free, QSize size, QMargins frame);
+// The top-left that keeps a window's `frame` on `free`, moved as little as that takes; a frame
+// larger than `free` keeps its top-left corner on it, so that the title bar stays reachable.
+QPoint keptOn(QRect frame, QRect free);
 
 struct Placement {
     QPoint topLeft; // of the frame

@@ -283,10 +283,14 @@ void frmMain::showWindow() {
         }
     }
     // Placed by the program rather than later by the window manager, so that the boxes of the
-    // start-up can be centred over it at once. The frame counts: the whole window stays on the
-    // screen, the panels' row included, and one taller than the screen keeps its title bar.
+    // start-up can be centred over it at once.
     if (!isVisible() && !testAttribute(Qt::WA_Moved)) {
-        if (const QScreen* s = screen()) move(centredIn(s->availableGeometry(), size(), frameOf(this)));
+        if (const QScreen* s = screen()) {
+            QRect r(QPoint(0, 0), frameGeometry().size());
+            r.moveCenter(s->availableGeometry().center());
+            move(r.topLeft());
+            keepOnScreen_ = true;
+        }
     }
     show();
 }
@@ -318,7 +322,21 @@ void frmMain::renderPanels() {
     layoutArea();
 }
 
+// The window manager's frame is known only once it has framed the window: a window that the
+// title bar then pushes over the screen's edge (the panels' row at a large scale) is moved back
+// on it, once.
+void frmMain::keepFrameOnScreen() {
+    const QRect frame = frameGeometry();
+    const QScreen* s = screen();
+    if (!s || frame == geometry()) return;
+    keepOnScreen_ = false;
+    const QPoint at = keptOn(frame, s->availableGeometry());
+    if (at != frame.topLeft()) move(at);
+}
+
 bool frmMain::event(QEvent* event) {
+    if (keepOnScreen_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible())
+        keepFrameOnScreen();
     if (event->type() == QEvent::Paint && startThreads_ > 0) {
         // The children are painted in the same pass; the pool grows back after it.
         QTimer::singleShot(0, this,

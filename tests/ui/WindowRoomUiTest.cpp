@@ -233,25 +233,23 @@ class WindowRoomUiTest : public QObject {
         }
     }
 
-    // The main window is centred with its frame on the screen; taller than the screen (the
-    // panels' row at scale 2 on 1920 x 1200, 960 x 600 in Qt's pixels) it keeps its title bar on
-    // it rather than its middle.
-    void theMainWindowKeepsItsFrameOnTheScreen() {
+    // Once framed, a window whose frame is over the screen's edge is moved back on it (the
+    // panels' row at scale 2 on 1920 x 1200, 960 x 600 in Qt's pixels, under a title bar); one
+    // larger than the screen keeps its title bar on it.
+    void aFrameOverTheEdgeIsMovedOnTheScreen() {
         struct Case {
-            QRect free;
-            QSize size;
+            QRect free, frame;
             QPoint topLeft;
         };
-        const QMargins frame(1, 24, 1, 1);
         const Case cases[] = {
-            {{0, 0, 1280, 800}, {858, 580}, {210, 97}},
-            {{0, 0, 960, 600}, {858, 580}, {50, 0}}, // 605 high with the frame: from the top
-            {{0, 30, 960, 570}, {858, 311}, {50, 147}},
-            {{0, 30, 960, 570}, {858, 580}, {50, 30}}, // below a panel at the top of the screen
-            {{0, 0, 800, 600}, {1000, 700}, {0, 0}},
+            {{0, 0, 1280, 800}, {210, 97, 860, 605}, {210, 97}}, // on it: stays
+            {{0, 0, 960, 600}, {51, 10, 860, 593}, {51, 7}},     // 3 rows over the bottom
+            {{0, 30, 960, 570}, {51, 10, 860, 593}, {51, 30}},   // below a panel at the top, and taller
+            {{0, 0, 960, 600}, {-33, -6, 1000, 620}, {0, 0}},    // larger: its top-left corner
+            {{1280, 0, 1920, 1200}, {3000, 700, 860, 605}, {2340, 595}}, // a second screen
         };
         for (const Case& c : cases)
-            QCOMPARE(ui::centredIn(c.free, c.size, frame), c.topLeft);
+            QCOMPARE(ui::keptOn(c.frame, c.free), c.topLeft);
     }
 
     // A second window goes beside the main window where there is room; where there is none,
