@@ -151,19 +151,23 @@ std::string Unit::GetUpgradecostString(std::int64_t extStufe) const {
 
 // ---- production and energy ----
 
+double Unit::mineLevelPart(std::int64_t level) const {
+    double a = static_cast<double>(satMul(mineConstants(kind_->id).k, level)) * powOf(1.1, level);
+    if (kind_->id == UnitId::DeuteriumMine)
+        a = a * ((static_cast<double>(g_->MaxTemperatur) * (-0.002)) + 1.28);
+    return a;
+}
+
+double Unit::mineBaseIncome() const {
+    return mineConstants(kind_->id).b;
+}
+
 Currency Unit::GetProduktion(std::int64_t ExterneStufe, float externerProduktionsfaktor) const {
     const std::int64_t L = levelOf(ExterneStufe);
     const float F = ExterneStufe == kOwnLevel ? Prodfaktor : externerProduktionsfaktor;
     switch (kind_->group) {
-    case UnitGroup::Mine: {
-        const MineConstants c = mineConstants(kind_->id);
-        double a = static_cast<double>(satMul(c.k, L)) * powOf(1.1, L);
-        if (kind_->id == UnitId::DeuteriumMine)
-            a = a * ((static_cast<double>(g_->MaxTemperatur) * (-0.002)) + 1.28);
-        a = (a * g_->Produktionsfaktor.toDouble()) * static_cast<double>(F);
-        a = a + c.b;
-        return Currency::fromWhole(satMul(floorToInt(a), g_->Speedfaktor));
-    }
+    case UnitGroup::Mine:
+        return mineRate(mineLevelPart(L), mineBaseIncome(), g_->Produktionsfaktor, F, g_->Speedfaktor);
     case UnitGroup::SolarPlant:
         return Currency::fromWhole(floorToInt(static_cast<double>(satMul(20, L)) * powOf(1.1, L)));
     case UnitGroup::Satellite:
@@ -287,90 +291,84 @@ std::uint8_t Unit::GetStufe() const {
 
 // ---- waiting time ----
 
-WaitAnswer Unit::readinessAnswer(const Costs& c) const {
+Unit::Readiness Unit::readinessAnswer(const Costs& c) const {
     const Units& u = *all_;
     switch (kind_->busy) {
     case BusyCheck::None:
         break;
     case BusyCheck::ShipyardQueue:
-        if (g_->SecsGone < g_->WerftFertigBei) return {kBuildingBusy, WaitCause::Queue, 0, true};
+        if (g_->SecsGone < g_->WerftFertigBei) return {kBuildingBusy, WaitCause::Queue};
         break;
     case BusyCheck::ResearchQueue:
-        if (g_->SecsGone < g_->ForschungFertigBei) return {kBuildingBusy, WaitCause::Queue, 0, true};
+        if (g_->SecsGone < g_->ForschungFertigBei) return {kBuildingBusy, WaitCause::Queue};
         break;
     case BusyCheck::LabUpgrading:
-        if (u[UnitId::Forschungslabor].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading, 0, true};
+        if (u[UnitId::Forschungslabor].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading};
         break;
     case BusyCheck::ShipyardUpgrading:
-        if (u[UnitId::RaumschiffWerft].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading, 0, true};
+        if (u[UnitId::RaumschiffWerft].IsUpgrading()) return {kNotPossible, WaitCause::Upgrading};
         break;
     }
     for (std::uint8_t i = 0; i < kind_->prereqCount; ++i) {
         const Requirement& r = kind_->prereqs[i];
-        if (u[r.unit].GetStufe() < r.level) return {kNotPossible, WaitCause::Requirement, 0, true};
+        if (u[r.unit].GetStufe() < r.level) return {kNotPossible, WaitCause::Requirement};
     }
     if (c.deuterium > 0) {
         switch (kind_->deut) {
         case DeutCheck::PlantAndMine:
             if (u[UnitId::SolarKraftWerk].GetStufe() == 0 && u[UnitId::DeuteriumMine].GetStufe() == 0)
-                return {kNoDeuteriumSource, WaitCause::Requirement, 0, true};
+                return {kNoDeuteriumSource, WaitCause::Requirement};
             break;
         case DeutCheck::ProductionRobo:
-            if (g_->DeuteriumProStunde == Currency{}) return {kNotPossible, WaitCause::Requirement, 0, true};
+            if (g_->DeuteriumProStunde == Currency{}) return {kNotPossible, WaitCause::Requirement};
             break;
         case DeutCheck::ProductionLab:
-            if (g_->DeuteriumProStunde == Currency{}) return {kBuildingBusy, WaitCause::Requirement, 0, true};
+            if (g_->DeuteriumProStunde == Currency{}) return {kBuildingBusy, WaitCause::Requirement};
             break;
         }
     }
     return {};
 }
 
-// A short resource that nothing produces has no finite wait: wait until something changes.
-bool Unit::shortWithoutIncome(const Costs& c) const {
-    auto isShort = [](Currency cost, Currency stock, Currency rate) {
-        return cost > stock && rate <= Currency{};
-    };
-    return isShort(c.metallC, g_->Metall, g_->MetallProStunde) ||
-           isShort(c.kristallC, g_->Kristall, g_->KristallProStunde) ||
-           isShort(c.deuteriumC, g_->Deuterium, g_->DeuteriumProStunde);
-}
-
-std::int64_t Unit::resourceWait(const Costs& c) {
-    VerzoegerungsGrund = DelayReason{};
-    struct Need {
-        std::int64_t cost;
-        Currency costC;
-        bool costInBound;
-        Currency stock, rate;
-        DelayResource name;
-        std::int64_t wait = 0;
-        bool isShort = false;
-    };
-    Need needs[3] = {
-        {c.metall, c.metallC, c.metallInBound, g_->Metall, g_->MetallProStunde, DelayResource::Metall},
-        {c.kristall, c.kristallC, c.kristallInBound, g_->Kristall, g_->KristallProStunde,
-         DelayResource::Kristall},
-        {c.deuterium, c.deuteriumC, c.deuteriumInBound, g_->Deuterium, g_->DeuteriumProStunde,
-         DelayResource::Deuterium}};
-    for (Need& n : needs) {
-        if (n.costC > n.stock) {
-            n.isShort = true;
-            n.wait = waitFor(n.cost, n.costC, n.costInBound, n.stock, n.rate);
+std::int64_t Unit::resourceWait(const Costs& c, std::uint8_t shortOnes) {
+    const GlobaleVariablen& g = *g_;
+    // Ties keep the earlier resource; the reason names the one that decided the wait.
+    std::int64_t wait = 0;
+    DelayResource decisive = DelayResource::None;
+    if (shortOnes & 1) {
+        wait = waitFor(c.metall, c.metallC, c.metallInBound, g.Metall, g.MetallProStunde);
+        decisive = DelayResource::Metall;
+    }
+    if (shortOnes & 2) {
+        const std::int64_t w =
+            waitFor(c.kristall, c.kristallC, c.kristallInBound, g.Kristall, g.KristallProStunde);
+        if (w > wait) {
+            wait = w;
+            decisive = DelayResource::Kristall;
         }
     }
-    // The reason names the resource that decided the wait; ties keep the earlier resource.
-    int decisive = needs[0].isShort ? 0 : -1;
-    std::int64_t wait = needs[0].wait;
-    for (int i = 1; i < 3; ++i) {
-        if (needs[i].wait > wait) {
-            wait = needs[i].wait;
-            decisive = i;
+    if (shortOnes & 4) {
+        const std::int64_t w =
+            waitFor(c.deuterium, c.deuteriumC, c.deuteriumInBound, g.Deuterium, g.DeuteriumProStunde);
+        if (w > wait) {
+            wait = w;
+            decisive = DelayResource::Deuterium;
         }
     }
-    if (decisive >= 0) {
-        const Need& n = needs[decisive];
-        VerzoegerungsGrund = DelayReason{n.name, missingFor(n.cost, n.costC, n.costInBound, n.stock)};
+    switch (decisive) {
+    case DelayResource::Metall:
+        VerzoegerungsGrund = {decisive, missingFor(c.metall, c.metallC, c.metallInBound, g.Metall)};
+        break;
+    case DelayResource::Kristall:
+        VerzoegerungsGrund = {decisive, missingFor(c.kristall, c.kristallC, c.kristallInBound, g.Kristall)};
+        break;
+    case DelayResource::Deuterium:
+        VerzoegerungsGrund = {decisive,
+                              missingFor(c.deuterium, c.deuteriumC, c.deuteriumInBound, g.Deuterium)};
+        break;
+    case DelayResource::None:
+        VerzoegerungsGrund = DelayReason{};
+        break;
     }
     return wait;
 }
@@ -382,9 +380,20 @@ std::int64_t Unit::applySleepPeriods(std::int64_t wait) const {
 
 WaitAnswer Unit::waitingTime() {
     const Costs& c = ownCosts();
-    if (const WaitAnswer fixed = readinessAnswer(c); fixed.seconds != 0) return fixed;
-    if (shortWithoutIncome(c)) return {kNotPossible, WaitCause::Resources, 0, true};
-    const std::int64_t wait = resourceWait(c);
+    if (const Readiness r = readinessAnswer(c); r.seconds != 0) return {r.seconds, r.cause, 0, true};
+    const GlobaleVariablen& g = *g_;
+    const bool shortM = c.metallC > g.Metall, shortK = c.kristallC > g.Kristall,
+               shortD = c.deuteriumC > g.Deuterium;
+    std::int64_t wait = 0;
+    if (shortM | shortK | shortD) {
+        // A short resource that nothing produces has no finite wait: wait until something changes.
+        if ((shortM && g.MetallProStunde <= Currency{}) || (shortK && g.KristallProStunde <= Currency{}) ||
+            (shortD && g.DeuteriumProStunde <= Currency{}))
+            return {kNotPossible, WaitCause::Resources, 0, true};
+        wait = resourceWait(c, static_cast<std::uint8_t>(shortM | shortK << 1 | shortD << 2));
+    } else {
+        VerzoegerungsGrund = DelayReason{};
+    }
     const std::int64_t moved = applySleepPeriods(wait);
     return {moved, moved != wait ? WaitCause::Sleep : WaitCause::Resources, wait};
 }

@@ -57,6 +57,16 @@ class Unit {
     Currency GetProduktion(std::int64_t ExterneStufe, float externerProduktionsfaktor = 1.0f) const;
     std::uint8_t GetStufe() const;
     void RefreshProduktion();
+    // A mine's hourly rate in two parts: what depends on the level (and the temperature), which a
+    // run keeps per level, and the rate from it at the production factor and the mine's factor.
+    double mineLevelPart(std::int64_t level) const;
+    double mineBaseIncome() const;
+    static Currency mineRate(double levelPart, double baseIncome, Currency produktionsfaktor, float factor,
+                             std::int32_t speed) {
+        double a = (levelPart * produktionsfaktor.toDouble()) * static_cast<double>(factor);
+        a = a + baseIncome;
+        return Currency::fromWhole(satMul(floorToInt(a), speed));
+    }
     std::string GetUpgradecostString(std::int64_t extStufe) const;
 
     std::int64_t KostenMetall(std::int64_t level) const;
@@ -103,9 +113,14 @@ class Unit {
     void refreshSharedLevel();
     // The next level's costs, asked once per waiting time.
     using Costs = OwnCosts;
-    WaitAnswer readinessAnswer(const Costs& c) const; // 0 seconds when ready
-    bool shortWithoutIncome(const Costs& c) const;
-    std::int64_t resourceWait(const Costs& c);
+    // A fixed answer, or 0 seconds when ready; small enough to come back in a register.
+    struct Readiness {
+        std::int32_t seconds = 0;
+        WaitCause cause = WaitCause::Resources;
+    };
+    Readiness readinessAnswer(const Costs& c) const;
+    // The wait for the short resources (bits 1, 2, 4: metal, crystal, deuterium), all with income.
+    std::int64_t resourceWait(const Costs& c, std::uint8_t shortOnes);
     std::int64_t applySleepPeriods(std::int64_t wait) const;
 
     const UnitKind* kind_;
