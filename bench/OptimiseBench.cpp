@@ -333,9 +333,11 @@ int boundGaps(const std::string& programDir, const std::string& dir) {
     std::cout << "| Plan | Best known | Bound | Gap | ms |\n|---|---|---|---|---|\n";
     std::vector<double> gaps;
     for (const TablePlan& p : table(programDir, dir)) {
-        const bool debt = simulate(p.plan.input()).negativeStocks();
+        const RunOutcome original = simulate(p.plan.input());
         const auto t0 = Clock::now();
-        const std::int64_t lb = lowerBound(p.plan, OptimiseGoal::duration(), debt).value_or(0);
+        const std::int64_t lb =
+            lowerBound(p.plan, OptimiseGoal::duration(), original.negativeStocks(), original.totals.secsGone)
+                .value_or(0);
         const double ms = std::chrono::duration<double>(Clock::now() - t0).count() * 1000;
         gaps.push_back(100.0 * static_cast<double>(p.bestKnown - lb) / static_cast<double>(p.bestKnown));
         std::printf("| %s | %s | %s | %.1f %% | %.1f |\n", p.name.c_str(), dauer(p.bestKnown).c_str(),

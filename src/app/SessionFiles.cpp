@@ -131,7 +131,14 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
         doc_.schedule().clear();
         doc_.labels() = ResultLabels{};
         notify(ChangedAll);
-        showCritical(kLoadFailed);
+        std::string problem;
+        try {
+            problem = unknownEntryProblem(fileName);
+        } catch (const std::bad_alloc&) {
+            problem = "Zu wenig Speicher.";
+        }
+        platform_.message(kLoadFailed, Simulation::kErrorTitle, MsgIcon::Critical,
+                          "Datei: " + fileName + (problem.empty() ? std::string() : "\n" + problem));
         return false;
     }
     title_ = std::string(kBaseTitle) + "      ( " + fileNamePart(fileName) + " )";

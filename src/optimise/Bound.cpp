@@ -206,9 +206,9 @@ class Phases {
     static constexpr UnitId kDimUnit[kDims] = {UnitId::MetallMine, UnitId::KristallMine,
                                                UnitId::DeuteriumMine, UnitId::SolarKraftWerk};
     static constexpr std::size_t kMaxStates = 1'500'000;
-    static constexpr std::size_t kKeep = 12; // states kept at a point
+    static constexpr std::size_t kKeep = 16; // states kept at a point
     static constexpr std::size_t kSlots = kKeep + 1;
-    static constexpr std::size_t kWork = 60'000; // points times states per phase
+    static constexpr std::size_t kWork = 200'000; // points times states per phase
 
     Phases(const RunPlan& plan, BuildTimes& times) : plan_(plan), times_(times) {
         gap_ = static_cast<double>(1 + 2 * std::max<std::int64_t>(0, plan.klickPuffer));
@@ -252,6 +252,9 @@ class Phases {
         energySlack_ = 3.0 + 5e-5 * (most + 3.0);
         steps_ = static_cast<double>(2 * plan.entries.size() + 3);
     }
+
+    // No walk past this second needs a look: an order is known that reaches the goal by then.
+    void limit(double second) { limit_ = second; }
 
     // The earliest second the goal's figure can be reached, before the run's clock dips are
     // taken off; nothing where no claim can be made.
@@ -535,6 +538,7 @@ class Phases {
                     const Vec after = rates(nl, seg, satellites);
                     pass(n, after, gap_);
                     n.q = s.q + *w + build + gap_;
+                    if (n.q > limit_) continue;
                     const std::size_t t = i + stride[d];
                     keep(&at[t * kSlots], count[t], n, after, most);
                 }
@@ -607,6 +611,11 @@ class Phases {
             if (levelsDone > 1e299) return std::nullopt;
             return lastStart > 1e299 ? levelsDone : std::max(levelsDone, lastStart);
         }
+        struct Ray {
+            double from, full;
+            Vec v;
+        };
+        std::vector<Ray> rays;
         const State* here = &at[(points - 1) * kSlots];
         for (std::uint8_t si = 0; si < count[points - 1]; ++si) {
             State s = here[si];
@@ -632,24 +641,45 @@ class Phases {
                 full = kLongest;
                 tail_ = std::min(tail_, next + kLongest); // no figure comes before that event
             }
-            constexpr int kSteps = 24;
-            for (int x = 0; x <= kSteps; ++x) {
-                // From the x-th to the next moment: as early as the first, as rich as the next.
-                const double from = full * (x * x) / (kSteps * kSteps);
-                const double to = x == kSteps ? full : full * ((x + 1) * (x + 1)) / (kSteps * kSteps);
-                State e = s;
-                pass(e, rate, to);
-                e.q = next + from;
-                e.begin = e.q;
-                entering.push_back(e);
-            }
+            rays.push_back({next, full, s.v});
+        }
+        // The next event may come at any moment of these rays: from each ray's start the stocks
+        // grow alike. A few states stand for all moments: each as early as the first moment of
+        // its stretch and as rich as the best ray is by its end. The stretches grow longer
+        // with the delay; beyond the last one, waiting gains nothing.
+        if (rays.empty()) return 0.0;
+        double first = 1e300, latest = 0;
+        for (const Ray& r : rays) {
+            first = std::min(first, r.from);
+            latest = std::max(latest, r.from + r.full);
+        }
+        latest = std::max(first, std::min(latest, limit_));
+        auto envelope = [&](double t) {
+            Vec v{};
+            for (int c = 0; c < 4; ++c)
+                v[c] = -1e300;
+            for (const Ray& r : rays)
+                if (r.from <= t)
+                    for (int c = 0; c < 4; ++c)
+                        v[c] = std::max(v[c], r.v[c] + rate[c] * (t - r.from) / 3600.0);
+            return v;
+        };
+        const int n = static_cast<int>(kKeep) - 1;
+        for (int x = 0; x <= n; ++x) {
+            const double f = static_cast<double>(x * x) / (n * n);
+            const double g = x == n ? 1.0 : static_cast<double>((x + 1) * (x + 1)) / (n * n);
+            State e;
+            e.q = first + (latest - first) * f;
+            e.begin = e.q;
+            e.v = envelope(first + (latest - first) * g);
+            entering.push_back(e);
         }
         return 0.0;
     }
 
     const RunPlan& plan_;
     BuildTimes& times_;
-    double gap_ = 1, speed_ = 1, energySlack_ = 0, steps_ = 0, tail_ = 1e300;
+    double gap_ = 1, speed_ = 1, energySlack_ = 0, steps_ = 0, tail_ = 1e300, limit_ = 1e300;
     std::array<std::int64_t, kUnitCount> start_{};
     std::vector<Segment> segments_;
     std::array<double, 3> perEnergy_{}, base_{}, weight_{};
@@ -658,7 +688,8 @@ class Phases {
 
 } // namespace
 
-std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed) {
+std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed,
+                                       std::optional<std::int64_t> reached) {
     if (plan.entries.empty()) return std::nullopt;
     BuildTimes times(plan);
     std::array<std::int64_t, kUnitCount> count{};
@@ -762,6 +793,7 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
     std::int64_t byPhases = 0;
     if (!debtAllowed) {
         Phases phases(plan, times);
+        if (reached) phases.limit(static_cast<double>(satAdd(satAdd(*reached, backwards), k + 3)));
         if (const std::optional<double> at = phases.earliest(goal, need); at && *at > 0 && *at < 4e18) {
             byPhases = static_cast<std::int64_t>(std::floor(*at)) - backwards - 2;
             if (goal.kind == OptimiseGoal::Kind::Duration) byPhases -= k;

@@ -236,7 +236,7 @@ OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const Opt
         sim.run(base, r.original);
     }
     r.originalScore = scoreOf(r.original, plan.entries, goal);
-    r.bound = lowerBound(plan, goal, r.original.negativeStocks());
+    r.bound = lowerBound(plan, goal, r.original.negativeStocks(), r.originalScore.primary);
     if (options.progress) options.progress->offer(r.originalScore, r.original.totals.secsGone);
 
     SearchSetup setup{plan, goal, options, r.original, r.originalScore};

@@ -98,13 +98,14 @@ IniDocument IniDocument::parse(std::string_view bytes) {
     const std::string text = cp1252ToUtf8(bytes);
     // A line ends at CR LF, LF or a lone CR; a last line without an ending still counts.
     std::size_t begin = 0;
+    std::uint32_t number = 0; // the reader's budget keeps the count far below the type's end
     while (begin < text.size()) {
         const std::size_t end = text.find_first_of("\r\n", begin);
         if (end == std::string::npos) {
-            doc.addLine(text.substr(begin));
+            doc.addLine(text.substr(begin), ++number);
             break;
         }
-        doc.addLine(text.substr(begin, end - begin));
+        doc.addLine(text.substr(begin, end - begin), ++number);
         begin = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
     return doc;
@@ -142,7 +143,7 @@ IniDocument::Block& IniDocument::preamble() {
     return blocks_.front();
 }
 
-void IniDocument::addLine(std::string text) {
+void IniDocument::addLine(std::string text, std::uint32_t number) {
     preamble();
     const Classified c = classify(text);
     if (c.kind == LineKind::Section) {
@@ -151,7 +152,7 @@ void IniDocument::addLine(std::string text) {
     }
     Block& block = blocks_.back();
     if (isBlankLine(text)) {
-        block.blankTail.push_back(Line{std::move(text)});
+        block.blankTail.push_back(Line{std::move(text), number});
         return;
     }
     // Blank lines followed by more text are no longer the block's end.
@@ -160,7 +161,7 @@ void IniDocument::addLine(std::string text) {
     block.blankTail.clear();
     if (c.kind == LineKind::Value && blocks_.size() > 1)
         block.keys.emplace(folded(c.name), block.lines.size()); // the first key of a name wins
-    block.lines.push_back(Line{std::move(text)});
+    block.lines.push_back(Line{std::move(text), number});
 }
 
 IniDocument::Block* IniDocument::findSection(std::string_view section) {
@@ -183,6 +184,16 @@ std::optional<std::string> IniDocument::get(std::string_view section, std::strin
     return std::string(value.substr(0, value.find('\0')));
 }
 
+IniPlace IniDocument::placeOf(std::string_view section, std::string_view key) const {
+    IniPlace place;
+    const Block* block = findSection(section);
+    if (!block || block->lines.empty()) return place;
+    place.sectionLine = block->lines.front().number; // a section's block begins with its line
+    const auto it = block->keys.find(folded(key));
+    if (it != block->keys.end()) place.keyLine = block->lines[it->second].number;
+    return place;
+}
+
 void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
     const std::string name = asFileText(section);
     const std::string keyName = asFileText(key);
@@ -196,7 +207,7 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
     }
     const auto it = block->keys.find(folded(keyName));
     if (it != block->keys.end()) {
-        block->lines[it->second].text = std::move(line);
+        block->lines[it->second] = Line{std::move(line)};
         return;
     }
     // After the section's last non-blank line, in front of the blank lines that end it.

@@ -3,6 +3,7 @@
 // reading), names matched without case, the first occurrence of a section or key wins, lines
 // beginning with ";" are comments, values read back are cut to 255 characters. Texts passed in
 // and out are UTF-8.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,13 @@
 #include <vector>
 
 namespace pw {
+
+// Where a key stands in the file it was read from: the line of its section and its own line,
+// counted from 1; 0 where the section or key is missing or was set since the file was read.
+struct IniPlace {
+    std::uint32_t sectionLine = 0;
+    std::uint32_t keyLine = 0;
+};
 
 class IniDocument {
   public:
@@ -31,6 +39,8 @@ class IniDocument {
     // or double quotes removed, cut at a NUL and to 255 characters. nullopt when missing.
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
     bool hasSection(std::string_view section) const { return findSection(section) != nullptr; }
+    // The lines get() reads a value from, for telling the user where a file is damaged.
+    IniPlace placeOf(std::string_view section, std::string_view key) const;
     // Replaces an existing key's value in place, appends a new key at the end of its section,
     // appends a missing section at the end of the document.
     void set(std::string_view section, std::string_view key, std::string_view value);
@@ -46,7 +56,8 @@ class IniDocument {
 
   private:
     struct Line {
-        std::string text; // UTF-8, without line ending
+        std::string text;         // UTF-8, without line ending
+        std::uint32_t number = 0; // in the file read, from 1; 0 for a line added since
     };
     // A section line and the lines up to the next one. Keys are indexed by their folded name
     // (first occurrence only) so that a plan of thousands of values reads in linear time.
@@ -58,7 +69,7 @@ class IniDocument {
         std::unordered_map<std::string, std::size_t> keys; // folded key -> index into lines
     };
 
-    void addLine(std::string text);
+    void addLine(std::string text, std::uint32_t number = 0);
     IniDocument valuesOnly() const;
     Block& preamble();
     Block* findSection(std::string_view section);

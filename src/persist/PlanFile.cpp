@@ -42,9 +42,28 @@ std::string fileProblem(const std::string& path) {
            "Bauliste haben kann.";
 }
 
-// The key the reading stopped at, with what it should hold.
-std::string keyProblem(const char* section, const std::string& key, const std::string& expected) {
-    return "[" + std::string(section) + "] " + key + " " + expected;
+// Where in the file the damage is: «Zeile 12, Schlüssel "ItemCount"», or where a missing key
+// should have stood.
+std::string placeText(const IniDocument& doc, const char* section, const std::string& key) {
+    const IniPlace place = doc.placeOf(section, key);
+    const std::string quoted = "Schlüssel \"" + key + "\"";
+    if (place.keyLine > 0) return "Zeile " + std::to_string(place.keyLine) + ", " + quoted;
+    if (place.sectionLine > 0)
+        return quoted + " fehlt im Abschnitt [" + section + "] (ab Zeile " +
+               std::to_string(place.sectionLine) + ")";
+    return quoted + " fehlt, es gibt keinen Abschnitt [" + section + "]";
+}
+
+// The key the reading stopped at, with what it should hold, and where it stands.
+std::string keyProblem(const IniDocument& doc, const char* section, const std::string& key,
+                       const std::string& expected) {
+    return "[" + std::string(section) + "] " + key + " " + expected + "\n" + placeText(doc, section, key);
+}
+
+std::string sectionProblem(const IniDocument& doc, const char* section, const std::string& key) {
+    std::string text = "Der Abschnitt [" + std::string(section) + "] ist beschädigt.";
+    if (!key.empty()) text += "\n" + placeText(doc, section, key);
+    return text;
 }
 
 } // namespace
@@ -68,16 +87,21 @@ std::optional<PlanData> readPlanFile(const std::string& path, std::string* probl
     const std::int64_t speed = wholeKey(doc, "Einstellungen", "Speedfaktor_X2", 0, 1).value_or(0);
     const auto items = wholeKey(doc, "Bauliste", "ItemCount", 0, kMaxCount);
     const auto sleeps = wholeKey(doc, "Schlafzeiten", "ItemCount", 0, kMaxCount);
-    auto start = readStartStateSection(doc);
-    auto targets = readTargetSection(doc);
+    std::string startKey, targetKey; // the damaged key of a section
+    auto start = readStartStateSection(doc, &startKey);
+    auto targets = readTargetSection(doc, &targetKey);
     if (!klick)
-        return stop(keyProblem("Einstellungen", "KlickPuffer", "fehlt oder ist keine Zahl von 0 bis 600."));
-    if (!showDesc) return stop(keyProblem("Einstellungen", "ShowDesc", "fehlt oder ist keine ganze Zahl."));
-    if (!items) return stop(keyProblem("Bauliste", "ItemCount", "fehlt oder ist keine Zahl von 0 bis 9999."));
+        return stop(
+            keyProblem(doc, "Einstellungen", "KlickPuffer", "fehlt oder ist keine Zahl von 0 bis 600."));
+    if (!showDesc)
+        return stop(keyProblem(doc, "Einstellungen", "ShowDesc", "fehlt oder ist keine ganze Zahl."));
+    if (!items)
+        return stop(keyProblem(doc, "Bauliste", "ItemCount", "fehlt oder ist keine Zahl von 0 bis 9999."));
     if (!sleeps)
-        return stop(keyProblem("Schlafzeiten", "ItemCount", "fehlt oder ist keine Zahl von 0 bis 9999."));
-    if (!start) return stop("Der Abschnitt [" + std::string(kStartStateSection) + "] ist beschädigt.");
-    if (!targets) return stop("Der Abschnitt [" + std::string(kTargetSection) + "] ist beschädigt.");
+        return stop(
+            keyProblem(doc, "Schlafzeiten", "ItemCount", "fehlt oder ist keine Zahl von 0 bis 9999."));
+    if (!start) return stop(sectionProblem(doc, kStartStateSection, startKey));
+    if (!targets) return stop(sectionProblem(doc, kTargetSection, targetKey));
     plan.startState = *start;
     plan.targets = std::move(*targets);
 
@@ -95,20 +119,34 @@ std::optional<PlanData> readPlanFile(const std::string& path, std::string* probl
         SleepRow row{text(doc, "Schlafzeiten", planItemKey("Item_", n)),
                      text(doc, "Schlafzeiten", planItemKey("SubItem_", n))};
         if (!parseDateTime(row.start))
-            return stop(keyProblem("Schlafzeiten", planItemKey("Item_", n), "ist kein Datum: " + row.start));
+            return stop(
+                keyProblem(doc, "Schlafzeiten", planItemKey("Item_", n), "ist kein Datum: " + row.start));
         if (!parseDateTime(row.end))
-            return stop(keyProblem("Schlafzeiten", planItemKey("SubItem_", n), "ist kein Datum: " + row.end));
+            return stop(
+                keyProblem(doc, "Schlafzeiten", planItemKey("SubItem_", n), "ist kein Datum: " + row.end));
         plan.sleepRows.push_back(std::move(row));
     }
     for (std::int64_t n = 1; n <= *items; ++n) {
         std::string item = text(doc, "Bauliste", planItemKey("Item_", n));
         const bool isUnit = unitByCode(item).has_value();
         if (!isUnit && item.compare(0, 2, "GX") == 0 && !isValidEventTag(item))
-            return stop(keyProblem("Bauliste", planItemKey("Item_", n),
+            return stop(keyProblem(doc, "Bauliste", planItemKey("Item_", n),
                                    "ist keine Produktionsänderung mit drei Stufen von 0 bis 10: " + item));
         plan.items.push_back(std::move(item));
     }
     return plan;
+}
+
+std::string unknownEntryProblem(const std::string& path) {
+    const IniDocument doc = IniDocument::load(path);
+    const auto items = wholeKey(doc, "Bauliste", "ItemCount", 0, kMaxCount);
+    for (std::int64_t n = 1; items && n <= *items; ++n) {
+        const std::string key = planItemKey("Item_", n);
+        const std::string item = text(doc, "Bauliste", key);
+        if (!unitByCode(item) && item.compare(0, 2, "GX") != 0)
+            return keyProblem(doc, "Bauliste", key, "ist kein bekannter Eintrag: " + item);
+    }
+    return {};
 }
 
 namespace {

@@ -35,6 +35,10 @@ std::string planItemKey(const char* prefix, std::size_t n);
 // With `problem`, what stopped the reading is written there, in German, for the user
 // ("[Bauliste] ItemCount fehlt oder ist keine Zahl von 0 bis 9999").
 std::optional<PlanData> readPlanFile(const std::string& path, std::string* problem = nullptr);
+// Where a file's first entry stands that is neither a unit nor a production change, for the
+// details of the load's box («[Bauliste] Item_004 ist kein bekannter Eintrag: XY» and its line);
+// empty when every entry is known or the file cannot be read.
+std::string unknownEntryProblem(const std::string& path);
 // Writes every key over the file's previous content, leaving other keys (a longer list's
 // surplus entries) as they were; the file is replaced crash-safely in one step. The start state
 // is written only when it is not the empty planet or the file has the section already, so a

@@ -64,14 +64,18 @@ bool isValidStartState(const StartState& s) {
     return true;
 }
 
-std::optional<StartState> readStartStateSection(const IniDocument& doc) {
+std::optional<StartState> readStartStateSection(const IniDocument& doc, std::string* damagedKey) {
+    auto damaged = [damagedKey](std::string key) -> std::optional<StartState> {
+        if (damagedKey) *damagedKey = std::move(key);
+        return std::nullopt;
+    };
     StartState s;
     if (!doc.hasSection(kStartStateSection)) return s;
     for (const UnitKind& k : unitTable()) {
         const auto text = doc.get(kStartStateSection, k.code);
         if (!text) continue;
         const auto v = wholeIn(*text, 0, maxStartLevel(k.id));
-        if (!v) return std::nullopt;
+        if (!v) return damaged(std::string(k.code));
         s.levels[static_cast<std::size_t>(k.id)] = *v;
     }
     const std::pair<const char*, std::int64_t*> stocks[] = {
@@ -80,14 +84,20 @@ std::optional<StartState> readStartStateSection(const IniDocument& doc) {
         const auto text = doc.get(kStartStateSection, key);
         if (!text) continue;
         const auto v = wholeIn(*text, 0, kMaxStartStock);
-        if (!v) return std::nullopt;
+        if (!v) return damaged(key);
         *value = *v;
     }
     for (char q : kQueues) {
         const auto text = doc.get(kStartStateSection, jobKey(q));
-        if (text && !readJob(*text, q, jobOf(s, q))) return std::nullopt;
+        if (text && !readJob(*text, q, jobOf(s, q))) return damaged(jobKey(q));
     }
-    if (!isValidStartState(s)) return std::nullopt;
+    if (!isValidStartState(s)) {
+        // What is left is a job whose unit would pass its limit when it is finished.
+        for (char q : kQueues)
+            if (const auto& job = jobOf(s, q); job && s.level(job->unit) + 1 > maxStartLevel(job->unit))
+                return damaged(jobKey(q));
+        return damaged({});
+    }
     return s;
 }
 

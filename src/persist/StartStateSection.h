@@ -27,7 +27,8 @@ bool isValidStartState(const StartState& s);
 
 // nullopt for damage: a value out of range or not a whole number, a job that is no
 // "CODE:SECONDS" of its queue. Missing keys keep their empty-planet value; others are ignored.
-std::optional<StartState> readStartStateSection(const IniDocument& doc);
+// With `damagedKey`, the key that stopped the reading is written there.
+std::optional<StartState> readStartStateSection(const IniDocument& doc, std::string* damagedKey = nullptr);
 // Every key of the section, also those at their empty-planet value.
 void writeStartStateSection(IniDocument& doc, const StartState& s);
 

@@ -5,14 +5,17 @@
 
 namespace pw {
 
-std::optional<std::vector<Target>> readTargetSection(const IniDocument& doc) {
+std::optional<std::vector<Target>> readTargetSection(const IniDocument& doc, std::string* damagedKey) {
     std::vector<Target> out;
     if (!doc.hasSection(kTargetSection)) return out;
     for (const UnitKind& k : unitTable()) {
         const auto text = doc.get(kTargetSection, k.code);
         if (!text) continue;
         const auto v = parseWholeKey(*text);
-        if (!v || *v < 0 || *v > kMaxTargetCount) return std::nullopt;
+        if (!v || *v < 0 || *v > kMaxTargetCount) {
+            if (damagedKey) *damagedKey = k.code;
+            return std::nullopt;
+        }
         if (*v > 0) out.push_back(Target{k.id, *v});
     }
     return out;

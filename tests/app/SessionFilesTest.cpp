@@ -81,6 +81,10 @@ TEST_F(SessionFiles, UnknownCodeKeepsWhatWasLoadedButDoesNotRun) {
     Session& s = session();
     EXPECT_FALSE(s.LoadBauliste(path("saves/p.pwf"), false));
     EXPECT_EQ(messages(), std::vector<std::string>{"Die Bauliste konnte nicht geladen werden..."});
+    // The box's details name the entry and its line.
+    EXPECT_EQ(platform.of("message").at(0).details,
+              "Datei: " + path("saves/p.pwf") +
+                  "\n[Bauliste] Item_002 ist kein bekannter Eintrag: gm\nZeile 14, Schlüssel \"Item_002\"");
     ASSERT_EQ(s.buildList().size(), 1u);
     EXPECT_EQ(s.buildList().entries()[0].Tag, "GK");
     EXPECT_EQ(s.settings().klickPuffer, 7);
@@ -103,14 +107,18 @@ TEST_F(SessionFiles, DamagedFilesLeaveTheCurrentPlanPromptly) {
         std::string("[Bauliste]\0\0ItemCount=\0\r\n", 26),
         garbage,
     };
-    const std::string klick = "[Einstellungen] KlickPuffer fehlt oder ist keine Zahl von 0 bis 600.";
+    const std::string klick = "[Einstellungen] KlickPuffer fehlt oder ist keine Zahl von 0 bis 600.\n";
+    const std::string noSection =
+        R"(Schlüssel "KlickPuffer" fehlt, es gibt keinen Abschnitt [Einstellungen])";
+    // The cause and where it stands in the file.
     const std::vector<std::string> causes = {
-        "[Bauliste] ItemCount fehlt oder ist keine Zahl von 0 bis 9999.",
-        klick,
-        "[Bauliste] Item_001 ist keine Produktionsänderung mit drei Stufen von 0 bis 10: GX:10:11:0",
-        klick, // longer than a value can be, and so no number
-        klick,
-        klick,
+        "[Bauliste] ItemCount fehlt oder ist keine Zahl von 0 bis 9999.\nZeile 12, Schlüssel \"ItemCount\"",
+        klick + R"(Zeile 2, Schlüssel "KlickPuffer")",
+        "[Bauliste] Item_001 ist keine Produktionsänderung mit drei Stufen von 0 bis 10: GX:10:11:0\n"
+        "Zeile 13, Schlüssel \"Item_001\"",
+        klick + R"(Zeile 2, Schlüssel "KlickPuffer")", // longer than a value can be, and so no number
+        klick + noSection,
+        klick + noSection,
     };
     const auto started = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < damaged.size(); ++i) {

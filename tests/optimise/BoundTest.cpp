@@ -80,12 +80,13 @@ struct Case {
     int units;
     int events;
     int sleep;
-    bool settings; // temperature, click buffer, speed drawn
-    bool start;    // a planet with mines, stocks and a job
-    bool zero;     // every event cuts some mine to 0 %
+    bool settings;        // temperature, click buffer, speed drawn
+    bool start;           // a planet with mines, stocks and a job
+    bool zero;            // every event cuts some mine to 0 %
+    bool anyUnit = false; // research, ships and factories as often as a player adds them
 };
 
-// Mines and the solar plant alone, so that the bound's production curve decides.
+// Mostly mines and the solar plant (drawn by price), so that the production curve decides.
 RunPlan minePlan(std::mt19937_64& rng, const Case& c) {
     PlanShape shape;
     shape.units = c.units;
@@ -93,7 +94,7 @@ RunPlan minePlan(std::mt19937_64& rng, const Case& c) {
     shape.sleepPeriods = c.sleep;
     shape.randomSettings = c.settings;
     shape.randomStart = c.start;
-    shape.byPrice = true;
+    shape.byPrice = !c.anyUnit;
     RunPlan plan = randomPlan(rng, shape);
     if (c.zero)
         for (PlanEntry& e : plan.entries)
@@ -120,15 +121,19 @@ TEST_P(BoundBelowBest, NeverAboveTheBestOrder) {
     for (const PlanEntry& e : plan.entries)
         if (e.isUnit()) goals.push_back(OptimiseGoal::entryFinish(e.unit, ++seen[e.unit]));
     const std::vector<std::int64_t> best = bestFigures(plan, goals);
-    const bool debt = runOf(plan, plan.entries).negativeStocks();
+    const RunOutcome original = runOf(plan, plan.entries);
     for (std::size_t g = 0; g < goals.size(); ++g) {
-        const std::optional<std::int64_t> bound = lowerBound(plan, goals[g], debt);
-        ASSERT_TRUE(bound.has_value());
+        // Alone, and knowing the original's figure as the optimiser does.
+        const std::optional<std::int64_t> bound = lowerBound(plan, goals[g], original.negativeStocks());
+        const std::optional<std::int64_t> known =
+            lowerBound(plan, goals[g], original.negativeStocks(), figure(original, plan.entries, goals[g]));
+        ASSERT_TRUE(bound.has_value() && known.has_value());
         EXPECT_LE(*bound, best[g]) << "goal " << g;
+        EXPECT_LE(*known, best[g]) << "goal " << g;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Random, BoundBelowBest, ::testing::Range(0, 64));
+INSTANTIATE_TEST_SUITE_P(Random, BoundBelowBest, ::testing::Range(0, 160));
 
 // Without events, sleep periods and click buffer the mines and the queue decide alone: the
 // bound must then come within a fifth of the best order (it used to lie at half of it).

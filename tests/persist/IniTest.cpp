@@ -82,6 +82,29 @@ TEST_F(Ini, ReadingValues) {
         EXPECT_EQ(ReadINI(c.section, c.key, f, "<default>"), c.value) << c.key;
 }
 
+// The lines a value is read from, counted as an editor counts them (CR LF, LF and a lone CR
+// each end one), for the first section and key of a name.
+TEST_F(Ini, PlacesAreTheLinesOfTheFileRead) {
+    IniDocument doc = IniDocument::parse("; note\r\n\r\n[Eins]\nA=1\r\n\r\na=2\rB = 3\n"
+                                         "[Zwei]\r\n[eins]\r\nC=4\r\n[Zwei]\r\nD=5");
+    const std::tuple<const char*, const char*, std::uint32_t, std::uint32_t> cases[] = {
+        {"Eins", "A", 3, 4}, {"EINS", "a", 3, 4},
+        {"Eins", "B", 3, 7}, {"Eins", "C", 3, 0}, // only in the second [eins], which is not read
+        {"Zwei", "D", 8, 0},                      // likewise
+        {"Drei", "A", 0, 0},
+    };
+    for (const auto& [section, key, sectionLine, keyLine] : cases) {
+        const IniPlace place = doc.placeOf(section, key);
+        EXPECT_EQ(place.sectionLine, sectionLine) << section << " " << key;
+        EXPECT_EQ(place.keyLine, keyLine) << section << " " << key;
+    }
+    doc.set("Eins", "B", "9"); // set since: no line of the file any more
+    doc.set("Drei", "E", "1");
+    EXPECT_EQ(doc.placeOf("Eins", "B").keyLine, 0u);
+    EXPECT_EQ(doc.placeOf("Eins", "A").keyLine, 4u);
+    EXPECT_EQ(doc.placeOf("Drei", "E").sectionLine, 0u);
+}
+
 TEST_F(Ini, WritingReplacesInPlaceIgnoringCase) {
     writeBytes("b.pwf", "[Bauliste]\r\nitemcount=3\r\nItem_001=GM\r\n");
     WriteINI("Bauliste", "ItemCount", "5", file("b.pwf"));

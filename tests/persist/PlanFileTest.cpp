@@ -35,6 +35,31 @@ void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The line (from 1) of "key=" in [section] of a file's bytes, or of the section's own line
+// when the key is not in it; 0 when neither is there. Read here line by line, as a person would.
+std::size_t lineIn(const std::string& bytes, const std::string& section, const std::string& key,
+                   bool* keyFound = nullptr) {
+    std::size_t number = 0, sectionLine = 0;
+    bool inSection = false;
+    std::size_t begin = 0;
+    while (begin < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", begin);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string line = bytes.substr(begin, end - begin);
+        ++number;
+        if (!line.empty() && line.front() == '[') {
+            inSection = line == "[" + section + "]" && sectionLine == 0;
+            if (inSection) sectionLine = number;
+        } else if (inSection && line.rfind(key + "=", 0) == 0) {
+            if (keyFound) *keyFound = true;
+            return number;
+        }
+        begin = end + 2;
+    }
+    if (keyFound) *keyFound = false;
+    return sectionLine;
+}
+
 TEST(PlanFile, SaveWritesTheThreeSectionsKeyByKey) {
     test::TempDir dir;
     const std::string path = dir.file("plan.pwf");
@@ -134,10 +159,76 @@ TEST_P(DamagedPlan, IsRefusedAsAWhole) {
         writeBytes(path, bytes);
     }
     EXPECT_FALSE(readPlanFile(path).has_value()) << d.name;
-    // The cause names the section and the key of the damage.
+    // The cause names the section and the key of the damage, then the line it stands on (or
+    // where it is missing).
     std::string problem;
     EXPECT_FALSE(readPlanFile(path, &problem).has_value());
     EXPECT_EQ(problem.rfind("[" + std::string(d.section) + "] " + d.key + " ", 0), 0u) << problem;
+    bool found = false;
+    const std::size_t line = lineIn(*readWholeFile(path), d.section, d.key, &found);
+    ASSERT_GT(line, 0u);
+    const std::string key = "Schlüssel \"" + std::string(d.key) + "\"";
+    const std::string place =
+        found ? "Zeile " + std::to_string(line) + ", " + key
+              : key + " fehlt im Abschnitt [" + d.section + "] (ab Zeile " + std::to_string(line) + ")";
+    EXPECT_EQ(problem.substr(problem.find('\n') + 1), place) << problem;
+}
+
+// A damaged start state or target names its key and line; an unknown entry, which the load
+// keeps up to it, is found with its line for the box's details.
+TEST(PlanFile, DamagedSectionsAndUnknownEntriesAreLocated) {
+    test::TempDir dir;
+    const std::string path = dir.file("plan.pwf");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Startzustand", "GM", "100"},          // beyond a building's level
+        {"Startzustand", "Kristall", "viel"},   // no number
+        {"Startzustand", "Auftrag_F", "GM:60"}, // a building in the research queue
+        {"Startzustand", "Auftrag_G", "GM:0"},  // no time left
+        {"Ziel", "WKT", "-3"},
+    };
+    for (const Case& c : cases) {
+        PlanData p = samplePlan();
+        p.startState.gebaeude = QueueJob{UnitId::KristallMine, 600};
+        p.targets = {{UnitId::KleinerTransporter, 2}};
+        ASSERT_TRUE(writePlanFile(path, p));
+        IniDocument doc = IniDocument::load(path);
+        doc.set(c.section, c.key, c.value);
+        ASSERT_TRUE(doc.save(path));
+        bool found = false;
+        const std::size_t line = lineIn(*readWholeFile(path), c.section, c.key, &found);
+        ASSERT_TRUE(found) << c.key;
+        std::string problem;
+        EXPECT_FALSE(readPlanFile(path, &problem).has_value()) << c.key;
+        EXPECT_EQ(problem, "Der Abschnitt [" + std::string(c.section) + "] ist beschädigt.\nZeile " +
+                               std::to_string(line) + ", Schlüssel \"" + c.key + "\"");
+    }
+    // A job that would take its unit past the limit: the job's key is the damage.
+    PlanData full = samplePlan();
+    ASSERT_TRUE(writePlanFile(path, full));
+    IniDocument doc = IniDocument::load(path);
+    doc.set("Startzustand", "GM", "99");
+    doc.set("Startzustand", "Auftrag_G", "GM:60");
+    ASSERT_TRUE(doc.save(path));
+    std::string problem;
+    EXPECT_FALSE(readPlanFile(path, &problem).has_value());
+    EXPECT_EQ(problem.substr(problem.find('\n') + 1),
+              "Zeile " + std::to_string(lineIn(*readWholeFile(path), "Startzustand", "Auftrag_G")) +
+                  ", Schlüssel \"Auftrag_G\"");
+
+    PlanData unknown = samplePlan();
+    unknown.items = {"GM", "GX:10:5:0", "gm", "XYZ"};
+    ASSERT_TRUE(writePlanFile(path, unknown));
+    EXPECT_EQ(unknownEntryProblem(path),
+              "[Bauliste] Item_003 ist kein bekannter Eintrag: gm\nZeile " +
+                  std::to_string(lineIn(*readWholeFile(path), "Bauliste", "Item_003")) +
+                  ", Schlüssel \"Item_003\"");
+    ASSERT_TRUE(writePlanFile(path, samplePlan()));
+    EXPECT_EQ(unknownEntryProblem(path), "");
 }
 
 // Why a file could not be read at all: not there, no regular file, larger than a plan can be.
