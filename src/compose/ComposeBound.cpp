@@ -6,9 +6,12 @@
 //   factory levels, and the best choice of those levels is taken.
 // - Resources: what the targets need beyond the start stocks, plus what the extra mine levels
 //   cost, must be made by the mines, at most at their final output.
+// - Economy: the mines themselves must first be paid and built, level by level
+//   (optimise/Bound.h).
 #include "compose/Composer.h"
 #include "model/GlobaleVariablen.h"
 #include "model/Unit.h"
+#include "optimise/Bound.h"
 #include "util/Numeric.h"
 #include <algorithm>
 #include <cmath>
@@ -211,7 +214,8 @@ std::int64_t composeLowerBound(const RunPlan& plan, const std::vector<Target>& t
     n.from = startCounters(plan.startState);
     n.to = requiredCounters(targets, n.from);
     Times times(plan);
-    return std::max<std::int64_t>({0, queueBound(plan, n, times), resourceBound(plan, n, times)});
+    return std::max<std::int64_t>({0, queueBound(plan, n, times), resourceBound(plan, n, times),
+                                   composeEconomyBound(plan, n.from, n.to)});
 }
 
 } // namespace pw

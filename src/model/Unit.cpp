@@ -151,19 +151,23 @@ std::string Unit::GetUpgradecostString(std::int64_t extStufe) const {
 
 // ---- production and energy ----
 
+double Unit::mineLevelPart(std::int64_t level) const {
+    double a = static_cast<double>(satMul(mineConstants(kind_->id).k, level)) * powOf(1.1, level);
+    if (kind_->id == UnitId::DeuteriumMine)
+        a = a * ((static_cast<double>(g_->MaxTemperatur) * (-0.002)) + 1.28);
+    return a;
+}
+
+double Unit::mineBaseIncome() const {
+    return mineConstants(kind_->id).b;
+}
+
 Currency Unit::GetProduktion(std::int64_t ExterneStufe, float externerProduktionsfaktor) const {
     const std::int64_t L = levelOf(ExterneStufe);
     const float F = ExterneStufe == kOwnLevel ? Prodfaktor : externerProduktionsfaktor;
     switch (kind_->group) {
-    case UnitGroup::Mine: {
-        const MineConstants c = mineConstants(kind_->id);
-        double a = static_cast<double>(satMul(c.k, L)) * powOf(1.1, L);
-        if (kind_->id == UnitId::DeuteriumMine)
-            a = a * ((static_cast<double>(g_->MaxTemperatur) * (-0.002)) + 1.28);
-        a = (a * g_->Produktionsfaktor.toDouble()) * static_cast<double>(F);
-        a = a + c.b;
-        return Currency::fromWhole(satMul(floorToInt(a), g_->Speedfaktor));
-    }
+    case UnitGroup::Mine:
+        return mineRate(mineLevelPart(L), mineBaseIncome(), g_->Produktionsfaktor, F, g_->Speedfaktor);
     case UnitGroup::SolarPlant:
         return Currency::fromWhole(floorToInt(static_cast<double>(satMul(20, L)) * powOf(1.1, L)));
     case UnitGroup::Satellite:

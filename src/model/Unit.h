@@ -57,6 +57,16 @@ class Unit {
     Currency GetProduktion(std::int64_t ExterneStufe, float externerProduktionsfaktor = 1.0f) const;
     std::uint8_t GetStufe() const;
     void RefreshProduktion();
+    // A mine's hourly rate in two parts: what depends on the level (and the temperature), which a
+    // run keeps per level, and the rate from it at the production factor and the mine's factor.
+    double mineLevelPart(std::int64_t level) const;
+    double mineBaseIncome() const;
+    static Currency mineRate(double levelPart, double baseIncome, Currency produktionsfaktor, float factor,
+                             std::int32_t speed) {
+        double a = (levelPart * produktionsfaktor.toDouble()) * static_cast<double>(factor);
+        a = a + baseIncome;
+        return Currency::fromWhole(satMul(floorToInt(a), speed));
+    }
     std::string GetUpgradecostString(std::int64_t extStufe) const;
 
     std::int64_t KostenMetall(std::int64_t level) const;

@@ -73,6 +73,13 @@ class BuildTimes {
 
     const std::array<std::int64_t, kUnitCount>& top() const { return top_; }
 
+    // The factories at the highest levels they can stand at.
+    void fastest() {
+        g_.RoboterfabrikStufe = 255;
+        g_.WerftStufe = 255;
+        g_.ForschungslaborStufe = 255;
+    }
+
   private:
     GlobaleVariablen g_;
     Units units_;
@@ -211,8 +218,6 @@ class Phases {
     static constexpr std::size_t kWork = 200'000; // points times states per phase
 
     Phases(const RunPlan& plan, BuildTimes& times) : plan_(plan), times_(times) {
-        gap_ = static_cast<double>(1 + 2 * std::max<std::int64_t>(0, plan.klickPuffer));
-        speed_ = plan.speedX2 ? 2.0 : 1.0;
         for (std::size_t u = 0; u < kUnitCount; ++u)
             start_[u] = startLevel(plan, static_cast<UnitId>(u));
         Segment seg;
@@ -227,8 +232,32 @@ class Phases {
                 seg.factor[r] = static_cast<double>(static_cast<float>(e.steps[r]) / 10.0f);
         }
         segments_.push_back(seg);
+        prepare();
+    }
+
+    // Any list from the start levels `from` that builds at least up to `to`, with up to `extra`
+    // more levels of each mine, any number of satellites (so energy never counts) and the
+    // factories at their highest. Past those extra levels no walk ends sooner than it reaches
+    // them.
+    Phases(const RunPlan& plan, BuildTimes& times, const UnitCounters& from, const UnitCounters& to,
+           std::int64_t extra)
+        : plan_(plan), times_(times), open_(true), anyEnergy_(true) {
+        Segment seg;
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            start_[u] = std::max<std::int64_t>(0, from[u]);
+            seg.count[u] = std::max<std::int64_t>(0, to[u] - start_[u]);
+        }
+        segments_.push_back(seg);
+        for (int d = 0; d < 3; ++d)
+            extra_[d] = extra;
+        prepare();
+    }
+
+    void prepare() {
+        gap_ = static_cast<double>(1 + 2 * std::max<std::int64_t>(0, plan_.klickPuffer));
+        speed_ = plan_.speedX2 ? 2.0 : 1.0;
         // The deuterium mine's output per unit of energy; none on a planet too hot for it.
-        const double bracket = static_cast<double>(plan.temperature) * -0.002 + 1.28;
+        const double bracket = static_cast<double>(plan_.temperature) * -0.002 + 1.28;
         perEnergy_ = {3.0, 2.0, std::max(0.0, bracket / 2.0)};
         base_ = {20.0, 10.0, 0.0};
         for (int r = 0; r < 3; ++r)
@@ -237,6 +266,8 @@ class Phases {
         for (const Segment& sg : segments_)
             for (std::size_t u = 0; u < kUnitCount; ++u)
                 top[u] += sg.count[u];
+        for (int d = 0; d < kDims; ++d)
+            top[static_cast<std::size_t>(kDimUnit[d])] += extra_[d];
         for (int d = 0; d < kDims; ++d) {
             const std::int64_t t =
                 std::clamp<std::int64_t>(top[static_cast<std::size_t>(kDimUnit[d])], 0, 5000);
@@ -250,7 +281,7 @@ class Phases {
         for (int r = 0; r < 3; ++r)
             most += use(r, top[static_cast<std::size_t>(kDimUnit[r])]);
         energySlack_ = 3.0 + 5e-5 * (most + 3.0);
-        steps_ = static_cast<double>(2 * plan.entries.size() + 3);
+        steps_ = static_cast<double>(2 * plan_.entries.size() + 3);
     }
 
     // No walk past this second needs a look: an order is known that reaches the goal by then.
@@ -319,7 +350,8 @@ class Phases {
     Vec rates(const std::array<std::int64_t, kDims>& at, const Segment& seg, double satellites) const {
         const double fleet = (static_cast<double>(plan_.temperature) / 4.0 + 20.0) * satellites;
         const double energy =
-            (20.0 * pw(3, at[3]) + std::max(0.0, fleet) + 0.5 + energySlack_) * (1.0 + 1e-6);
+            anyEnergy_ ? 1e300
+                       : (20.0 * pw(3, at[3]) + std::max(0.0, fleet) + 0.5 + energySlack_) * (1.0 + 1e-6);
         Vec out{};
         double used = 0;
         for (int r = 0; r < 3; ++r) {
@@ -426,7 +458,7 @@ class Phases {
         for (int d = 0; d < kDims; ++d) {
             const auto u = static_cast<std::size_t>(kDimUnit[d]);
             lo[d] = below[u];
-            size[d] = seg.count[u] + 1;
+            size[d] = seg.count[u] + 1 + extra_[d];
             if (static_cast<std::size_t>(size[d]) > kMaxStates / kKeep / points) return std::nullopt;
             points *= static_cast<std::size_t>(size[d]);
         }
@@ -480,7 +512,7 @@ class Phases {
         for (int d = 2; d >= 0; --d)
             stride[d] = stride[d + 1] * static_cast<std::size_t>(size[d + 1]);
         // Fewer states per point on a large lattice: the time stays in bounds.
-        const std::size_t most = std::clamp<std::size_t>(kWork / points, 2, kKeep);
+        const std::size_t most = std::clamp<std::size_t>(kWork / points, 2, open_ ? 4 : kKeep);
         std::vector<State> at(points * kSlots);
         std::vector<std::uint8_t> count(points, 0);
         {
@@ -580,36 +612,63 @@ class Phases {
                     if (shortestOther < 0 || t < shortestOther) shortestOther = t;
                 }
             }
-            double levelsDone = 1e300, lastStart = 1e300;
-            const State* here = &at[(points - 1) * kSlots];
-            for (std::uint8_t si = 0; si < count[points - 1]; ++si) {
-                const State& s = here[si];
-                double done = s.q - gap_;
-                if (queued > 0)
-                    done = std::max(done, s.begin + queueWork + static_cast<double>(queued) * gap_ - gap_);
-                levelsDone = std::min(levelsDone, done);
-                if (!anyOther) continue;
-                const std::optional<double> w = wait(s, others, rate);
-                if (!w) continue;
-                lastStart = std::min(lastStart, *w > 0 ? s.q + *w + shortestOther : done);
+            auto finishAt = [&](std::size_t node, const std::array<std::int64_t, kDims>& lvn) {
+                const Vec rate = rates(lvn, seg, satellites);
+                double levelsDone = 1e300, lastStart = 1e300;
+                const State* here = &at[node * kSlots];
+                for (std::uint8_t si = 0; si < count[node]; ++si) {
+                    const State& s = here[si];
+                    double done = s.q - gap_;
+                    if (queued > 0)
+                        done =
+                            std::max(done, s.begin + queueWork + static_cast<double>(queued) * gap_ - gap_);
+                    levelsDone = std::min(levelsDone, done);
+                    if (!anyOther) continue;
+                    const std::optional<double> w = wait(s, others, rate);
+                    if (!w) continue;
+                    lastStart = std::min(lastStart, *w > 0 ? s.q + *w + shortestOther : done);
+                }
+                for (int d = 0; d < kDims; ++d) {
+                    if (lvn[d] <= lo[d]) continue;
+                    const std::size_t p = node - stride[d];
+                    std::array<std::int64_t, kDims> pl = lvn;
+                    --pl[d];
+                    const Vec before = rates(pl, seg, satellites);
+                    Vec cost = others;
+                    const Vec price = priceOf(kDimUnit[d], lvn[d]);
+                    for (int c = 0; c < 4; ++c)
+                        cost[c] += price[c];
+                    const double build = static_cast<double>(times_.atLeast(kDimUnit[d], lvn[d]));
+                    for (std::uint8_t si = 0; si < count[p]; ++si)
+                        if (const std::optional<double> w = wait(at[p * kSlots + si], cost, before))
+                            lastStart = std::min(lastStart, at[p * kSlots + si].q + *w + build);
+                }
+                if (levelsDone > 1e299) return 1e300;
+                return lastStart > 1e299 ? levelsDone : std::max(levelsDone, lastStart);
+            };
+            if (!open_) {
+                const double e = finishAt(points - 1, lv);
+                return e < 1e299 ? std::optional<double>(e) : std::nullopt;
             }
-            for (int d = 0; d < kDims; ++d) {
-                if (size[d] < 2) continue;
-                const std::size_t p = points - 1 - stride[d];
-                std::array<std::int64_t, kDims> pl = lv;
-                --pl[d];
-                const Vec before = rates(pl, seg, satellites);
-                Vec cost = others;
-                const Vec price = priceOf(kDimUnit[d], lv[d]);
-                for (int c = 0; c < 4; ++c)
-                    cost[c] += price[c];
-                const double build = static_cast<double>(times_.atLeast(kDimUnit[d], lv[d]));
-                for (std::uint8_t si = 0; si < count[p]; ++si)
-                    if (const std::optional<double> w = wait(at[p * kSlots + si], cost, before))
-                        lastStart = std::min(lastStart, at[p * kSlots + si].q + *w + build);
+            // Any point with the levels the list must reach may be the end; a walk past the
+            // last extra level of a mine ends no sooner than it got there.
+            double end = 1e300;
+            for (std::size_t i = 0; i < points; ++i) {
+                if (count[i] == 0) continue;
+                std::size_t rest = i;
+                bool enough = true, edge = false;
+                for (int d = 0; d < kDims; ++d) {
+                    lv[d] = lo[d] + static_cast<std::int64_t>(rest / stride[d]);
+                    rest %= stride[d];
+                    if (lv[d] < lo[d] + seg.count[static_cast<std::size_t>(kDimUnit[d])]) enough = false;
+                    if (extra_[d] > 0 && lv[d] == lo[d] + size[d] - 1) edge = true;
+                }
+                if (enough) end = std::min(end, finishAt(i, lv));
+                if (edge)
+                    for (std::uint8_t si = 0; si < count[i]; ++si)
+                        end = std::min(end, at[i * kSlots + si].q - gap_);
             }
-            if (levelsDone > 1e299) return std::nullopt;
-            return lastStart > 1e299 ? levelsDone : std::max(levelsDone, lastStart);
+            return end < 1e299 ? std::optional<double>(end) : std::nullopt;
         }
         struct Ray {
             double from, full;
@@ -684,6 +743,8 @@ class Phases {
     std::vector<Segment> segments_;
     std::array<double, 3> perEnergy_{}, base_{}, weight_{};
     std::array<std::vector<double>, kDims> power_;
+    bool open_ = false, anyEnergy_ = false;
+    std::array<std::int64_t, kDims> extra_{};
 };
 
 } // namespace
@@ -802,6 +863,28 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
     if (goal.kind == OptimiseGoal::Kind::Duration) best -= dips; // the total is the clock at the end
     best = std::max<std::int64_t>({0, best, byResources, byPhases});
     return best;
+}
+
+std::int64_t composeEconomyBound(const RunPlan& plan, const UnitCounters& from, const UnitCounters& to) {
+    BuildTimes times(plan);
+    times.fastest();
+    constexpr std::int64_t kExtra = 12;
+    Phases phases(plan, times, from, to, kExtra);
+    const std::optional<double> at = phases.earliest(OptimiseGoal::duration(), {});
+    if (!at || !(*at > 0) || *at >= 4e18) return 0;
+    // The clock's dips, as above, for a list of the required entries and the extra levels.
+    std::int64_t entries = 3 * kExtra + 3;
+    for (std::size_t u = 0; u < kUnitCount; ++u)
+        entries = satAdd(entries, std::max<std::int64_t>(0, to[u] - std::max<std::int64_t>(0, from[u])));
+    const std::int64_t k = std::max<std::int64_t>(0, plan.klickPuffer);
+    std::int64_t dips = 0;
+    for (std::size_t u = 0; u < kUnitCount; ++u) {
+        const UnitKind& kind = unitKind(static_cast<UnitId>(u));
+        if (kind.aDeuterium > 0 && kind.deut == DeutCheck::PlantAndMine)
+            dips = satAdd(dips, std::max<std::int64_t>(0, to[u] - std::max<std::int64_t>(0, from[u])));
+    }
+    const std::int64_t backwards = satMul(satAdd(satMul(entries, 2), 3), satAdd(satAdd(k, 1), dips));
+    return std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(*at)) - backwards - 2 - k);
 }
 
 } // namespace pw

@@ -20,4 +20,9 @@ namespace pw {
 std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed,
                                        std::optional<std::int64_t> reached = std::nullopt);
 
+// A lower bound on the «Dauer» of any list from the plan's start state that builds every unit
+// at least from the levels `from` up to `to` (and whatever else it likes): its mines must pay
+// for themselves level by level, at any number of satellites and the factories at their best.
+std::int64_t composeEconomyBound(const RunPlan& plan, const UnitCounters& from, const UnitCounters& to);
+
 } // namespace pw

@@ -23,10 +23,6 @@ std::optional<std::int16_t> Simulation::readTemperature(const std::string& text)
 
 namespace {
 
-char queueOf(const PlanEntry& e) {
-    return e.isUnit() ? unitKind(e.unit).queue : 'G';
-}
-
 // What the steps need of a kind, read without the unit table's rows.
 struct KindFacts {
     std::uint8_t queue = 0;      // 0 buildings, 1 research, 2 shipyard
@@ -74,6 +70,10 @@ const std::array<KindFacts, kUnitCount>& kindFacts() {
     return table;
 }
 
+char queueLetter(const PlanEntry& e) {
+    return e.isUnit() ? unitKind(e.unit).queue : 'G';
+}
+
 std::uint8_t levelByte(std::int64_t stufe) {
     return static_cast<std::uint8_t>(stufe < 0 ? 0 : (stufe > 255 ? 255 : stufe));
 }
@@ -117,10 +117,9 @@ struct Simulation::Work {
         std::int64_t useLevel = kNoLevel;
         std::uint32_t useFactor = 0;
         double use = 0;
-        std::int64_t rateLevel = kNoLevel;
-        std::uint32_t rateFactor = 0;
-        std::int64_t rateProduktionsfaktor = 0;
-        Currency rate{};
+        std::int64_t partLevel = kNoLevel;
+        double levelPart = 0; // the rate's part that depends on the level
+        double baseIncome = 0;
     };
     std::array<MineCache, 3> mines{}; // metal, crystal, deuterium
     std::int64_t plantLevel = kNoLevel, satelliteLevel = kNoLevel;
@@ -132,8 +131,13 @@ struct Simulation::Work {
     // The mines' hourly rates as whole numbers (deuterium, crystal, metal: the order they
     // produce in) and the longest step for which the whole-number production is proven exact for
     // all three at once; 0 when a rate is not whole.
-    std::array<std::int64_t, 3> wholeRate{};
+    std::array<std::int64_t, 3> wholeRate25{}; // 25 x the whole hourly rate
     std::int64_t exactSteps = 0;
+    // The pending start's entry, looked up once when it is taken up.
+    std::uint32_t pendingIndex = std::numeric_limits<std::uint32_t>::max();
+    Unit* pendingUnit = nullptr; // null for a factor change
+    std::int64_t* pendingQueue = nullptr;
+    std::uint32_t firstSegment = 0; // facts: the pending entry's first wait segment
 
     const RunInput* in = nullptr;
     RunOutcome* out = nullptr;
@@ -197,23 +201,27 @@ struct Simulation::Work {
     void finish();
     void reset();
     void applyStartState(const StartState& s);
-    void processStart(std::int64_t timeStep, const Event& e);
-    void processFinish(std::int64_t timeStep, const Event& e);
+    // The steps are folded into the loop of finish(): each is called once per step, and the
+    // calls' own cost (saving and restoring registers) was a tenth of the run.
+    [[gnu::always_inline]] inline void processStart(std::int64_t timeStep, const Event& e);
+    [[gnu::always_inline]] inline void processFinish(std::int64_t timeStep, const Event& e);
     void applyFactorChange(const PlanEntry& entry, std::uint32_t index);
-    void endOfStep();
-    void takeUpNext();
-    void recomputePending();
+    [[gnu::always_inline]] inline void endOfStep();
+    [[gnu::always_inline]] inline void takeUpNext();
+    [[gnu::always_inline]] inline void recomputePending();
     void RefreshEnergie();
-    void PasstimeAll(std::int64_t SecondsToPass, bool IsStart);
-    void noteNegativeStocks(std::uint32_t entry);
-    void recordState();
+    [[gnu::always_inline]] inline void PasstimeAll(std::int64_t SecondsToPass, bool IsStart);
+    [[gnu::always_inline]] inline void noteNegativeStocks(std::uint32_t entry);
+    [[gnu::noinline]] void addNegativeStocksNote(std::uint32_t entry);
+    [[gnu::always_inline]] inline void recordState();
+    [[gnu::noinline]] void growStates();
     void ratesChanged();
-    const Flat& costs(UnitId id);
-    double upgradeTime(UnitId id);
-    void finishLevel(UnitId id);
+    [[gnu::always_inline]] inline const Flat& costs(UnitId id);
+    [[gnu::always_inline]] inline double upgradeTime(UnitId id);
+    [[gnu::always_inline]] inline void finishLevel(UnitId id);
     std::size_t stateCount = 0; // facts: states written
-    void closeWait(std::int64_t until);
-    void addWait(WaitCause cause, std::int64_t seconds);
+    [[gnu::always_inline]] inline void closeWait(std::int64_t until);
+    [[gnu::always_inline]] inline void addWait(WaitCause cause, std::int64_t seconds);
     std::int64_t& queueFree(char queue);
 };
 
@@ -286,6 +294,8 @@ void Simulation::Work::reset() {
         cachesValid = true;
     }
     events.ResetEvents();
+    pendingIndex = std::numeric_limits<std::uint32_t>::max();
+    firstSegment = 0;
     nextEntry = 0;
     pendingFixed = false;
     waitMark = 0;
@@ -355,6 +365,7 @@ void Simulation::Work::run() {
         events.SetEvent(1, g.SecsGone, Event::Phase::Start, 0);
         nextEntry = 1;
         waitMark = 0;
+        if (facts) out->facts.entries[0].queue = queueLetter(in->entries[0]);
     } else {
         // A real planet's player can only click what the planet can pay: the first entry waits
         // like every later one.
@@ -474,6 +485,7 @@ bool Simulation::Work::resumeFromCheckpoint() {
         units[static_cast<UnitId>(u)].restore(c.units[u]);
     events.restore(c.events);
     ratesChanged();
+    pendingIndex = std::numeric_limits<std::uint32_t>::max(); // the entries from here on may differ
     startTime = c.startTime;
     queueFreeTime = c.queueFreeTime;
     out->notes.resize(c.notes);
@@ -540,7 +552,6 @@ void Simulation::Work::processStart(std::int64_t timeStep, const Event& e) {
         f.segmentCount = static_cast<std::uint32_t>(out->facts.segments.size()) - f.firstSegment;
         f.start = g.SecsGone;
         f.finish = g.SecsGone;
-        f.queue = queueOf(entry);
         recordState();
     }
 }
@@ -559,11 +570,12 @@ void Simulation::Work::applyFactorChange(const PlanEntry& entry, std::uint32_t i
 }
 
 void Simulation::Work::noteNegativeStocks(std::uint32_t entry) {
-    const Currency zero{};
-    if (g.Metall < zero || g.Kristall < zero || g.Deuterium < zero) {
-        out->notes.push_back(
-            RunNote{RunNote::Kind::NegativeStocks, g.Metall, g.Kristall, g.Deuterium, entry});
-    }
+    // Some stock is below 0 exactly when the three together have the sign bit set.
+    if ((g.Metall.raw | g.Kristall.raw | g.Deuterium.raw) < 0) addNegativeStocksNote(entry);
+}
+
+void Simulation::Work::addNegativeStocksNote(std::uint32_t entry) {
+    out->notes.push_back(RunNote{RunNote::Kind::NegativeStocks, g.Metall, g.Kristall, g.Deuterium, entry});
 }
 
 void Simulation::Work::processFinish(std::int64_t timeStep, const Event& e) {
@@ -601,8 +613,9 @@ void Simulation::Work::takeUpNext() {
     events.SetEvent(events.freePosition(EventList::kStartPosition), 0, Event::Phase::Start, nextEntry);
     if (facts) {
         EntryFacts& f = out->facts.entries[nextEntry];
+        f.queue = queueLetter(in->entries[nextEntry]);
         f.takenUp = g.SecsGone;
-        f.firstSegment = static_cast<std::uint32_t>(out->facts.segments.size());
+        f.firstSegment = firstSegment = static_cast<std::uint32_t>(out->facts.segments.size());
         waitMark = g.SecsGone;
     }
     ++nextEntry;
@@ -613,24 +626,29 @@ void Simulation::Work::takeUpNext() {
 void Simulation::Work::recomputePending() {
     const std::size_t p = events.pendingStartSlot();
     if (p == EventList::kNoSlot) return;
-    const Event& e = events.inSlot(p);
-    const PlanEntry& entry = in->entries[e.entry];
-    queueFreeTime = *queueVar[entry.isUnit() ? kinds[static_cast<std::size_t>(entry.unit)].queue : 0];
+    const std::uint32_t index = events.inSlot(p).entry;
+    if (index != pendingIndex) {
+        const PlanEntry& entry = in->entries[index];
+        pendingIndex = index;
+        pendingUnit = entry.isUnit() ? &units[entry.unit] : nullptr;
+        pendingQueue = queueVar[entry.isUnit() ? kinds[static_cast<std::size_t>(entry.unit)].queue : 0];
+    }
+    queueFreeTime = *pendingQueue;
     WaitAnswer w;
-    if (entry.isUnit()) {
-        w = units[entry.unit].waitingTime();
+    if (pendingUnit) {
+        w = pendingUnit->waitingTime();
         startTime = satAdd(g.SecsGone, w.seconds);
     } else {
         startTime = g.SecsGone;
     }
     // No deuterium source starts the entry without a look at the stocks, whatever the queue says.
-    pendingFixed =
-        entry.isUnit() && w.fixed && (w.seconds == Unit::kNoDeuteriumSource || startTime >= queueFreeTime);
+    const bool noSource = w.seconds == Unit::kNoDeuteriumSource && pendingUnit;
+    pendingFixed = w.fixed && (noSource || startTime >= queueFreeTime);
     events.setTimeInSlot(p, std::max(startTime, queueFreeTime));
     if (facts) {
         closeWait(g.SecsGone);
         sleepAfter = false;
-        waitsMinusOne = entry.isUnit() && w.seconds == Unit::kNoDeuteriumSource && startTime >= queueFreeTime;
+        waitsMinusOne = noSource && startTime >= queueFreeTime;
         if (queueFreeTime > startTime) {
             waitCause = WaitCause::Queue;
         } else if (w.cause == WaitCause::Sleep && w.resourceSeconds > 0) {
@@ -657,16 +675,19 @@ void Simulation::Work::closeWait(std::int64_t until) {
 // Stretches of one cause in a row make one segment.
 void Simulation::Work::addWait(WaitCause cause, std::int64_t seconds) {
     std::vector<WaitSegment>& segments = out->facts.segments;
-    const std::uint32_t first = out->facts.entries[nextEntry - 1].firstSegment;
-    if (segments.size() > first && segments.back().cause == cause)
+    if (segments.size() > firstSegment && segments.back().cause == cause)
         segments.back().seconds += seconds;
     else
         segments.push_back({cause, seconds});
 }
 
+void Simulation::Work::growStates() {
+    out->facts.states.resize(stateCount + 1);
+}
+
 void Simulation::Work::recordState() {
     std::vector<StateFacts>& states = out->facts.states;
-    if (stateCount == states.size()) states.resize(stateCount + 1); // more steps than entries allow
+    if (stateCount == states.size()) growStates(); // more steps than entries allow
     states[stateCount++] = StateFacts{g.SecsGone,           g.Metall,
                                       g.Kristall,           g.Deuterium,
                                       g.MetallProStunde,    g.KristallProStunde,
@@ -745,17 +766,14 @@ void Simulation::Work::RefreshEnergie() {
     Currency* const rates[3] = {&g.MetallProStunde, &g.KristallProStunde, &g.DeuteriumProStunde};
     for (std::size_t m = 0; m < 3; ++m) {
         MineCache& c = mines[m];
-        Unit& u = units[kMine[m]];
-        const std::uint32_t f = floatBits(u.Prodfaktor);
-        if (c.rateLevel != u.Stufe || c.rateFactor != f ||
-            c.rateProduktionsfaktor != g.Produktionsfaktor.raw) {
-            u.RefreshProduktion();
-            c.rate = *rates[m];
-            c.rateLevel = u.Stufe;
-            c.rateFactor = f;
-            c.rateProduktionsfaktor = g.Produktionsfaktor.raw;
+        const Unit& u = units[kMine[m]];
+        if (c.partLevel != u.Stufe) {
+            c.levelPart = u.mineLevelPart(u.Stufe);
+            c.baseIncome = u.mineBaseIncome();
+            c.partLevel = u.Stufe;
         }
-        *rates[m] = c.rate;
+        *rates[m] =
+            Unit::mineRate(c.levelPart, c.baseIncome, g.Produktionsfaktor, u.Prodfaktor, g.Speedfaktor);
     }
     ratesChanged();
 }
@@ -767,7 +785,7 @@ void Simulation::Work::ratesChanged() {
     for (std::size_t m = 0; m < 3; ++m) {
         const std::int64_t r = rates[m].raw / 10000;
         whole = whole && r * 10000 == rates[m].raw;
-        wholeRate[m] = r;
+        wholeRate25[m] = 25 * r;
         largest = std::max(largest, r < 0 ? -r : r);
     }
     // |rate x step| stays within the proven bound for every mine when |step| does within this.
@@ -782,8 +800,12 @@ void Simulation::Work::PasstimeAll(std::int64_t SecondsToPass, bool IsStart) {
         // production() for each mine, whose whole-number form every one of them takes here.
         Currency* const stocks[3] = {&g.Deuterium, &g.Kristall, &g.Metall};
         for (std::size_t m = 0; m < 3; ++m) {
-            const std::int64_t n = 25 * (wholeRate[m] * SecondsToPass);
-            *stocks[m] += Currency::fromRaw(n >= 0 ? (n + 4) / 9 : -((4 - n) / 9));
+            // round(n / 9), never a tie, is floor((n + 4) / 9) on both sides of 0; shifted by a
+            // multiple of 9 above |n| (at most 25 x the bound) it is a division of a positive number.
+            constexpr std::uint64_t kShift = 1000000000000000; // 10^15, 9 x 10^15 > 25 x 10^14
+            const std::int64_t n = wholeRate25[m] * SecondsToPass;
+            const std::uint64_t up = static_cast<std::uint64_t>(n + 4) + 9 * kShift;
+            *stocks[m] += Currency::fromRaw(static_cast<std::int64_t>(up / 9 - kShift));
         }
         g.SecsGone = satAdd(g.SecsGone, SecondsToPass);
         return;

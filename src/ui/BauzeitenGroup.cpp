@@ -2,6 +2,7 @@
 #include "app/Session.h"
 #include "ui/FormWidgets.h"
 #include "ui/InputRules.h"
+#include "ui/PictureFile.h"
 #include "ui/ScheduleView.h"
 #include "ui/UiText.h"
 #include "ui/WindowLook.h"
@@ -29,8 +30,8 @@ BauzeitenGroup::BauzeitenGroup(QWidget* area, Session& session, std::function<vo
     timegone2_ = makeValueLabel(g, QStringLiteral("LBL_Timegone2"), qs(ResultLabels::kNoDuration),
                                 QRect(8, 40, 130, 14));
 
-    donate_ = new ImageButton(g, QStringLiteral("ImgDonate_1"), QPixmap(QStringLiteral(":/donate/1.png")),
-                              QRect(139, 15, 80, 31));
+    donate_ = new ImageButton(g, QStringLiteral("ImgDonate_1"),
+                              builtInPixmap(QStringLiteral(":/donate/1.png")), QRect(139, 15, 80, 31));
     ImageButton* donate = donate_;
     donate->setToolTip(QStringLiteral(
         " Zeigt die Spendenmöglichkeiten an, durch welche du das PlanWerk-Projekt unterstützen kannst "));

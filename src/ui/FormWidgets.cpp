@@ -1,6 +1,7 @@
 #include "ui/FormWidgets.h"
 #include "ui/InputRules.h"
 #include "ui/PictureFile.h"
+#include "ui/ScreenFit.h"
 #include "ui/WindowLook.h"
 #include <QComboBox>
 #include <QGroupBox>
@@ -47,19 +48,12 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
 void placeBeside(QWidget* window, const QWidget* beside, QSize wanted) {
     const QScreen* screen = beside->screen();
     if (!screen) return;
-    const QRect free = screen->availableGeometry();
-    // The title bar and frame are the window manager's: as large as those of `beside`, or some
-    // room for them while that one is not shown yet.
-    QSize frame = beside->frameGeometry().size() - beside->size();
-    if (frame.height() <= 0) frame = QSize(8, 32);
-    const QSize size = wanted.boundedTo(free.size() - frame).expandedTo(window->minimumSize());
-    window->resize(size);
-    const QRect main = beside->frameGeometry();
-    int x = main.right() + 1;
-    if (x + size.width() + frame.width() > free.right()) x = main.left() - size.width() - frame.width();
-    if (x < free.left()) x = free.right() + 1 - size.width() - frame.width();
-    const int bottom = free.bottom() + 1 - size.height() - frame.height();
-    window->move(std::max(free.left(), x), std::clamp(main.top(), free.top(), std::max(free.top(), bottom)));
+    // Both windows have the same window manager and so the same frame.
+    const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
+    const Placement place =
+        besideWindow(screen->availableGeometry(), beside->frameGeometry(), wanted, minimum, frameOf(beside));
+    window->resize(place.size);
+    window->move(place.topLeft);
 }
 
 QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& caption, QRect geometry) {

@@ -42,7 +42,8 @@ void setToolTipIfChanged(QWidget* widget, const QString& text);
 void setAccessibleNameIfChanged(QWidget* widget, const QString& name);
 
 // Gives a window of its own at most `wanted` and never more than its screen's free area, and
-// places it beside `beside` (right of it, else left of it), within that area.
+// places it beside `beside` within that area (ui/ScreenFit: right, else left, else narrower
+// beside it, else where it covers the least of it).
 void placeBeside(QWidget* window, const QWidget* beside, QSize wanted);
 
 // A cursor from an icon file; the given system cursor when the file is missing or unreadable.

@@ -45,11 +45,15 @@ QImage readChecked(QImageReader& reader, qint64* pixelsLeft) {
 
 // The reader is told the format and guesses none: the content cannot choose another decoder
 // (an SVG reader, say, that inflates what it is given without a limit).
-void prepare(QImageReader& reader, PictureFormat format) {
-    reader.setAllocationLimit(budget::kDecoderAllocationMiB);
+void knownFormat(QImageReader& reader, PictureFormat format) {
     reader.setFormat(pictureFormatName(format));
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
+}
+
+void prepare(QImageReader& reader, PictureFormat format) {
+    reader.setAllocationLimit(budget::kDecoderAllocationMiB);
+    knownFormat(reader, format);
 }
 
 } // namespace
@@ -82,6 +86,14 @@ QIcon readIcon(const QString& path) {
         if (!reader.jumpToNextImage()) break;
     }
     return icon;
+}
+
+QPixmap builtInPixmap(const QString& path) {
+    const std::optional<PictureFormat> format = pictureFormatOfName(path.toStdString());
+    if (!format) return {};
+    QImageReader reader(path);
+    knownFormat(reader, *format);
+    return QPixmap::fromImage(reader.read());
 }
 
 } // namespace pw::ui

@@ -19,5 +19,8 @@ QImage readPicture(const QString& path, qint64* pixelsLeft = nullptr);
 QPixmap readPixmap(const QString& path);
 // Every picture of an icon file that is within budget (an .ico holds several sizes).
 QIcon readIcon(const QString& path);
+// One of the program's own pictures, built into it (":/..."), in the format its name gives.
+// Read by content, Qt would load every image-format plugin (and their libraries) to ask each.
+QPixmap builtInPixmap(const QString& path);
 
 } // namespace pw::ui

@@ -1,5 +1,6 @@
 #include "ui/frmDonate.h"
 #include "ui/FormWidgets.h"
+#include "ui/PictureFile.h"
 #include "ui/WindowLook.h"
 #include <QIcon>
 #include <QLabel>
@@ -71,7 +72,8 @@ void frmDonate::addButton(const char* name, const char* picture, const QString& 
     auto* b = new QToolButton(this);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(at.x(), at.y(), 80, 31);
-    b->setIcon(QIcon(QStringLiteral(":/donate/") + QString::fromLatin1(picture) + QStringLiteral(".png")));
+    b->setIcon(QIcon(
+        builtInPixmap(QStringLiteral(":/donate/") + QString::fromLatin1(picture) + QStringLiteral(".png"))));
     b->setIconSize({80, 31});
     b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
     b->setCursor(Qt::PointingHandCursor);

@@ -8,6 +8,7 @@
 #include "ui/FormWidgets.h"
 #include "ui/OptimiseDialog.h"
 #include "ui/PictureFile.h"
+#include "ui/ScreenFit.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SkinPanel.h"
 #include "ui/SleepPanel.h"
@@ -288,6 +289,7 @@ void frmMain::showWindow() {
             QRect r(QPoint(0, 0), frameGeometry().size());
             r.moveCenter(s->availableGeometry().center());
             move(r.topLeft());
+            keepOnScreen_ = true;
         }
     }
     show();
@@ -320,7 +322,21 @@ void frmMain::renderPanels() {
     layoutArea();
 }
 
+// The window manager's frame is known only once it has framed the window: a window that the
+// title bar then pushes over the screen's edge (the panels' row at a large scale) is moved back
+// on it, once.
+void frmMain::keepFrameOnScreen() {
+    const QRect frame = frameGeometry();
+    const QScreen* s = screen();
+    if (!s || frame == geometry()) return;
+    keepOnScreen_ = false;
+    const QPoint at = keptOn(frame, s->availableGeometry());
+    if (at != frame.topLeft()) move(at);
+}
+
 bool frmMain::event(QEvent* event) {
+    if (keepOnScreen_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible())
+        keepFrameOnScreen();
     if (event->type() == QEvent::Paint && startThreads_ > 0) {
         // The children are painted in the same pass; the pool grows back after it.
         QTimer::singleShot(0, this,

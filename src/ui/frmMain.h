@@ -53,6 +53,7 @@ class frmMain : public QMainWindow {
     std::array<QWidget*, 4> panelFrames() const;
     // Places the groups in the main area and the open panels in their row below it.
     void layoutArea();
+    void keepFrameOnScreen();
     void renderPictures();
     void pressDefaultButton();
     void openAboutWindow();
@@ -85,8 +86,9 @@ class frmMain : public QMainWindow {
     bool shutDown_ = false;
     QFrame* topLine_ = nullptr;
     QFrame* rest_ = nullptr;
-    int startThreads_ = 0; // the thread pool's size, bounded until the first paint is done
-    int panelStrip_ = 0;   // the height of the open panels' row, 0 while none is open
+    bool keepOnScreen_ = false; // until the window manager has framed the window
+    int startThreads_ = 0;      // the thread pool's size, bounded until the first paint is done
+    int panelStrip_ = 0;        // the height of the open panels' row, 0 while none is open
 };
 
 } // namespace pw::ui

@@ -135,6 +135,24 @@ TEST_P(BoundBelowBest, NeverAboveTheBestOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Random, BoundBelowBest, ::testing::Range(0, 160));
 
+// The composer's bound holds for any list that reaches the levels, with whatever more it builds:
+// here every order of a plan's list, against the levels of a part of it.
+TEST(ComposeEconomyBound, NeverAboveAListThatGetsThere) {
+    for (int seed = 0; seed < 12; ++seed) {
+        std::mt19937_64 rng(5200 + static_cast<std::uint64_t>(seed));
+        const Case c{"compose", 6, 0, seed % 3, seed % 2 == 0, seed % 4 == 1, false, seed % 5 == 2};
+        const RunPlan plan = minePlan(rng, c);
+        if (runOf(plan, plan.entries).negativeStocks()) continue; // a composed list never goes below 0
+        const UnitCounters from = startCounters(plan.startState);
+        UnitCounters to = from;
+        for (std::size_t i = 0; i < plan.entries.size(); ++i)
+            if (plan.entries[i].isUnit() && (i % 2 == 0 || seed % 3 == 0))
+                ++to[static_cast<std::size_t>(plan.entries[i].unit)];
+        const std::int64_t best = bestFigures(plan, {OptimiseGoal::duration()})[0];
+        EXPECT_LE(composeEconomyBound(plan, from, to), best) << "seed " << seed;
+    }
+}
+
 // Without events, sleep periods and click buffer the mines and the queue decide alone: the
 // bound must then come within a fifth of the best order (it used to lie at half of it).
 TEST(BoundBites, CloseOnMinePlans) {

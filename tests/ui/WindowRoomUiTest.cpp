@@ -7,6 +7,7 @@
 #include "support/PlanText.h"
 #include "ui/FormWidgets.h"
 #include "ui/ScheduleView.h"
+#include "ui/ScreenFit.h"
 #include "ui/TimelineWindow.h"
 #include "util/AtomicFile.h"
 #include <QCalendarWidget>
@@ -230,6 +231,55 @@ class WindowRoomUiTest : public QObject {
             QVERIFY(QTest::qWaitForWindowExposed(w));
             QVERIFY2(screen.contains(w->frameGeometry()), qPrintable(w->objectName()));
         }
+    }
+
+    // Once framed, a window whose frame is over the screen's edge is moved back on it (the
+    // panels' row at scale 2 on 1920 x 1200, 960 x 600 in Qt's pixels, under a title bar); one
+    // larger than the screen keeps its title bar on it.
+    void aFrameOverTheEdgeIsMovedOnTheScreen() {
+        struct Case {
+            QRect free, frame;
+            QPoint topLeft;
+        };
+        const Case cases[] = {
+            {{0, 0, 1280, 800}, {210, 97, 860, 605}, {210, 97}}, // on it: stays
+            {{0, 0, 960, 600}, {51, 10, 860, 593}, {51, 7}},     // 3 rows over the bottom
+            {{0, 30, 960, 570}, {51, 10, 860, 593}, {51, 30}},   // below a panel at the top, and taller
+            {{0, 0, 960, 600}, {-33, -6, 1000, 620}, {0, 0}},    // larger: its top-left corner
+            {{1280, 0, 1920, 1200}, {3000, 700, 860, 605}, {2340, 595}}, // a second screen
+        };
+        for (const Case& c : cases)
+            QCOMPARE(ui::keptOn(c.frame, c.free), c.topLeft);
+    }
+
+    // A second window goes beside the main window where there is room; where there is none,
+    // narrower down to its least width on the side where it covers less, and on the screen.
+    void secondWindowsCoverTheMainWindowLeast() {
+        struct Case {
+            QRect free, main;
+            QRect placed; // the frame's top-left and the client's size
+        };
+        const QMargins frame(1, 24, 1, 1);
+        const QSize wanted(1000, 720), least(308, 515);
+        const Case cases[] = {
+            {{0, 0, 2560, 1440}, {100, 100, 860, 605}, {960, 100, 1000, 720}},  // right of it
+            {{0, 0, 2560, 1440}, {1600, 100, 860, 605}, {598, 100, 1000, 720}}, // left of it
+            {{0, 0, 1600, 800}, {370, 97, 860, 605}, {1230, 55, 368, 720}},     // narrower beside
+            {{0, 0, 1280, 800}, {210, 97, 860, 605}, {970, 55, 308, 720}},      // 99 columns over it
+            {{0, 0, 1280, 800}, {400, 97, 860, 605}, {0, 55, 398, 720}},        // narrower on the left
+            {{0, 0, 1280, 800}, {300, 97, 860, 605}, {0, 55, 308, 720}},        // the left covers less
+            {{0, 0, 960, 600}, {50, 0, 860, 605}, {650, 0, 308, 575}},          // scale 2
+            {{0, 0, 800, 600}, {0, 0, 800, 600}, {490, 0, 308, 575}}, // all over it: the least of it
+        };
+        for (const Case& c : cases) {
+            const ui::Placement p = ui::besideWindow(c.free, c.main, wanted, least, frame);
+            QCOMPARE(QRect(p.topLeft, p.size), c.placed);
+            QVERIFY(c.free.contains(QRect(p.topLeft, p.size.grownBy(frame))));
+        }
+        // Never below its least, even where that is more than the screen holds.
+        const ui::Placement big =
+            ui::besideWindow({0, 0, 800, 600}, {0, 0, 400, 300}, wanted, {900, 700}, frame);
+        QCOMPARE(QRect(big.topLeft, big.size), QRect(0, 0, 900, 700));
     }
 
     // The focused tile has a ring that shows on its dark picture.
