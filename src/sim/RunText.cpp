@@ -1,6 +1,7 @@
 #include "sim/RunText.h"
 #include "model/Unit.h"
 #include "model/UnitFacts.h"
+#include "util/Digits.h"
 #include "util/Nuetzliches.h"
 #include "util/Numeric.h"
 #include "util/Text.h"
@@ -35,26 +36,25 @@ std::size_t numberLength(std::int64_t v) {
     return n;
 }
 
-// v's decimal digits, as to_chars writes them (at most 20 bytes).
-char* putNumber(char* at, std::int64_t v) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char* const end = at + numberLength(v);
+// v's decimal digits, as to_chars writes them: `length` bytes, numberLength(v).
+char* putNumber(char* at, std::int64_t v, std::size_t length) {
+    char* const end = at + length;
     if (v < 0) *at = '-';
     std::uint64_t u = v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     char* p = end;
     while (u >= 100) {
         p -= 2;
-        std::memcpy(p, kPairs + 2 * (u % 100), 2);
+        writeTwoDigits(p, static_cast<unsigned>(u % 100));
         u /= 100;
     }
     if (u >= 10)
-        std::memcpy(p - 2, kPairs + 2 * u, 2);
+        writeTwoDigits(p - 2, static_cast<unsigned>(u));
     else
         p[-1] = static_cast<char>('0' + u);
     return end;
+}
+char* putNumber(char* at, std::int64_t v) {
+    return putNumber(at, v, numberLength(v));
 }
 
 // "01 Tage 02:03:04": the duration text of the labels, what FormatDauer(seconds, "s",
@@ -141,7 +141,8 @@ std::size_t writeDelayReason(char* out, const DelayReason& reason) {
     return static_cast<std::size_t>(put(at, name) - out);
 }
 
-void writeLineText(std::string& out, const PlanEntry& entry, const ScheduleRecord& record) {
+[[gnu::always_inline]] inline void writeLineText(std::string& out, const PlanEntry& entry,
+                                                 const ScheduleRecord& record) {
     if (!entry.isUnit()) {
         // "100% 50% 0%"
         char buf[72];
@@ -158,8 +159,8 @@ void writeLineText(std::string& out, const PlanEntry& entry, const ScheduleRecor
         overwrite(out, kind.linePrefix);
         return;
     }
-    char* at = sized(out, kind.linePrefix.size() + numberLength(record.level));
-    putNumber(put(at, kind.linePrefix), record.level);
+    const std::size_t digits = numberLength(record.level);
+    putNumber(put(sized(out, kind.linePrefix.size() + digits), kind.linePrefix), record.level, digits);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "util/DateTime.h"
 
+#include "util/Digits.h"
 #include "util/Numeric.h"
 
 #include <array>
@@ -98,15 +99,6 @@ std::string twoDigits(int v) {
 constexpr std::array<const char*, 7> kShortNames = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
 constexpr std::array<const char*, 7> kLongNames = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                                    "Donnerstag", "Freitag", "Samstag"};
-
-// 0..99 as two digits.
-void writeTwoDigits(char* at, int v) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    std::memcpy(at, kPairs + 2 * v, 2);
-}
 
 std::string hoursMinutes(const CivilTime& c) {
     return twoDigits(c.hour) + ":" + twoDigits(c.minute);
@@ -234,9 +226,9 @@ void ScheduleStamper::writeDatePart() {
     std::memcpy(tag_, name, nameLength);
     char* at = tag_ + nameLength;
     *at++ = ' ';
-    writeTwoDigits(at, dayOfMonth_);
+    writeTwoDigits(at, static_cast<unsigned>(dayOfMonth_));
     at[2] = '.';
-    writeTwoDigits(at + 3, month_);
+    writeTwoDigits(at + 3, static_cast<unsigned>(month_));
     at[5] = '.';
     at += 6;
     if (year_ >= 1000 && year_ <= 9999) {
@@ -252,16 +244,6 @@ void ScheduleStamper::writeDatePart() {
     }
     *at++ = ' ';
     datePartLength_ = static_cast<std::size_t>(at - tag_);
-}
-
-void ScheduleStamper::writeTime(int second) {
-    const auto s = static_cast<unsigned>(second);
-    const unsigned hour = s / 3600, rest = s - hour * 3600, minute = rest / 60;
-    char time[8] = {0, 0, ':', 0, 0, ':', 0, 0};
-    writeTwoDigits(time, static_cast<int>(hour));
-    writeTwoDigits(time + 3, static_cast<int>(minute));
-    writeTwoDigits(time + 6, static_cast<int>(rest - minute * 60));
-    std::memcpy(tag_ + datePartLength_, time, sizeof time);
 }
 
 std::string formatSleepRow(DateTime t) {

@@ -1,8 +1,10 @@
 #pragma once
 // Naive wall-clock moments: whole seconds since 30.12.1899 00:00, no time zone, a day is
 // always 86 400 s. Reading and writing follow fixed German conventions, not the locale.
+#include "util/Digits.h"
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -64,7 +66,15 @@ class ScheduleStamper {
     }
     void moveTo(std::int64_t day);
     void writeDatePart();
-    void writeTime(int second);
+    void writeTime(int second) {
+        const auto s = static_cast<unsigned>(second);
+        const unsigned hour = s / 3600, rest = s - hour * 3600, minute = rest / 60;
+        char time[8] = {0, 0, ':', 0, 0, ':', 0, 0};
+        writeTwoDigits(time, hour);
+        writeTwoDigits(time + 3, minute);
+        writeTwoDigits(time + 6, rest - minute * 60);
+        std::memcpy(tag_ + datePartLength_, time, sizeof time);
+    }
 
     std::int64_t day_ = kNoDay;
     int year_ = 0, month_ = 0, dayOfMonth_ = 0, weekday_ = 0;

@@ -142,10 +142,11 @@ TEST(DateTime, StampsCarriedFromDayToDayReadAsTheMomentsOwn) {
     }
     // Years below 1000 and beyond 9999 (a start far back or a very long run) as the plain texts write them.
     ScheduleStamper stamp;
-    for (const DateTime t : {DateTime{at(100, 1, 1).secs - 400 * 365 * day}, at(999, 12, 31, 23, 59, 59),
-                             at(999, 12, 31).plusSeconds(day), at(9999, 12, 31).plusSeconds(day),
-                             at(9999, 12, 31).plusSeconds(2 * day), DateTime{-day}, DateTime{-1},
-                             DateTime{kMin}, DateTime{kMin + day}, DateTime{kMax}})
+    for (const DateTime t :
+         {DateTime{kMin + 5}, DateTime{at(100, 1, 1).secs - 400 * 365 * day}, at(999, 12, 31, 23, 59, 59),
+          at(999, 12, 31).plusSeconds(day), at(9999, 12, 31).plusSeconds(day),
+          at(9999, 12, 31).plusSeconds(2 * day), DateTime{-day}, DateTime{-1}, DateTime{kMin},
+          DateTime{kMin + day}, DateTime{kMax}})
         expectStampsOf(stamp, t);
 }
 
