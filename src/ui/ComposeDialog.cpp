@@ -65,15 +65,11 @@ ComposeDialog::ComposeDialog(QWidget* parent, Session& session) : SearchDialog(p
 
     auto* live = new QGroupBox(QStringLiteral("Suche"), this);
     auto* liveLayout = new QFormLayout(live);
-    best_ = label(live, "lblBesteDauer", QStringLiteral("–"));
+    best_ = addFigure(liveLayout, QStringLiteral("Beste Dauer:"), "lblBesteDauer");
     best_->setWordWrap(true);
-    bound_ = label(live, "lblSchranke", QStringLiteral("–"));
-    rate_ = label(live, "lblBewertungen", QStringLiteral("–"));
-    elapsed_ = label(live, "lblLaufzeit", QStringLiteral("–"));
-    addFigure(liveLayout, QStringLiteral("Beste Dauer:"), best_);
-    addFigure(liveLayout, QStringLiteral("Untere Schranke:"), bound_);
-    addFigure(liveLayout, QStringLiteral("Bewertungen:"), rate_);
-    addFigure(liveLayout, QStringLiteral("Laufzeit:"), elapsed_);
+    bound_ = addFigure(liveLayout, QStringLiteral("Untere Schranke:"), "lblSchranke");
+    rate_ = addFigure(liveLayout, QStringLiteral("Bewertungen:"), "lblBewertungen");
+    elapsed_ = addFigure(liveLayout, QStringLiteral("Laufzeit:"), "lblLaufzeit");
     root->addWidget(live);
 
     auto* compare = new QGroupBox(QStringLiteral("Ergebnis"), this);

@@ -44,6 +44,7 @@ class ComposeDialog : public SearchDialog<ComposeJob, ComposeResult> {
     void acceptResult();
     void showOwnFigures(const OptimiseProgress::Snapshot& s, double elapsed) override;
     void showResult(const ComposeResult& r) override;
+    QString jobName() const override { return QStringLiteral("Planung"); }
     QString finishedText(const ComposeResult& r) const override;
     void fillLists();
 
