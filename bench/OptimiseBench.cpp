@@ -7,11 +7,14 @@
 //   planwerk_optimise_bench gaps PROGRAMDIR DIR THREADS [SECONDS...]
 //                                               gap to the best known order (DIR/best) per time budget
 //   planwerk_optimise_bench gaps-evaluations PROGRAMDIR DIR THREADS [EVALUATIONS...]
+//   planwerk_optimise_bench prove PROGRAMDIR EVALUATIONS PLAN...
+//                                               valid orders, and whether the search proves each plan
 //   planwerk_optimise_bench bound PROGRAMDIR DIR
 //                                               the lower bound's gap to the best known order
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
 #include "optimise/Bound.h"
+#include "optimise/Moves.h"
 #include "optimise/Optimiser.h"
 #include "optimise/PlanGen.h"
 #include "persist/PlanFile.h"
@@ -115,12 +118,15 @@ int scaling(double seconds) {
         if (threads == 1) one = perSec;
         std::printf("| %d | %.0f | %.2f× |\n", threads, perSec, perSec / one);
     }
-    // The reproducible mode: an evaluation budget, the threads meeting in lockstep.
-    std::cout << "\n| Threads (evaluation budget, lockstep) | Evaluations/s | Speed-up |\n|---|---|---|\n";
+    // The reproducible mode: an evaluation budget, as many per thread as one thread makes in
+    // the time budget, the threads exchanging their bests by round numbers.
+    const auto perThread = static_cast<std::uint64_t>(std::max(20000.0, one * seconds));
+    std::cout << "\n| Threads (evaluation budget, " << perThread
+              << " per thread) | Evaluations/s | Speed-up |\n|---|---|---|\n";
     for (int threads : {1, 2, 4, 8}) {
         OptimiseOptions o;
         o.threads = threads;
-        o.maxEvaluations = static_cast<std::uint64_t>(threads) * 20000;
+        o.maxEvaluations = static_cast<std::uint64_t>(threads) * perThread;
         o.explanationCount = 0;
         const Timed t = timedRun(plan, o);
         const double perSec = static_cast<double>(t.r.evaluations) / t.seconds;
@@ -326,6 +332,36 @@ int gapsByEvaluations(const std::string& programDir, const std::string& dir, int
     return 0;
 }
 
+// The valid orders of each plan (saturated above 10^12) and what the optimiser makes of it with
+// an evaluation budget: the branch and bound's share of the evaluations, and whether it proved.
+int prove(const std::string& programDir, std::uint64_t budget, int threads,
+          const std::vector<std::string>& files) {
+    std::cout
+        << "| Plan | Movable entries | Valid orders | Evaluations | of them the branch and bound | Proven | "
+           "Seconds |\n|---|---|---|---|---|---|---|\n";
+    for (const std::string& f : files) {
+        const auto plan = loadPlan(programDir, f);
+        if (!plan) continue;
+        const Segments segs(plan->entries, startCounters(plan->startState), 1'000'000'000'000ull);
+        OptimiseOptions o;
+        o.threads = threads;
+        o.maxEvaluations = budget;
+        o.explanationCount = 0;
+        const Timed t = timedRun(*plan, o);
+        // The local search before it has 30 % of the budget, at most 200 000, and uses all of it.
+        const auto local =
+            std::min<std::uint64_t>(200000, static_cast<std::uint64_t>(static_cast<double>(budget) * 0.3));
+        std::printf("| %s | %zu | %llu | %llu | %llu | %s | %.1f |\n",
+                    std::filesystem::path(f).stem().string().c_str(), segs.movable.size(),
+                    static_cast<unsigned long long>(segs.total),
+                    static_cast<unsigned long long>(t.r.evaluations),
+                    static_cast<unsigned long long>(t.r.evaluations > local ? t.r.evaluations - local : 0),
+                    t.r.exhaustive ? "ja" : "nein", t.seconds);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 // The lower bound of each plan of the table (duration goal) against its best known order.
@@ -375,6 +411,10 @@ int main(int argc, char** argv) {
             "%s: %s, bound %s, gap %.1f %%\n", argv[3], dauer(out.totals.secsGone).c_str(), dauer(lb).c_str(),
             100.0 * static_cast<double>(out.totals.secsGone - lb) / static_cast<double>(out.totals.secsGone));
         return 0;
+    }
+    if (mode == "prove" && argc > 4) {
+        const std::vector<std::string> files(argv + 4, argv + argc);
+        return prove(argv[2], static_cast<std::uint64_t>(std::atof(argv[3])), 8, files);
     }
     if (mode == "scaling") return scaling(argc > 2 ? std::atof(argv[2]) : 3.0);
     if (mode == "quality" && argc > 2) {

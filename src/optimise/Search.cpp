@@ -757,9 +757,9 @@ SearchOutcome searchLocal(const SearchSetup& s, const Segments& segs, int thread
 }
 
 // The branch and bound: for the duration goal on lists short enough for it to end.
-constexpr std::size_t kBranchEntries = 24;   // movable entries at most
-constexpr double kLocalShare = 0.3;          // of the budget, the local search's before it
-constexpr std::uint64_t kLocalFirst = 20000; // the local search's evaluations when no limit is set
+constexpr std::size_t kBranchEntries = 24;    // movable entries at most
+constexpr double kLocalShare = 0.3;           // of the budget, the local search's before it
+constexpr std::uint64_t kLocalFirst = 200000; // and at most this many evaluations: short lists settle soon
 
 bool branchAndBoundFits(const SearchSetup& s, const Segments& segs) {
     return s.goal.kind == OptimiseGoal::Kind::Duration && segs.movable.size() <= kBranchEntries;
@@ -783,9 +783,10 @@ SearchOutcome search(const SearchSetup& s) {
     // Short lists beyond the walk: the local search first, for a good figure to prune with, then
     // the branch and bound, which proves its answer (or finds a better one) when it ends in time.
     const std::optional<std::uint64_t> limit = s.options.maxEvaluations;
-    std::optional<std::uint64_t> localBudget;
-    if (!limit && !stop.hasDeadline()) localBudget = kLocalFirst; // else it would never end
-    if (limit) localBudget = static_cast<std::uint64_t>(static_cast<double>(*limit) * kLocalShare);
+    std::uint64_t localBudget = kLocalFirst;
+    if (limit)
+        localBudget =
+            std::min(localBudget, static_cast<std::uint64_t>(static_cast<double>(*limit) * kLocalShare));
     SearchOutcome out;
     {
         const StopCheck localStop(s.options, kLocalShare);

@@ -223,6 +223,22 @@ TEST(LocalSearch, SameSeedThreadsAndBudgetGiveTheSameOrder) {
     }
 }
 
+// Long enough for a thread to take the best of a round two back (the threads hand in their bests
+// every 8 192 evaluations): whatever the timing, the same order.
+TEST(LocalSearch, TheExchangeOfBestsIsReproducible) {
+    const RunPlan plan = mediumPlan(5, 30);
+    OptimiseOptions o;
+    o.threads = 2;
+    o.maxEvaluations = 2 * 3 * 8192;
+    o.seed = 9;
+    o.explanationCount = 0;
+    const OptimiseResult a = optimise(plan, OptimiseGoal::duration(), o);
+    const OptimiseResult b = optimise(plan, OptimiseGoal::duration(), o);
+    expectKeepsRules(plan, OptimiseGoal::duration(), a);
+    EXPECT_EQ(a.entries, b.entries);
+    EXPECT_EQ(a.evaluations, *o.maxEvaluations);
+}
+
 TEST(LocalSearch, ImprovesAPlanBuiltInABadOrder) {
     // Everything expensive first: moving the mines forward must pay.
     RunPlan plan;
