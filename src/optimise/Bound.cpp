@@ -213,8 +213,7 @@ class Phases {
     static constexpr UnitId kDimUnit[kDims] = {UnitId::MetallMine, UnitId::KristallMine,
                                                UnitId::DeuteriumMine, UnitId::SolarKraftWerk};
     static constexpr std::size_t kMaxStates = 1'500'000;
-    static constexpr std::size_t kKeep = 16; // states kept at a point
-    static constexpr std::size_t kSlots = kKeep + 1;
+    static constexpr std::size_t kKeep = 48;      // states kept at a point at the most
     static constexpr std::size_t kWork = 200'000; // points times states per phase
 
     Phases(const RunPlan& plan, BuildTimes& times) : plan_(plan), times_(times) {
@@ -417,6 +416,11 @@ class Phases {
             }
         return worst + (std::max(a.q, b.q) - m.q) / 3600.0 * 1e-3;
     }
+    // Fewer states per point on a large lattice: the time stays in bounds.
+    std::size_t statesAt(std::size_t points) const {
+        return std::clamp<std::size_t>(kWork / std::max<std::size_t>(points, 1), 2, open_ ? 4 : kKeep);
+    }
+
     // Adds `s` to the states kept at a point, at most `most` of them.
     static void keep(State* set, std::uint8_t& n, const State& s, const Vec& rate, std::size_t most) {
         for (std::uint8_t i = 0; i < n; ++i)
@@ -459,7 +463,7 @@ class Phases {
             const auto u = static_cast<std::size_t>(kDimUnit[d]);
             lo[d] = below[u];
             size[d] = seg.count[u] + 1 + extra_[d];
-            if (static_cast<std::size_t>(size[d]) > kMaxStates / kKeep / points) return std::nullopt;
+            if (static_cast<std::size_t>(size[d]) > kMaxStates / 3 / points) return std::nullopt;
             points *= static_cast<std::size_t>(size[d]);
         }
         const double satellites =
@@ -511,9 +515,9 @@ class Phases {
         stride[3] = 1;
         for (int d = 2; d >= 0; --d)
             stride[d] = stride[d + 1] * static_cast<std::size_t>(size[d + 1]);
-        // Fewer states per point on a large lattice: the time stays in bounds.
-        const std::size_t most = std::clamp<std::size_t>(kWork / points, 2, open_ ? 4 : kKeep);
-        std::vector<State> at(points * kSlots);
+        const std::size_t most = statesAt(points);
+        const std::size_t slots = most + 1;
+        std::vector<State> at(points * slots);
         std::vector<std::uint8_t> count(points, 0);
         {
             const Vec rate = rates(lo, seg, satellites);
@@ -534,7 +538,7 @@ class Phases {
             bool meetsNeed = true;
             for (int d = 0; d < kDims; ++d)
                 if (lv[d] < needAt[d]) meetsNeed = false;
-            const State* here = &at[i * kSlots];
+            const State* here = &at[i * slots];
             for (std::uint8_t si = 0; si < count[i]; ++si) {
                 const State& s = here[si];
                 if (entryGoal && goalDim < 0 && meetsNeed) {
@@ -572,7 +576,7 @@ class Phases {
                     n.q = s.q + *w + build + gap_;
                     if (n.q > limit_) continue;
                     const std::size_t t = i + stride[d];
-                    keep(&at[t * kSlots], count[t], n, after, most);
+                    keep(&at[t * slots], count[t], n, after, most);
                 }
             }
         }
@@ -615,7 +619,7 @@ class Phases {
             auto finishAt = [&](std::size_t node, const std::array<std::int64_t, kDims>& lvn) {
                 const Vec rate = rates(lvn, seg, satellites);
                 double levelsDone = 1e300, lastStart = 1e300;
-                const State* here = &at[node * kSlots];
+                const State* here = &at[node * slots];
                 for (std::uint8_t si = 0; si < count[node]; ++si) {
                     const State& s = here[si];
                     double done = s.q - gap_;
@@ -640,8 +644,8 @@ class Phases {
                         cost[c] += price[c];
                     const double build = static_cast<double>(times_.atLeast(kDimUnit[d], lvn[d]));
                     for (std::uint8_t si = 0; si < count[p]; ++si)
-                        if (const std::optional<double> w = wait(at[p * kSlots + si], cost, before))
-                            lastStart = std::min(lastStart, at[p * kSlots + si].q + *w + build);
+                        if (const std::optional<double> w = wait(at[p * slots + si], cost, before))
+                            lastStart = std::min(lastStart, at[p * slots + si].q + *w + build);
                 }
                 if (levelsDone > 1e299) return 1e300;
                 return lastStart > 1e299 ? levelsDone : std::max(levelsDone, lastStart);
@@ -666,7 +670,7 @@ class Phases {
                 if (enough) end = std::min(end, finishAt(i, lv));
                 if (edge)
                     for (std::uint8_t si = 0; si < count[i]; ++si)
-                        end = std::min(end, at[i * kSlots + si].q - gap_);
+                        end = std::min(end, at[i * slots + si].q - gap_);
             }
             return end < 1e299 ? std::optional<double>(end) : std::nullopt;
         }
@@ -675,7 +679,7 @@ class Phases {
             Vec v;
         };
         std::vector<Ray> rays;
-        const State* here = &at[(points - 1) * kSlots];
+        const State* here = &at[(points - 1) * slots];
         for (std::uint8_t si = 0; si < count[points - 1]; ++si) {
             State s = here[si];
             // The rest of the segment paid, and every building of it done.
@@ -723,7 +727,12 @@ class Phases {
                         v[c] = std::max(v[c], r.v[c] + rate[c] * (t - r.from) / 3600.0);
             return v;
         };
-        const int n = static_cast<int>(kKeep) - 1;
+        // As many as the next phase keeps at its first point, so that none are merged there.
+        std::size_t nextPoints = 1;
+        for (int d = 0; d < kDims; ++d)
+            nextPoints *= static_cast<std::size_t>(
+                segments_[j + 1].count[static_cast<std::size_t>(kDimUnit[d])] + 1 + extra_[d]);
+        const int n = static_cast<int>(statesAt(nextPoints)) - 1;
         for (int x = 0; x <= n; ++x) {
             const double f = static_cast<double>(x * x) / (n * n);
             const double g = x == n ? 1.0 : static_cast<double>((x + 1) * (x + 1)) / (n * n);

@@ -129,13 +129,11 @@ void ComposeDialog::addTargetRow(UnitId unit, std::int64_t count) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* units = new QComboBox(box);
     units->setObjectName(QStringLiteral("cmbZielEinheit"));
-    units->setAccessibleName(QStringLiteral("Einheit"));
     for (const UnitKind& k : unitTable())
         units->addItem(qs(unitDisplayName(k.id)));
     units->setCurrentIndex(static_cast<int>(unit));
     auto* spin = new QSpinBox(box);
     spin->setObjectName(QStringLiteral("spnZielAnzahl"));
-    spin->setAccessibleName(QStringLiteral("Stufe oder Anzahl"));
     spin->setRange(1, static_cast<int>(BuildList::kMaxEntries));
     spin->setValue(static_cast<int>(std::clamp<std::int64_t>(count, 1, BuildList::kMaxEntries)));
     auto* remove = button(box, "cmdZielEntfernen", QStringLiteral("Entfernen"));
@@ -143,8 +141,19 @@ void ComposeDialog::addTargetRow(UnitId unit, std::int64_t count) {
     layout->addWidget(spin);
     layout->addWidget(remove);
     rowsLayout_->addWidget(box);
-    rows_.push_back({box, units, spin});
+    rows_.push_back({box, units, spin, remove});
     connect(remove, &QPushButton::clicked, this, [this, box] { removeTargetRow(box); });
+    nameRows();
+}
+
+// With several rows each control says which row it is in, so that they do not read alike.
+void ComposeDialog::nameRows() {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const QString row = rows_.size() > 1 ? QStringLiteral(", Zeile %1").arg(i + 1) : QString();
+        rows_[i].unit->setAccessibleName(QStringLiteral("Einheit") + row);
+        rows_[i].count->setAccessibleName(QStringLiteral("Stufe oder Anzahl") + row);
+        rows_[i].remove->setAccessibleName(QStringLiteral("Entfernen") + row);
+    }
 }
 
 void ComposeDialog::removeTargetRow(QWidget* box) {
@@ -152,6 +161,7 @@ void ComposeDialog::removeTargetRow(QWidget* box) {
     rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.box == box; }),
                 rows_.end());
     box->deleteLater();
+    nameRows();
 }
 
 std::vector<Target> ComposeDialog::targets() const {

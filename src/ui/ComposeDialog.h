@@ -38,7 +38,9 @@ class ComposeDialog : public SearchDialog<ComposeJob, ComposeResult> {
         QWidget* box;
         QComboBox* unit;
         QSpinBox* count;
+        QPushButton* remove;
     };
+    void nameRows();
     void removeTargetRow(QWidget* box);
     void start();
     void acceptResult();

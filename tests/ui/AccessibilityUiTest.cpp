@@ -337,6 +337,24 @@ class AccessibilityUiTest : public QObject {
                      qPrintable(nameOf(status)));
         }
         QVERIFY(nameOf(in<QLabel>(optimise, "lblOriginal")).startsWith(QStringLiteral("Original: ")));
+        // The rows of the target read apart once there are several, also after one is removed.
+        in<QPushButton>(compose, "cmdZielZeile")->click();
+        in<QPushButton>(compose, "cmdZielZeile")->click();
+        auto rowNames = [&] {
+            QStringList names;
+            for (QComboBox* c : compose->findChildren<QComboBox*>(QStringLiteral("cmbZielEinheit")))
+                names << nameOf(c);
+            return names;
+        };
+        QCOMPARE(rowNames(),
+                 QStringList({QStringLiteral("Einheit, Zeile 1"), QStringLiteral("Einheit, Zeile 2"),
+                              QStringLiteral("Einheit, Zeile 3")}));
+        compose->findChildren<QPushButton*>(QStringLiteral("cmdZielEntfernen")).at(0)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(rowNames(),
+                 QStringList({QStringLiteral("Einheit, Zeile 1"), QStringLiteral("Einheit, Zeile 2")}));
+        QCOMPARE(nameOf(compose->findChildren<QSpinBox*>(QStringLiteral("spnZielAnzahl")).at(1)),
+                 QStringLiteral("Stufe oder Anzahl, Zeile 2"));
         QVERIFY(nameOf(in<QLabel>(compose, "lblSchranke")).startsWith(QStringLiteral("Untere Schranke: ")));
         QCOMPARE(nameOf(in<QWidget>(compose, "lstGeplant")), QStringLiteral("Geplante Bauliste"));
         optimise->reject();
