@@ -83,6 +83,7 @@ class frmMain::ViewLink : public SessionView {
 
 frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<ViewLink>(*this)) {
     installAccessibility();
+    useBandedStyle();
     // The painter splits large fills among the global thread pool's threads; starting a
     // thread for every core costs more at the first paint than the fills it shares. One
     // thread until the window has been painted, then the pool's own size again.
