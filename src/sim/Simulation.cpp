@@ -122,9 +122,15 @@ struct Simulation::Work {
         std::int64_t partLevel = kNoLevel;
         double levelPart = 0; // the rate's part that depends on the level
         double baseIncome = 0;
+        std::int64_t rateLevel = kNoLevel; // what the rate in the state was worked out for
+        std::uint32_t rateFactor = 0;
     };
     std::array<MineCache, 3> mines{}; // metal, crystal, deuterium
     std::int64_t plantLevel = kNoLevel, satelliteLevel = kNoLevel;
+    // The rates in the state are the ones worked out for the mines' cache keys and this factor;
+    // false after anything else may have written them (a reset, a start state, a resume).
+    bool ratesKnown = false;
+    std::int64_t ratesProduktionsfaktor = 0;
     Currency plantMade{}, satelliteMade{};
     // What the caches were worked out for.
     std::int32_t cachedSpeed = 0;
@@ -298,6 +304,7 @@ void Simulation::Work::reset() {
         cachedTemperature = g.MaxTemperatur;
         cachesValid = true;
     }
+    ratesKnown = false;
     events.ResetEvents();
     pendingIndex = std::numeric_limits<std::uint32_t>::max();
     firstSegment = 0;
@@ -504,6 +511,7 @@ bool Simulation::Work::resumeFromCheckpoint() {
         units[static_cast<UnitId>(u)].restore(c.units[u]);
     events.restore(c.events);
     ratesChanged();
+    ratesKnown = false;
     pendingIndex = std::numeric_limits<std::uint32_t>::max(); // the entries from here on may differ
     startTime = c.startTime;
     queueFreeTime = c.queueFreeTime;
@@ -802,6 +810,15 @@ void Simulation::Work::RefreshEnergie() {
     } else {
         g.Produktionsfaktor = Currency::fromWhole(1);
     }
+    // The rates stand as they were worked out last unless the factor or a mine changed since.
+    bool same = ratesKnown && ratesProduktionsfaktor == g.Produktionsfaktor.raw;
+    for (std::size_t m = 0; m < 3; ++m) {
+        const Unit& u = units[kMine[m]];
+        same = same && mines[m].rateLevel == u.Stufe && mines[m].rateFactor == floatBits(u.Prodfaktor);
+    }
+    if (same) return;
+    ratesKnown = true;
+    ratesProduktionsfaktor = g.Produktionsfaktor.raw;
     Currency* const rates[3] = {&g.MetallProStunde, &g.KristallProStunde, &g.DeuteriumProStunde};
     for (std::size_t m = 0; m < 3; ++m) {
         MineCache& c = mines[m];
@@ -813,6 +830,8 @@ void Simulation::Work::RefreshEnergie() {
         }
         *rates[m] =
             Unit::mineRate(c.levelPart, c.baseIncome, g.Produktionsfaktor, u.Prodfaktor, g.Speedfaktor);
+        c.rateLevel = u.Stufe;
+        c.rateFactor = floatBits(u.Prodfaktor);
     }
     ratesChanged();
 }
