@@ -158,12 +158,17 @@ QFont tileCaptionFont() {
 }
 
 QFont fittedFont(QFont font, const QString& text, int width) {
+    // Each font is measured once: laying the text out is what this costs.
+    int advance = QFontMetrics(font).horizontalAdvance(text);
     // Closer letters first, which keep the text's height; a smaller size only past that.
-    for (double spacing = -0.25; spacing >= -1.0 && QFontMetrics(font).horizontalAdvance(text) > width;
-         spacing -= 0.25)
+    for (double spacing = -0.25; spacing >= -1.0 && advance > width; spacing -= 0.25) {
         font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() > 5.0)
+        advance = QFontMetrics(font).horizontalAdvance(text);
+    }
+    while (advance > width && font.pointSizeF() > 5.0) {
         font.setPointSizeF(font.pointSizeF() - 0.25);
+        advance = QFontMetrics(font).horizontalAdvance(text);
+    }
     return font;
 }
 
