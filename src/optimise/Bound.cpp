@@ -212,7 +212,7 @@ class Phases {
     static constexpr int kDims = 4; // metal, crystal, deuterium mine, solar plant
     static constexpr UnitId kDimUnit[kDims] = {UnitId::MetallMine, UnitId::KristallMine,
                                                UnitId::DeuteriumMine, UnitId::SolarKraftWerk};
-    static constexpr std::size_t kMaxStates = 1'500'000;
+    static constexpr std::size_t kMaxStates = 600'000;
     static constexpr std::size_t kKeep = 48;      // states kept at a point at the most
     static constexpr std::size_t kWork = 200'000; // points times states per phase
 
@@ -281,6 +281,18 @@ class Phases {
             most += use(r, top[static_cast<std::size_t>(kDimUnit[r])]);
         energySlack_ = 3.0 + 5e-5 * (most + 3.0);
         steps_ = static_cast<double>(2 * plan_.entries.size() + 3);
+        // Each unit's prices from its start level on, summed level by level.
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            auto& cum = paidUpTo_[u];
+            cum.assign(1, Vec{});
+            for (std::int64_t l = start_[u] + 1; l <= top[u]; ++l) {
+                Vec next = cum.back();
+                const Vec p = priceOf(static_cast<UnitId>(u), l);
+                for (int c = 0; c < 4; ++c)
+                    next[c] += p[c];
+                cum.push_back(next);
+            }
+        }
     }
 
     // No walk past this second needs a look: an order is known that reaches the goal by then.
@@ -587,18 +599,17 @@ class Phases {
         // Everything the later phases cost: once the stocks hold that, waiting longer for the
         // next event cannot help.
         Vec later{};
-        for (std::size_t jj = j + 1; jj < segments_.size(); ++jj)
-            for (std::size_t u = 0; u < kUnitCount; ++u) {
-                const auto id = static_cast<UnitId>(u);
-                std::int64_t from = below[u] + seg.count[u];
-                for (std::size_t x = j + 1; x < jj; ++x)
-                    from += segments_[x].count[u];
-                for (std::int64_t l = from + 1; l <= from + segments_[jj].count[u]; ++l) {
-                    const Vec p = priceOf(id, l);
-                    for (int c = 0; c < 4; ++c)
-                        later[c] += p[c];
-                }
-            }
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            const auto& cum = paidUpTo_[u];
+            const auto at = [&](std::int64_t level) {
+                return cum[static_cast<std::size_t>(std::clamp<std::int64_t>(
+                    level - start_[u], 0, static_cast<std::int64_t>(cum.size()) - 1))];
+            };
+            const Vec& all = cum.back();
+            const Vec& done = at(below[u] + seg.count[u]);
+            for (int c = 0; c < 4; ++c)
+                later[c] += all[c] - done[c];
+        }
         const bool final = goal != nullptr;
         if (final) {
             // The last finish: of the last mine or plant level, of the last building, or of the
@@ -753,6 +764,7 @@ class Phases {
     std::array<double, 3> perEnergy_{}, base_{}, weight_{};
     std::array<std::vector<double>, kDims> power_;
     bool open_ = false, anyEnergy_ = false;
+    std::array<std::vector<Vec>, kUnitCount> paidUpTo_; // by unit: prices up to start + index
     std::array<std::int64_t, kDims> extra_{};
 };
 
