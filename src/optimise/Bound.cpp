@@ -252,49 +252,6 @@ class Phases {
         prepare();
     }
 
-    void prepare() {
-        gap_ = static_cast<double>(1 + 2 * std::max<std::int64_t>(0, plan_.klickPuffer));
-        speed_ = plan_.speedX2 ? 2.0 : 1.0;
-        // The deuterium mine's output per unit of energy; none on a planet too hot for it.
-        const double bracket = static_cast<double>(plan_.temperature) * -0.002 + 1.28;
-        perEnergy_ = {3.0, 2.0, std::max(0.0, bracket / 2.0)};
-        base_ = {20.0, 10.0, 0.0};
-        for (int r = 0; r < 3; ++r)
-            weight_[r] = perEnergy_[r] > 0 ? 1.0 / perEnergy_[r] : 0.0;
-        std::array<std::int64_t, kUnitCount> top = start_;
-        for (const Segment& sg : segments_)
-            for (std::size_t u = 0; u < kUnitCount; ++u)
-                top[u] += sg.count[u];
-        for (int d = 0; d < kDims; ++d)
-            top[static_cast<std::size_t>(kDimUnit[d])] += extra_[d];
-        for (int d = 0; d < kDims; ++d) {
-            const std::int64_t t =
-                std::clamp<std::int64_t>(top[static_cast<std::size_t>(kDimUnit[d])], 0, 5000);
-            power_[d].resize(static_cast<std::size_t>(t) + 1);
-            for (std::int64_t l = 0; l <= t; ++l)
-                power_[d][static_cast<std::size_t>(l)] =
-                    static_cast<double>(l) * std::pow(1.1, static_cast<double>(l));
-        }
-        // What the rounding of the energy factor and of the mines' use can gain.
-        double most = 0;
-        for (int r = 0; r < 3; ++r)
-            most += use(r, top[static_cast<std::size_t>(kDimUnit[r])]);
-        energySlack_ = 3.0 + 5e-5 * (most + 3.0);
-        steps_ = static_cast<double>(2 * plan_.entries.size() + 3);
-        // Each unit's prices from its start level on, summed level by level.
-        for (std::size_t u = 0; u < kUnitCount; ++u) {
-            auto& cum = paidUpTo_[u];
-            cum.assign(1, Vec{});
-            for (std::int64_t l = start_[u] + 1; l <= top[u]; ++l) {
-                Vec next = cum.back();
-                const Vec p = priceOf(static_cast<UnitId>(u), l);
-                for (int c = 0; c < 4; ++c)
-                    next[c] += p[c];
-                cum.push_back(next);
-            }
-        }
-    }
-
     // No walk past this second needs a look: an order is known that reaches the goal by then.
     void limit(double second) { limit_ = second; }
 
@@ -338,6 +295,50 @@ class Phases {
     }
 
   private:
+    // What every walk of the plan shares: rates per unit of energy, powers of 1.1, margins.
+    void prepare() {
+        gap_ = static_cast<double>(1 + 2 * std::max<std::int64_t>(0, plan_.klickPuffer));
+        speed_ = plan_.speedX2 ? 2.0 : 1.0;
+        // The deuterium mine's output per unit of energy; none on a planet too hot for it.
+        const double bracket = static_cast<double>(plan_.temperature) * -0.002 + 1.28;
+        perEnergy_ = {3.0, 2.0, std::max(0.0, bracket / 2.0)};
+        base_ = {20.0, 10.0, 0.0};
+        for (int r = 0; r < 3; ++r)
+            weight_[r] = perEnergy_[r] > 0 ? 1.0 / perEnergy_[r] : 0.0;
+        std::array<std::int64_t, kUnitCount> top = start_;
+        for (const Segment& sg : segments_)
+            for (std::size_t u = 0; u < kUnitCount; ++u)
+                top[u] += sg.count[u];
+        for (int d = 0; d < kDims; ++d)
+            top[static_cast<std::size_t>(kDimUnit[d])] += extra_[d];
+        for (int d = 0; d < kDims; ++d) {
+            const std::int64_t t =
+                std::clamp<std::int64_t>(top[static_cast<std::size_t>(kDimUnit[d])], 0, 5000);
+            power_[d].resize(static_cast<std::size_t>(t) + 1);
+            for (std::int64_t l = 0; l <= t; ++l)
+                power_[d][static_cast<std::size_t>(l)] =
+                    static_cast<double>(l) * std::pow(1.1, static_cast<double>(l));
+        }
+        // What the rounding of the energy factor and of the mines' use can gain.
+        double most = 0;
+        for (int r = 0; r < 3; ++r)
+            most += use(r, top[static_cast<std::size_t>(kDimUnit[r])]);
+        energySlack_ = 3.0 + 5e-5 * (most + 3.0);
+        steps_ = static_cast<double>(2 * plan_.entries.size() + 3);
+        // Each unit's prices from its start level on, summed level by level.
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            auto& cum = paidUpTo_[u];
+            cum.assign(1, Vec{});
+            for (std::int64_t l = start_[u] + 1; l <= top[u]; ++l) {
+                Vec next = cum.back();
+                const Vec p = priceOf(static_cast<UnitId>(u), l);
+                for (int c = 0; c < 4; ++c)
+                    next[c] += p[c];
+                cum.push_back(next);
+            }
+        }
+    }
+
     struct Segment {
         std::array<double, 3> factor{1.0, 1.0, 1.0};
         std::array<std::int64_t, kUnitCount> count{};
