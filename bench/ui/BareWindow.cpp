@@ -1,7 +1,9 @@
 // A bare Qt Widgets window of the same size: the yardstick for the program's start-up.
 //   bare_qt_window           an empty window
 //   bare_qt_window --label   the same window showing one label (the font database is loaded)
-// Both quit once the window has been painted for the first time, as planwerk_ui_bench does.
+// Both quit once the window has been painted for the first time, as planwerk_ui_bench does, and
+// print that moment as it does (bench/ui/PaintedAt.h).
+#include "PaintedAt.h"
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
@@ -17,7 +19,10 @@ class QuitAfterPaint : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !done_) {
             done_ = true;
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, qApp, [] {
+                pw::bench::printPaintedAt();
+                QCoreApplication::exit(0);
+            });
         }
         return QObject::eventFilter(watched, event);
     }

@@ -3,6 +3,8 @@
 // given on the command line and quits as soon as the window has been painted once.
 //   planwerk_ui_bench FOLDER            start-up only (timed from outside as a whole process)
 //   planwerk_ui_bench FOLDER PLAN.pwf   also loads the plan and times 50 simulate clicks
+// With PW_PAINTED_AT set it prints the moment the first paint was done (bench/ui/PaintedAt.h).
+#include "PaintedAt.h"
 #include "app/ProgramFolder.h"
 #include "app/Session.h"
 #include "ui/QtPlatform.h"
@@ -88,7 +90,10 @@ int main(int argc, char** argv) {
         painted = true;
         if (qEnvironmentVariableIsSet("PW_BENCH_PHASES"))
             std::printf("painted %.1f ms after main, %.1f MiB\n", phase.nsecsElapsed() / 1e6, residentMiB());
-        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+        QTimer::singleShot(0, &app, [] {
+            pw::bench::printPaintedAt();
+            QCoreApplication::exit(0);
+        });
     });
     window.installEventFilter(&watch);
     return QApplication::exec();

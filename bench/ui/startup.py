@@ -5,7 +5,9 @@
 
 Runs planwerk_ui_bench on a fresh copy of BUILD_DIR/planwerk and bare_qt_window (empty and with
 --label) in interleaved rounds, and prints the median wall time and the median peak resident
-memory of each, with the ratios to the bare window and the one-label window.
+memory of each, with the ratios to the bare window and the one-label window; then the median
+time from the start of each process to its first paint being done (the programs print that
+moment), which leaves out the end of the process.
 """
 import os, shutil, statistics, subprocess, sys, tempfile, time
 
@@ -28,13 +30,16 @@ runs = {
     "bare_qt_window": [os.path.join(programs, "bare_qt_window")],
     "bare_qt_window --label": [os.path.join(programs, "bare_qt_window"), "--label"],
 }
-env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+env = dict(os.environ, QT_QPA_PLATFORM="offscreen", PW_PAINTED_AT="1")
 times = {k: [] for k in runs}
+painted = {k: [] for k in runs}
 rss = {k: [] for k in runs}
 for i in range(rounds + 3):
     for name, argv in runs.items():
         start = time.perf_counter()
-        p = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        start_ns = time.monotonic_ns()
+        p = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        out = p.stdout.read()
         _, status, usage = os.wait4(p.pid, 0)
         elapsed = time.perf_counter() - start
         if status != 0:
@@ -42,6 +47,9 @@ for i in range(rounds + 3):
         if i >= 3:  # warm-up rounds
             times[name].append(elapsed * 1000)
             rss[name].append(usage.ru_maxrss / 1024)
+            marks = [l.split()[1] for l in out.decode().splitlines() if l.startswith("painted-at ")]
+            if marks:
+                painted[name].append((int(marks[0]) - start_ns) / 1e6)
 shutil.rmtree(folder)
 
 bare = statistics.median(times["bare_qt_window"])
@@ -52,3 +60,10 @@ for name in runs:
     m = statistics.median(rss[name])
     print(f"{name:24s} {t:6.1f} ms ({t / bare:4.2f}x bare, {t / label:4.2f}x label)  "
           f"{m:5.1f} MiB ({m / bare_rss:4.2f}x bare)")
+if all(painted[name] for name in runs):
+    bare_paint = statistics.median(painted["bare_qt_window"])
+    label_paint = statistics.median(painted["bare_qt_window --label"])
+    print("to the first paint done:")
+    for name in runs:
+        t = statistics.median(painted[name])
+        print(f"{name:24s} {t:6.1f} ms ({t / bare_paint:4.2f}x bare, {t / label_paint:4.2f}x label)")

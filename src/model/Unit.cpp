@@ -82,7 +82,9 @@ std::int64_t Unit::cost(std::int64_t a, std::int64_t level) const {
 }
 
 const Unit::OwnCosts& Unit::ownCosts() const {
-    if (!ownCosts_.valid || ownCosts_.level != Stufe) {
+    // Constant costs (ships, defence, satellites) are the same at every level: worked out once.
+    const std::int64_t level = kind_->rule == CostRule::Constant ? 0 : Stufe;
+    if (!ownCosts_.valid || ownCosts_.level != level) {
         ownCosts_.metall = cost(kind_->aMetall, Stufe);
         ownCosts_.kristall = cost(kind_->aKristall, Stufe);
         ownCosts_.deuterium = cost(kind_->aDeuterium, Stufe);
@@ -92,7 +94,7 @@ const Unit::OwnCosts& Unit::ownCosts() const {
         ownCosts_.metallInBound = waitCostInBound(ownCosts_.metallC);
         ownCosts_.kristallInBound = waitCostInBound(ownCosts_.kristallC);
         ownCosts_.deuteriumInBound = waitCostInBound(ownCosts_.deuteriumC);
-        ownCosts_.level = Stufe;
+        ownCosts_.level = level;
         ownCosts_.valid = true;
     }
     return ownCosts_;

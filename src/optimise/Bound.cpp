@@ -212,9 +212,8 @@ class Phases {
     static constexpr int kDims = 4; // metal, crystal, deuterium mine, solar plant
     static constexpr UnitId kDimUnit[kDims] = {UnitId::MetallMine, UnitId::KristallMine,
                                                UnitId::DeuteriumMine, UnitId::SolarKraftWerk};
-    static constexpr std::size_t kMaxStates = 1'500'000;
-    static constexpr std::size_t kKeep = 16; // states kept at a point
-    static constexpr std::size_t kSlots = kKeep + 1;
+    static constexpr std::size_t kMaxStates = 600'000;
+    static constexpr std::size_t kKeep = 48;      // states kept at a point at the most
     static constexpr std::size_t kWork = 200'000; // points times states per phase
 
     Phases(const RunPlan& plan, BuildTimes& times) : plan_(plan), times_(times) {
@@ -251,37 +250,6 @@ class Phases {
         for (int d = 0; d < 3; ++d)
             extra_[d] = extra;
         prepare();
-    }
-
-    void prepare() {
-        gap_ = static_cast<double>(1 + 2 * std::max<std::int64_t>(0, plan_.klickPuffer));
-        speed_ = plan_.speedX2 ? 2.0 : 1.0;
-        // The deuterium mine's output per unit of energy; none on a planet too hot for it.
-        const double bracket = static_cast<double>(plan_.temperature) * -0.002 + 1.28;
-        perEnergy_ = {3.0, 2.0, std::max(0.0, bracket / 2.0)};
-        base_ = {20.0, 10.0, 0.0};
-        for (int r = 0; r < 3; ++r)
-            weight_[r] = perEnergy_[r] > 0 ? 1.0 / perEnergy_[r] : 0.0;
-        std::array<std::int64_t, kUnitCount> top = start_;
-        for (const Segment& sg : segments_)
-            for (std::size_t u = 0; u < kUnitCount; ++u)
-                top[u] += sg.count[u];
-        for (int d = 0; d < kDims; ++d)
-            top[static_cast<std::size_t>(kDimUnit[d])] += extra_[d];
-        for (int d = 0; d < kDims; ++d) {
-            const std::int64_t t =
-                std::clamp<std::int64_t>(top[static_cast<std::size_t>(kDimUnit[d])], 0, 5000);
-            power_[d].resize(static_cast<std::size_t>(t) + 1);
-            for (std::int64_t l = 0; l <= t; ++l)
-                power_[d][static_cast<std::size_t>(l)] =
-                    static_cast<double>(l) * std::pow(1.1, static_cast<double>(l));
-        }
-        // What the rounding of the energy factor and of the mines' use can gain.
-        double most = 0;
-        for (int r = 0; r < 3; ++r)
-            most += use(r, top[static_cast<std::size_t>(kDimUnit[r])]);
-        energySlack_ = 3.0 + 5e-5 * (most + 3.0);
-        steps_ = static_cast<double>(2 * plan_.entries.size() + 3);
     }
 
     // No walk past this second needs a look: an order is known that reaches the goal by then.
@@ -327,6 +295,50 @@ class Phases {
     }
 
   private:
+    // What every walk of the plan shares: rates per unit of energy, powers of 1.1, margins.
+    void prepare() {
+        gap_ = static_cast<double>(1 + 2 * std::max<std::int64_t>(0, plan_.klickPuffer));
+        speed_ = plan_.speedX2 ? 2.0 : 1.0;
+        // The deuterium mine's output per unit of energy; none on a planet too hot for it.
+        const double bracket = static_cast<double>(plan_.temperature) * -0.002 + 1.28;
+        perEnergy_ = {3.0, 2.0, std::max(0.0, bracket / 2.0)};
+        base_ = {20.0, 10.0, 0.0};
+        for (int r = 0; r < 3; ++r)
+            weight_[r] = perEnergy_[r] > 0 ? 1.0 / perEnergy_[r] : 0.0;
+        std::array<std::int64_t, kUnitCount> top = start_;
+        for (const Segment& sg : segments_)
+            for (std::size_t u = 0; u < kUnitCount; ++u)
+                top[u] += sg.count[u];
+        for (int d = 0; d < kDims; ++d)
+            top[static_cast<std::size_t>(kDimUnit[d])] += extra_[d];
+        for (int d = 0; d < kDims; ++d) {
+            const std::int64_t t =
+                std::clamp<std::int64_t>(top[static_cast<std::size_t>(kDimUnit[d])], 0, 5000);
+            power_[d].resize(static_cast<std::size_t>(t) + 1);
+            for (std::int64_t l = 0; l <= t; ++l)
+                power_[d][static_cast<std::size_t>(l)] =
+                    static_cast<double>(l) * std::pow(1.1, static_cast<double>(l));
+        }
+        // What the rounding of the energy factor and of the mines' use can gain.
+        double most = 0;
+        for (int r = 0; r < 3; ++r)
+            most += use(r, top[static_cast<std::size_t>(kDimUnit[r])]);
+        energySlack_ = 3.0 + 5e-5 * (most + 3.0);
+        steps_ = static_cast<double>(2 * plan_.entries.size() + 3);
+        // Each unit's prices from its start level on, summed level by level.
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            auto& cum = paidUpTo_[u];
+            cum.assign(1, Vec{});
+            for (std::int64_t l = start_[u] + 1; l <= top[u]; ++l) {
+                Vec next = cum.back();
+                const Vec p = priceOf(static_cast<UnitId>(u), l);
+                for (int c = 0; c < 4; ++c)
+                    next[c] += p[c];
+                cum.push_back(next);
+            }
+        }
+    }
+
     struct Segment {
         std::array<double, 3> factor{1.0, 1.0, 1.0};
         std::array<std::int64_t, kUnitCount> count{};
@@ -417,6 +429,11 @@ class Phases {
             }
         return worst + (std::max(a.q, b.q) - m.q) / 3600.0 * 1e-3;
     }
+    // Fewer states per point on a large lattice: the time stays in bounds.
+    std::size_t statesAt(std::size_t points) const {
+        return std::clamp<std::size_t>(kWork / std::max<std::size_t>(points, 1), 2, open_ ? 4 : kKeep);
+    }
+
     // Adds `s` to the states kept at a point, at most `most` of them.
     static void keep(State* set, std::uint8_t& n, const State& s, const Vec& rate, std::size_t most) {
         for (std::uint8_t i = 0; i < n; ++i)
@@ -459,7 +476,7 @@ class Phases {
             const auto u = static_cast<std::size_t>(kDimUnit[d]);
             lo[d] = below[u];
             size[d] = seg.count[u] + 1 + extra_[d];
-            if (static_cast<std::size_t>(size[d]) > kMaxStates / kKeep / points) return std::nullopt;
+            if (static_cast<std::size_t>(size[d]) > kMaxStates / 3 / points) return std::nullopt;
             points *= static_cast<std::size_t>(size[d]);
         }
         const double satellites =
@@ -511,9 +528,9 @@ class Phases {
         stride[3] = 1;
         for (int d = 2; d >= 0; --d)
             stride[d] = stride[d + 1] * static_cast<std::size_t>(size[d + 1]);
-        // Fewer states per point on a large lattice: the time stays in bounds.
-        const std::size_t most = std::clamp<std::size_t>(kWork / points, 2, open_ ? 4 : kKeep);
-        std::vector<State> at(points * kSlots);
+        const std::size_t most = statesAt(points);
+        const std::size_t slots = most + 1;
+        std::vector<State> at(points * slots);
         std::vector<std::uint8_t> count(points, 0);
         {
             const Vec rate = rates(lo, seg, satellites);
@@ -534,7 +551,7 @@ class Phases {
             bool meetsNeed = true;
             for (int d = 0; d < kDims; ++d)
                 if (lv[d] < needAt[d]) meetsNeed = false;
-            const State* here = &at[i * kSlots];
+            const State* here = &at[i * slots];
             for (std::uint8_t si = 0; si < count[i]; ++si) {
                 const State& s = here[si];
                 if (entryGoal && goalDim < 0 && meetsNeed) {
@@ -572,7 +589,7 @@ class Phases {
                     n.q = s.q + *w + build + gap_;
                     if (n.q > limit_) continue;
                     const std::size_t t = i + stride[d];
-                    keep(&at[t * kSlots], count[t], n, after, most);
+                    keep(&at[t * slots], count[t], n, after, most);
                 }
             }
         }
@@ -583,18 +600,17 @@ class Phases {
         // Everything the later phases cost: once the stocks hold that, waiting longer for the
         // next event cannot help.
         Vec later{};
-        for (std::size_t jj = j + 1; jj < segments_.size(); ++jj)
-            for (std::size_t u = 0; u < kUnitCount; ++u) {
-                const auto id = static_cast<UnitId>(u);
-                std::int64_t from = below[u] + seg.count[u];
-                for (std::size_t x = j + 1; x < jj; ++x)
-                    from += segments_[x].count[u];
-                for (std::int64_t l = from + 1; l <= from + segments_[jj].count[u]; ++l) {
-                    const Vec p = priceOf(id, l);
-                    for (int c = 0; c < 4; ++c)
-                        later[c] += p[c];
-                }
-            }
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            const auto& cum = paidUpTo_[u];
+            const auto at = [&](std::int64_t level) {
+                return cum[static_cast<std::size_t>(std::clamp<std::int64_t>(
+                    level - start_[u], 0, static_cast<std::int64_t>(cum.size()) - 1))];
+            };
+            const Vec& all = cum.back();
+            const Vec& done = at(below[u] + seg.count[u]);
+            for (int c = 0; c < 4; ++c)
+                later[c] += all[c] - done[c];
+        }
         const bool final = goal != nullptr;
         if (final) {
             // The last finish: of the last mine or plant level, of the last building, or of the
@@ -615,7 +631,7 @@ class Phases {
             auto finishAt = [&](std::size_t node, const std::array<std::int64_t, kDims>& lvn) {
                 const Vec rate = rates(lvn, seg, satellites);
                 double levelsDone = 1e300, lastStart = 1e300;
-                const State* here = &at[node * kSlots];
+                const State* here = &at[node * slots];
                 for (std::uint8_t si = 0; si < count[node]; ++si) {
                     const State& s = here[si];
                     double done = s.q - gap_;
@@ -640,8 +656,8 @@ class Phases {
                         cost[c] += price[c];
                     const double build = static_cast<double>(times_.atLeast(kDimUnit[d], lvn[d]));
                     for (std::uint8_t si = 0; si < count[p]; ++si)
-                        if (const std::optional<double> w = wait(at[p * kSlots + si], cost, before))
-                            lastStart = std::min(lastStart, at[p * kSlots + si].q + *w + build);
+                        if (const std::optional<double> w = wait(at[p * slots + si], cost, before))
+                            lastStart = std::min(lastStart, at[p * slots + si].q + *w + build);
                 }
                 if (levelsDone > 1e299) return 1e300;
                 return lastStart > 1e299 ? levelsDone : std::max(levelsDone, lastStart);
@@ -666,7 +682,7 @@ class Phases {
                 if (enough) end = std::min(end, finishAt(i, lv));
                 if (edge)
                     for (std::uint8_t si = 0; si < count[i]; ++si)
-                        end = std::min(end, at[i * kSlots + si].q - gap_);
+                        end = std::min(end, at[i * slots + si].q - gap_);
             }
             return end < 1e299 ? std::optional<double>(end) : std::nullopt;
         }
@@ -675,7 +691,7 @@ class Phases {
             Vec v;
         };
         std::vector<Ray> rays;
-        const State* here = &at[(points - 1) * kSlots];
+        const State* here = &at[(points - 1) * slots];
         for (std::uint8_t si = 0; si < count[points - 1]; ++si) {
             State s = here[si];
             // The rest of the segment paid, and every building of it done.
@@ -723,7 +739,12 @@ class Phases {
                         v[c] = std::max(v[c], r.v[c] + rate[c] * (t - r.from) / 3600.0);
             return v;
         };
-        const int n = static_cast<int>(kKeep) - 1;
+        // As many as the next phase keeps at its first point, so that none are merged there.
+        std::size_t nextPoints = 1;
+        for (int d = 0; d < kDims; ++d)
+            nextPoints *= static_cast<std::size_t>(
+                segments_[j + 1].count[static_cast<std::size_t>(kDimUnit[d])] + 1 + extra_[d]);
+        const int n = static_cast<int>(statesAt(nextPoints)) - 1;
         for (int x = 0; x <= n; ++x) {
             const double f = static_cast<double>(x * x) / (n * n);
             const double g = x == n ? 1.0 : static_cast<double>((x + 1) * (x + 1)) / (n * n);
@@ -744,6 +765,7 @@ class Phases {
     std::array<double, 3> perEnergy_{}, base_{}, weight_{};
     std::array<std::vector<double>, kDims> power_;
     bool open_ = false, anyEnergy_ = false;
+    std::array<std::vector<Vec>, kUnitCount> paidUpTo_; // by unit: prices up to start + index
     std::array<std::int64_t, kDims> extra_{};
 };
 

@@ -6,6 +6,7 @@
 #include "util/Numeric.h"
 #include "util/Text.h"
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -26,14 +27,22 @@ char* put(char* at, std::string_view text) {
     std::memcpy(at, text.data(), text.size());
     return at + text.size();
 }
-// The number of bytes putNumber writes for v.
+// The number of bytes putNumber writes for v: from the bit length, the digits of its highest
+// power of two, then one more when v reaches the next power of ten.
 std::size_t numberLength(std::int64_t v) {
-    std::size_t n = v < 0 ? 2 : 1;
+    static constexpr auto kPowers = [] {
+        std::array<std::uint64_t, 20> p{1};
+        for (std::size_t i = 1; i < p.size(); ++i)
+            p[i] = p[i - 1] * 10;
+        return p;
+    }();
     // Unsigned: the most negative value has no positive counterpart.
-    for (std::uint64_t u = v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-         u >= 10; u /= 10)
-        ++n;
-    return n;
+    const std::uint64_t u = v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    const std::size_t sign = v < 0 ? 1 : 0;
+    if (u < 10) return sign + 1;
+    const auto bits = static_cast<std::size_t>(64 - __builtin_clzll(u));
+    const std::size_t digits = (bits * 1233) >> 12; // 1233 / 4096 just above log10(2)
+    return sign + digits + (u >= kPowers[digits] ? 1 : 0);
 }
 
 // v's decimal digits, as to_chars writes them: `length` bytes, numberLength(v).
@@ -120,26 +129,39 @@ char* putAmountInThousands(char* at, Currency c) {
 
 constexpr std::string_view kNoDelay = Unit::kNoDelay;
 
-// The reason's text into `out` (room for 64 bytes); its length.
-std::size_t writeDelayReason(char* out, const DelayReason& reason) {
-    std::string_view name;
-    switch (reason.resource) {
+// The name after a shortfall: " Metall"; empty for none.
+std::string_view shortResourceName(DelayResource r) {
+    switch (r) {
     case DelayResource::None:
-        return static_cast<std::size_t>(put(out, kNoDelay) - out);
+        break;
     case DelayResource::Metall:
-        name = " Metall";
-        break;
+        return " Metall";
     case DelayResource::Kristall:
-        name = " Kristall";
-        break;
+        return " Kristall";
     case DelayResource::Deuterium:
-        name = " Deuterium";
-        break;
+        return " Deuterium";
     }
-    char* at = put(out, "Es fehlten: ");
-    at = putNumber(at, reason.missing);
-    return static_cast<std::size_t>(put(at, name) - out);
+    return {};
 }
+
+constexpr std::string_view kShortOf = "Es fehlten: ";
+
+// "Keine Verzögerung wegen der Ressourcen!" or "Es fehlten: 123 Metall": its length first, then
+// the bytes written where the caller made room for them.
+struct DelayReasonText {
+    const DelayReason& reason;
+    std::size_t digits = reason.resource == DelayResource::None ? 0 : numberLength(reason.missing);
+    std::size_t length() const {
+        return reason.resource == DelayResource::None
+                   ? kNoDelay.size()
+                   : kShortOf.size() + digits + shortResourceName(reason.resource).size();
+    }
+    char* put(char* at) const {
+        if (reason.resource == DelayResource::None) return pw::put(at, kNoDelay);
+        return pw::put(putNumber(pw::put(at, kShortOf), reason.missing, digits),
+                       shortResourceName(reason.resource));
+    }
+};
 
 [[gnu::always_inline]] inline void writeLineText(std::string& out, const PlanEntry& entry,
                                                  const ScheduleRecord& record) {
@@ -166,8 +188,10 @@ std::size_t writeDelayReason(char* out, const DelayReason& reason) {
 } // namespace
 
 std::string delayReasonText(const DelayReason& reason) {
-    char text[64];
-    return std::string(text, writeDelayReason(text, reason));
+    const DelayReasonText text{reason};
+    std::string out(text.length(), '\0');
+    text.put(out.data());
+    return out;
 }
 
 std::string scheduleLineText(const PlanEntry& entry, const ScheduleRecord& record) {
@@ -204,10 +228,8 @@ void formatSchedule(const RunInput& in, const RunOutcome& out, Schedule& schedul
             overwrite(line.tag, moment);
             continue;
         }
-        char reason[64];
-        const std::size_t reasonLength = writeDelayReason(reason, r.reason);
-        char* at = sized(line.tag, moment.size() + 3 + reasonLength);
-        put(put(put(at, moment), " | "), {reason, reasonLength});
+        const DelayReasonText reason{r.reason};
+        reason.put(put(put(sized(line.tag, moment.size() + 3 + reason.length()), moment), " | "));
     }
 }
 

@@ -8,8 +8,10 @@
 #include "util/Text.h"
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace pw {
 
@@ -71,7 +73,7 @@ const std::array<KindFacts, kUnitCount>& kindFacts() {
 }
 
 char queueLetter(const PlanEntry& e) {
-    return e.isUnit() ? unitKind(e.unit).queue : 'G';
+    return "GFW"[e.isUnit() ? kindFacts()[static_cast<std::size_t>(e.unit)].queue : 0];
 }
 
 std::uint8_t levelByte(std::int64_t stufe) {
@@ -120,9 +122,15 @@ struct Simulation::Work {
         std::int64_t partLevel = kNoLevel;
         double levelPart = 0; // the rate's part that depends on the level
         double baseIncome = 0;
+        std::int64_t rateLevel = kNoLevel; // what the rate in the state was worked out for
+        std::uint32_t rateFactor = 0;
     };
     std::array<MineCache, 3> mines{}; // metal, crystal, deuterium
     std::int64_t plantLevel = kNoLevel, satelliteLevel = kNoLevel;
+    // The rates in the state are the ones worked out for the mines' cache keys and this factor;
+    // false after anything else may have written them (a reset, a start state, a resume).
+    bool ratesKnown = false;
+    std::int64_t ratesProduktionsfaktor = 0;
     Currency plantMade{}, satelliteMade{};
     // What the caches were worked out for.
     std::int32_t cachedSpeed = 0;
@@ -137,7 +145,8 @@ struct Simulation::Work {
     std::uint32_t pendingIndex = std::numeric_limits<std::uint32_t>::max();
     Unit* pendingUnit = nullptr; // null for a factor change
     std::int64_t* pendingQueue = nullptr;
-    std::uint32_t firstSegment = 0; // facts: the pending entry's first wait segment
+    std::uint32_t firstSegment = 0;    // facts: the pending entry's first wait segment
+    std::uint32_t pendingSegments = 0; // facts: and how many it has so far
 
     const RunInput* in = nullptr;
     RunOutcome* out = nullptr;
@@ -199,22 +208,24 @@ struct Simulation::Work {
     void noteWhatCheckpointsAreMadeFrom();
     bool sameSettingsAsMade() const;
     void finish();
+    template <bool Facts> void steps(std::size_t last);
     void reset();
     void applyStartState(const StartState& s);
     // The steps are folded into the loop of finish(): each is called once per step, and the
     // calls' own cost (saving and restoring registers) was a tenth of the run.
+    template <bool Facts>
     [[gnu::always_inline]] inline void processStart(std::int64_t timeStep, const Event& e);
+    template <bool Facts>
     [[gnu::always_inline]] inline void processFinish(std::int64_t timeStep, const Event& e);
     void applyFactorChange(const PlanEntry& entry, std::uint32_t index);
-    [[gnu::always_inline]] inline void endOfStep();
-    [[gnu::always_inline]] inline void takeUpNext();
-    [[gnu::always_inline]] inline void recomputePending();
+    template <bool Facts> [[gnu::always_inline]] inline void endOfStep();
+    template <bool Facts> [[gnu::always_inline]] inline void takeUpNext();
+    template <bool Facts> [[gnu::always_inline]] inline void recomputePending();
     void RefreshEnergie();
     [[gnu::always_inline]] inline void PasstimeAll(std::int64_t SecondsToPass, bool IsStart);
     [[gnu::always_inline]] inline void noteNegativeStocks(std::uint32_t entry);
     [[gnu::noinline]] void addNegativeStocksNote(std::uint32_t entry);
     [[gnu::always_inline]] inline void recordState();
-    [[gnu::noinline]] void growStates();
     void ratesChanged();
     [[gnu::always_inline]] inline const Flat& costs(UnitId id);
     [[gnu::always_inline]] inline double upgradeTime(UnitId id);
@@ -293,9 +304,11 @@ void Simulation::Work::reset() {
         cachedTemperature = g.MaxTemperatur;
         cachesValid = true;
     }
+    ratesKnown = false;
     events.ResetEvents();
     pendingIndex = std::numeric_limits<std::uint32_t>::max();
     firstSegment = 0;
+    pendingSegments = 0;
     nextEntry = 0;
     pendingFixed = false;
     waitMark = 0;
@@ -369,8 +382,13 @@ void Simulation::Work::run() {
     } else {
         // A real planet's player can only click what the planet can pay: the first entry waits
         // like every later one.
-        takeUpNext();
-        recomputePending();
+        if (facts) {
+            takeUpNext<true>();
+            recomputePending<true>();
+        } else {
+            takeUpNext<false>();
+            recomputePending<false>();
+        }
         events.SortEvents();
     }
 
@@ -391,16 +409,10 @@ void Simulation::Work::finish() {
                                                   in->startState->werft.has_value()
                                             : 0;
     const std::size_t steps = std::size_t{entryCount} * 2 + jobs;
-    for (++step; step <= steps; ++step) {
-        const Event e = events.at(1);
-        if (e.phase == Event::Phase::Start)
-            processStart(satSub(e.time, g.SecsGone), e);
-        else if (e.phase == Event::Phase::Finish)
-            processFinish(satSub(e.time, g.SecsGone), e);
-        else
-            out->notes.push_back(RunNote{RunNote::Kind::Beep});
-        endOfStep();
-    }
+    if (facts)
+        this->steps<true>(steps);
+    else
+        this->steps<false>(steps);
 
     if (facts) out->facts.states.resize(stateCount);
 
@@ -412,6 +424,20 @@ void Simulation::Work::finish() {
     t.energieProduktion = g.EnergieProduktion;
     t.energieVerbrauch = g.EnergieVerbrauch;
     t.verbauteRessourcen = g.VerbauteRessourcen;
+}
+
+// The loop in two forms, so that the plain run has no branch for the facts at all.
+template <bool Facts> void Simulation::Work::steps(std::size_t last) {
+    for (++step; step <= last; ++step) {
+        const Event e = events.at(1);
+        if (e.phase == Event::Phase::Start)
+            processStart<Facts>(satSub(e.time, g.SecsGone), e);
+        else if (e.phase == Event::Phase::Finish)
+            processFinish<Facts>(satSub(e.time, g.SecsGone), e);
+        else
+            out->notes.push_back(RunNote{RunNote::Kind::Beep});
+        endOfStep<Facts>();
+    }
 }
 
 // ---- resuming ----
@@ -485,6 +511,7 @@ bool Simulation::Work::resumeFromCheckpoint() {
         units[static_cast<UnitId>(u)].restore(c.units[u]);
     events.restore(c.events);
     ratesChanged();
+    ratesKnown = false;
     pendingIndex = std::numeric_limits<std::uint32_t>::max(); // the entries from here on may differ
     startTime = c.startTime;
     queueFreeTime = c.queueFreeTime;
@@ -494,8 +521,8 @@ bool Simulation::Work::resumeFromCheckpoint() {
     out->schedule.resize(nextEntry); // the entries before it have started, in list order
     step = c.step;
     // The rest of the step at whose end the checkpoint was taken.
-    takeUpNext();
-    recomputePending();
+    takeUpNext<false>(); // a resumed run records no facts
+    recomputePending<false>();
     events.SortEvents();
     finish();
     return true;
@@ -503,8 +530,8 @@ bool Simulation::Work::resumeFromCheckpoint() {
 
 // ---- steps ----
 
-void Simulation::Work::processStart(std::int64_t timeStep, const Event& e) {
-    if (facts) {
+template <bool Facts> void Simulation::Work::processStart(std::int64_t timeStep, const Event& e) {
+    if constexpr (Facts) {
         if (waitsMinusOne && e.time < waitMark) {
             // The start lies before the mark: a wait below 0, so that the segments still add up
             // to start - taken up.
@@ -545,11 +572,13 @@ void Simulation::Work::processStart(std::int64_t timeStep, const Event& e) {
         applyFactorChange(entry, e.entry);
     }
     noteNegativeStocks(e.entry);
-    if (facts) {
+    if constexpr (Facts) {
         EntryFacts& f = out->facts.entries[e.entry];
-        if (g.SecsGone > waitMark)
+        if (g.SecsGone > waitMark) {
             out->facts.segments.push_back({WaitCause::ClickBuffer, g.SecsGone - waitMark});
-        f.segmentCount = static_cast<std::uint32_t>(out->facts.segments.size()) - f.firstSegment;
+            ++pendingSegments;
+        }
+        f.segmentCount = pendingSegments;
         f.start = g.SecsGone;
         f.finish = g.SecsGone;
         recordState();
@@ -578,7 +607,7 @@ void Simulation::Work::addNegativeStocksNote(std::uint32_t entry) {
     out->notes.push_back(RunNote{RunNote::Kind::NegativeStocks, g.Metall, g.Kristall, g.Deuterium, entry});
 }
 
-void Simulation::Work::processFinish(std::int64_t timeStep, const Event& e) {
+template <bool Facts> void Simulation::Work::processFinish(std::int64_t timeStep, const Event& e) {
     PasstimeAll(timeStep, false);
     bool energyChanged = true; // a factor change settles here: its factors were set at its start
     if (e.entry < entryCount) {
@@ -586,7 +615,7 @@ void Simulation::Work::processFinish(std::int64_t timeStep, const Event& e) {
         if (entry.isUnit()) {
             finishLevel(entry.unit);
             energyChanged = kinds[static_cast<std::size_t>(entry.unit)].energy;
-            if (facts) out->facts.entries[e.entry].finish = g.SecsGone;
+            if constexpr (Facts) out->facts.entries[e.entry].finish = g.SecsGone;
         }
         out->finishSecond[e.entry] = g.SecsGone;
     } else {
@@ -596,26 +625,28 @@ void Simulation::Work::processFinish(std::int64_t timeStep, const Event& e) {
     // Only the levels of the mines, the solar plant and the satellites enter the balance; after
     // any other finish it would come out as it stands.
     if (energyChanged) RefreshEnergie();
-    if (facts) recordState();
+    if constexpr (Facts) recordState();
 }
 
-void Simulation::Work::endOfStep() {
+template <bool Facts> void Simulation::Work::endOfStep() {
     events.ClearEvent(1);
     if (nextEntry < entryCount && events.NoStartEvent()) {
         if (saving && nextEntry % kCheckpointEvery == 0) saveCheckpoint();
-        takeUpNext();
+        takeUpNext<Facts>();
     }
-    recomputePending();
+    recomputePending<Facts>();
     events.SortEvents();
 }
 
-void Simulation::Work::takeUpNext() {
+template <bool Facts> void Simulation::Work::takeUpNext() {
     events.SetEvent(events.freePosition(EventList::kStartPosition), 0, Event::Phase::Start, nextEntry);
-    if (facts) {
+    if constexpr (Facts) {
         EntryFacts& f = out->facts.entries[nextEntry];
-        f.queue = queueLetter(in->entries[nextEntry]);
+        const PlanEntry& next = in->entries[nextEntry];
+        f.queue = "GFW"[next.isUnit() ? kinds[static_cast<std::size_t>(next.unit)].queue : 0];
         f.takenUp = g.SecsGone;
         f.firstSegment = firstSegment = static_cast<std::uint32_t>(out->facts.segments.size());
+        pendingSegments = 0;
         waitMark = g.SecsGone;
     }
     ++nextEntry;
@@ -623,7 +654,7 @@ void Simulation::Work::takeUpNext() {
 
 // The pending start is due when its unit can start it and its queue is free; both are asked
 // afresh after every event.
-void Simulation::Work::recomputePending() {
+template <bool Facts> void Simulation::Work::recomputePending() {
     const std::size_t p = events.pendingStartSlot();
     if (p == EventList::kNoSlot) return;
     const std::uint32_t index = events.inSlot(p).entry;
@@ -645,7 +676,7 @@ void Simulation::Work::recomputePending() {
     const bool noSource = w.seconds == Unit::kNoDeuteriumSource && pendingUnit;
     pendingFixed = w.fixed && (noSource || startTime >= queueFreeTime);
     events.setTimeInSlot(p, std::max(startTime, queueFreeTime));
-    if (facts) {
+    if constexpr (Facts) {
         closeWait(g.SecsGone);
         sleepAfter = false;
         waitsMinusOne = noSource && startTime >= queueFreeTime;
@@ -675,25 +706,41 @@ void Simulation::Work::closeWait(std::int64_t until) {
 // Stretches of one cause in a row make one segment.
 void Simulation::Work::addWait(WaitCause cause, std::int64_t seconds) {
     std::vector<WaitSegment>& segments = out->facts.segments;
-    if (segments.size() > firstSegment && segments.back().cause == cause)
+    if (pendingSegments > 0 && segments.back().cause == cause)
         segments.back().seconds += seconds;
-    else
+    else {
         segments.push_back({cause, seconds});
-}
-
-void Simulation::Work::growStates() {
-    out->facts.states.resize(stateCount + 1);
+        ++pendingSegments;
+    }
 }
 
 void Simulation::Work::recordState() {
-    std::vector<StateFacts>& states = out->facts.states;
-    if (stateCount == states.size()) growStates(); // more steps than entries allow
-    states[stateCount++] = StateFacts{g.SecsGone,           g.Metall,
-                                      g.Kristall,           g.Deuterium,
-                                      g.MetallProStunde,    g.KristallProStunde,
-                                      g.DeuteriumProStunde, g.EnergieProduktion,
-                                      g.EnergieVerbrauch};
+    // Room for it was made at the reset: one state at the start and one per processed event, and
+    // a run processes at most 2 x entries + 3 start-state jobs events.
+    // The stocks and rates, and the two energy totals, stand in the same order in both: two
+    // block copies instead of nine fields.
+    StateFacts& f = out->facts.states.data()[stateCount++];
+    f.second = g.SecsGone;
+    std::memcpy(&f.metall, &g.Metall, 6 * sizeof(Currency));
+    std::memcpy(&f.energieProduktion, &g.EnergieProduktion, 2 * sizeof(std::int64_t));
 }
+static_assert(std::is_trivially_copyable_v<StateFacts> && std::is_trivially_copyable_v<Currency>);
+static_assert(offsetof(StateFacts, deuteriumProStunde) - offsetof(StateFacts, metall) ==
+                  5 * sizeof(Currency) &&
+              offsetof(GlobaleVariablen, DeuteriumProStunde) - offsetof(GlobaleVariablen, Metall) ==
+                  5 * sizeof(Currency) &&
+              offsetof(StateFacts, kristall) - offsetof(StateFacts, metall) ==
+                  offsetof(GlobaleVariablen, Kristall) - offsetof(GlobaleVariablen, Metall) &&
+              offsetof(StateFacts, deuterium) - offsetof(StateFacts, metall) ==
+                  offsetof(GlobaleVariablen, Deuterium) - offsetof(GlobaleVariablen, Metall) &&
+              offsetof(StateFacts, metallProStunde) - offsetof(StateFacts, metall) ==
+                  offsetof(GlobaleVariablen, MetallProStunde) - offsetof(GlobaleVariablen, Metall) &&
+              offsetof(StateFacts, kristallProStunde) - offsetof(StateFacts, metall) ==
+                  offsetof(GlobaleVariablen, KristallProStunde) - offsetof(GlobaleVariablen, Metall));
+static_assert(offsetof(StateFacts, energieVerbrauch) - offsetof(StateFacts, energieProduktion) ==
+                  sizeof(std::int64_t) &&
+              offsetof(GlobaleVariablen, EnergieVerbrauch) - offsetof(GlobaleVariablen, EnergieProduktion) ==
+                  sizeof(std::int64_t));
 
 // ---- economy between events ----
 
@@ -763,6 +810,15 @@ void Simulation::Work::RefreshEnergie() {
     } else {
         g.Produktionsfaktor = Currency::fromWhole(1);
     }
+    // The rates stand as they were worked out last unless the factor or a mine changed since.
+    bool same = ratesKnown && ratesProduktionsfaktor == g.Produktionsfaktor.raw;
+    for (std::size_t m = 0; m < 3; ++m) {
+        const Unit& u = units[kMine[m]];
+        same = same && mines[m].rateLevel == u.Stufe && mines[m].rateFactor == floatBits(u.Prodfaktor);
+    }
+    if (same) return;
+    ratesKnown = true;
+    ratesProduktionsfaktor = g.Produktionsfaktor.raw;
     Currency* const rates[3] = {&g.MetallProStunde, &g.KristallProStunde, &g.DeuteriumProStunde};
     for (std::size_t m = 0; m < 3; ++m) {
         MineCache& c = mines[m];
@@ -774,6 +830,8 @@ void Simulation::Work::RefreshEnergie() {
         }
         *rates[m] =
             Unit::mineRate(c.levelPart, c.baseIncome, g.Produktionsfaktor, u.Prodfaktor, g.Speedfaktor);
+        c.rateLevel = u.Stufe;
+        c.rateFactor = floatBits(u.Prodfaktor);
     }
     ratesChanged();
 }

@@ -84,7 +84,8 @@ class StatusAccessible : public QAccessibleWidget {
   public:
     explicit StatusAccessible(StatusLine* line) : QAccessibleWidget(line, QAccessible::Notification) {}
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return static_cast<const QLabel*>(widget())->text();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QLabel*>(widget())->text();
         return QAccessibleWidget::text(t);
     }
 };
@@ -129,18 +130,16 @@ QString accessibleCaption(const QObject* figure) {
     return figure->property(kCaptionProperty).toString();
 }
 
-StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
-    renewInterface(this);
+StatusLine::StatusLine() {
+    renewInterface(this); // the base class's constructor may have made a plain label's
 }
 
-void StatusLine::announce(const QString& text) {
+void StatusLine::announce(const QString& text, const QString& spoken) {
     // Hidden and shown again, so that the same text said twice is announced twice.
     setVisible(false);
     setText(text);
-    setVisible(true);
-    if (!isVisible()) return; // a dialog not shown: nothing to announce
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    setAccessibleName(spoken);
+    setVisible(true); // Qt tells the bridge that the notification is showing
 }
 
 } // namespace pw::ui

@@ -24,8 +24,9 @@ QString accessibleCaption(const QObject* figure);
 class StatusLine : public QLabel {
     Q_OBJECT
   public:
-    explicit StatusLine(QWidget* parent);
-    void announce(const QString& text);
+    StatusLine(); // without a parent: the layout that takes it gives it one
+    // Shows `text` and has a screen reader say `spoken` (the text where it is empty).
+    void announce(const QString& text, const QString& spoken = {});
 };
 
 } // namespace pw::ui

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -236,6 +237,16 @@ void BuildListView::currentChanged(const QModelIndex& current, const QModelIndex
     QAbstractItemView::currentChanged(current, previous);
     viewport()->update();
     if (current.isValid() && hasFocus()) tellRow(QAccessible::Focus, current.row());
+}
+
+// Qt tells the bridge of the list's focus after the focus-in, which would leave the list and
+// not its current entry focused to a screen reader; the entry is told once more after that.
+void BuildListView::focusInEvent(QFocusEvent* event) {
+    QTreeWidget::focusInEvent(event);
+    if (!QAccessible::isActive()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus() && currentIndex().isValid()) tellRow(QAccessible::Focus, currentIndex().row());
+    });
 }
 
 void BuildListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {

@@ -65,15 +65,11 @@ ComposeDialog::ComposeDialog(QWidget* parent, Session& session) : SearchDialog(p
 
     auto* live = new QGroupBox(QStringLiteral("Suche"), this);
     auto* liveLayout = new QFormLayout(live);
-    best_ = label(live, "lblBesteDauer", QStringLiteral("–"));
+    best_ = addFigure(liveLayout, QStringLiteral("Beste Dauer:"), "lblBesteDauer");
     best_->setWordWrap(true);
-    bound_ = label(live, "lblSchranke", QStringLiteral("–"));
-    rate_ = label(live, "lblBewertungen", QStringLiteral("–"));
-    elapsed_ = label(live, "lblLaufzeit", QStringLiteral("–"));
-    addFigure(liveLayout, QStringLiteral("Beste Dauer:"), best_);
-    addFigure(liveLayout, QStringLiteral("Untere Schranke:"), bound_);
-    addFigure(liveLayout, QStringLiteral("Bewertungen:"), rate_);
-    addFigure(liveLayout, QStringLiteral("Laufzeit:"), elapsed_);
+    bound_ = addFigure(liveLayout, QStringLiteral("Untere Schranke:"), "lblSchranke");
+    rate_ = addFigure(liveLayout, QStringLiteral("Bewertungen:"), "lblBewertungen");
+    elapsed_ = addFigure(liveLayout, QStringLiteral("Laufzeit:"), "lblLaufzeit");
     root->addWidget(live);
 
     auto* compare = new QGroupBox(QStringLiteral("Ergebnis"), this);
@@ -133,13 +129,11 @@ void ComposeDialog::addTargetRow(UnitId unit, std::int64_t count) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* units = new QComboBox(box);
     units->setObjectName(QStringLiteral("cmbZielEinheit"));
-    units->setAccessibleName(QStringLiteral("Einheit"));
     for (const UnitKind& k : unitTable())
         units->addItem(qs(unitDisplayName(k.id)));
     units->setCurrentIndex(static_cast<int>(unit));
     auto* spin = new QSpinBox(box);
     spin->setObjectName(QStringLiteral("spnZielAnzahl"));
-    spin->setAccessibleName(QStringLiteral("Stufe oder Anzahl"));
     spin->setRange(1, static_cast<int>(BuildList::kMaxEntries));
     spin->setValue(static_cast<int>(std::clamp<std::int64_t>(count, 1, BuildList::kMaxEntries)));
     auto* remove = button(box, "cmdZielEntfernen", QStringLiteral("Entfernen"));
@@ -147,8 +141,19 @@ void ComposeDialog::addTargetRow(UnitId unit, std::int64_t count) {
     layout->addWidget(spin);
     layout->addWidget(remove);
     rowsLayout_->addWidget(box);
-    rows_.push_back({box, units, spin});
+    rows_.push_back({box, units, spin, remove});
     connect(remove, &QPushButton::clicked, this, [this, box] { removeTargetRow(box); });
+    nameRows();
+}
+
+// With several rows each control says which row it is in, so that they do not read alike.
+void ComposeDialog::nameRows() {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const QString row = rows_.size() > 1 ? QStringLiteral(", Zeile %1").arg(i + 1) : QString();
+        rows_[i].unit->setAccessibleName(QStringLiteral("Einheit") + row);
+        rows_[i].count->setAccessibleName(QStringLiteral("Stufe oder Anzahl") + row);
+        rows_[i].remove->setAccessibleName(QStringLiteral("Entfernen") + row);
+    }
 }
 
 void ComposeDialog::removeTargetRow(QWidget* box) {
@@ -156,6 +161,7 @@ void ComposeDialog::removeTargetRow(QWidget* box) {
     rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.box == box; }),
                 rows_.end());
     box->deleteLater();
+    nameRows();
 }
 
 std::vector<Target> ComposeDialog::targets() const {

@@ -38,12 +38,15 @@ class ComposeDialog : public SearchDialog<ComposeJob, ComposeResult> {
         QWidget* box;
         QComboBox* unit;
         QSpinBox* count;
+        QPushButton* remove;
     };
+    void nameRows();
     void removeTargetRow(QWidget* box);
     void start();
     void acceptResult();
     void showOwnFigures(const OptimiseProgress::Snapshot& s, double elapsed) override;
     void showResult(const ComposeResult& r) override;
+    QString jobName() const override { return QStringLiteral("Planung"); }
     QString finishedText(const ComposeResult& r) const override;
     void fillLists();
 

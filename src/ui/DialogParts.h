@@ -30,11 +30,23 @@ inline QPushButton* namedButton(QWidget* parent, const char* name, const QString
     return b;
 }
 
-// A row «caption figure»: the caption is the figure's buddy, and a screen reader reads the
-// figure as «Beste Dauer: 1 T 05:41:25», not as a bare number.
-inline void addFigure(QFormLayout* form, const QString& caption, QLabel* figure) {
+// A figure that reads as «Beste Dauer: 1 T 05:41:25» to a screen reader, not as a bare number.
+// It is marked before it has a parent or a text: either would make Qt's interface for it.
+inline QLabel* figureLabel(QWidget* parent, const char* name, const QString& caption,
+                           const QString& text = {}) {
+    auto* l = new QLabel;
+    l->setObjectName(QString::fromLatin1(name));
+    setAccessibleCaption(l, caption);
+    l->setParent(parent);
+    l->setText(text);
+    return l;
+}
+
+// A row «caption figure» of the live figures; the caption is also the figure's buddy.
+inline QLabel* addFigure(QFormLayout* form, const QString& caption, const char* name) {
+    QLabel* figure = figureLabel(form->parentWidget(), name, caption, QStringLiteral("–"));
     form->addRow(caption, figure);
-    setAccessibleCaption(figure, caption);
+    return figure;
 }
 
 } // namespace pw::ui

@@ -57,14 +57,10 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
 
     auto* live = new QGroupBox(QStringLiteral("Suche"), this);
     auto* liveLayout = new QFormLayout(live);
-    best_ = label(live, "lblBesteDauer", QStringLiteral("–"));
-    improvement_ = label(live, "lblVerbesserung", QStringLiteral("–"));
-    rate_ = label(live, "lblBewertungen", QStringLiteral("–"));
-    elapsed_ = label(live, "lblLaufzeit", QStringLiteral("–"));
-    addFigure(liveLayout, QStringLiteral("Beste Dauer:"), best_);
-    addFigure(liveLayout, QStringLiteral("Verbesserung:"), improvement_);
-    addFigure(liveLayout, QStringLiteral("Bewertungen je Sekunde:"), rate_);
-    addFigure(liveLayout, QStringLiteral("Laufzeit:"), elapsed_);
+    best_ = addFigure(liveLayout, QStringLiteral("Beste Dauer:"), "lblBesteDauer");
+    improvement_ = addFigure(liveLayout, QStringLiteral("Verbesserung:"), "lblVerbesserung");
+    rate_ = addFigure(liveLayout, QStringLiteral("Bewertungen je Sekunde:"), "lblBewertungen");
+    elapsed_ = addFigure(liveLayout, QStringLiteral("Laufzeit:"), "lblLaufzeit");
     root->addWidget(live);
 
     auto* compare = new QGroupBox(QStringLiteral("Ergebnis"), this);
@@ -73,12 +69,10 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     QLabel* optimisedTitle = label(compare, "lblOptimiertTitel", QStringLiteral("<b>Optimiert</b>"));
     compareLayout->addWidget(originalTitle, 0, 0);
     compareLayout->addWidget(optimisedTitle, 0, 1);
-    original_ = label(compare, "lblOriginal");
-    optimised_ = label(compare, "lblOptimiert");
+    original_ = figureLabel(compare, "lblOriginal", QStringLiteral("Original:"));
+    optimised_ = figureLabel(compare, "lblOptimiert", QStringLiteral("Optimiert:"));
     originalTitle->setBuddy(original_);
     optimisedTitle->setBuddy(optimised_);
-    setAccessibleCaption(original_, QStringLiteral("Original:"));
-    setAccessibleCaption(optimised_, QStringLiteral("Optimiert:"));
     compareLayout->addWidget(original_, 1, 0);
     compareLayout->addWidget(optimised_, 1, 1);
     goalFinish_ = label(compare, "lblZielEintrag");

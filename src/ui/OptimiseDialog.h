@@ -37,6 +37,7 @@ class OptimiseDialog : public SearchDialog<OptimiseJob, OptimiseResult> {
     void acceptResult();
     void showOwnFigures(const OptimiseProgress::Snapshot& s, double elapsed) override;
     void showResult(const OptimiseResult& r) override;
+    QString jobName() const override { return QStringLiteral("Optimierung"); }
     QString finishedText(const OptimiseResult& r) const override;
     OptimiseGoal goal() const;
 

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 namespace pw::ui {
 namespace {
@@ -56,11 +59,38 @@ void prepare(QImageReader& reader, PictureFormat format) {
     knownFormat(reader, format);
 }
 
+// A plain GIF decoded without Qt's reader (util/PictureCheck), within the same budgets; a null
+// image when it is not plain, for Qt's reader to take.
+QImage plainGif(const QByteArray& bytes, qint64* pixelsLeft, bool* refused) {
+    std::optional<GifFrame> frame = plainGifFrame(std::string_view(bytes.constData(), bytes.size()));
+    if (!frame) return {};
+    const qint64 pixels = qint64(frame->width) * frame->height;
+    if (frame->width > budget::kPictureSide || frame->height > budget::kPictureSide ||
+        pixels > budget::kPicturePixels || (pixelsLeft && pixels > *pixelsLeft)) {
+        *refused = true;
+        return {};
+    }
+    // The formats Qt's reader gives: with alpha where the frame names a transparent colour.
+    QImage image(frame->width, frame->height,
+                 frame->transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    for (int y = 0; y < frame->height; ++y)
+        std::copy_n(frame->pixels.data() + static_cast<std::size_t>(y) * frame->width, frame->width,
+                    reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+    if (pixelsLeft) *pixelsLeft -= pixels;
+    return image;
+}
+
 } // namespace
 
 QImage readPicture(const QString& path, qint64* pixelsLeft) {
     std::optional<PictureBytes> picture = pictureBytes(path);
     if (!picture) return {};
+    if (picture->format == PictureFormat::Gif) {
+        bool refused = false;
+        QImage image = plainGif(picture->bytes, pixelsLeft, &refused);
+        if (!image.isNull() || refused) return image;
+    }
     QBuffer buffer(&picture->bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

@@ -56,7 +56,7 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     QHBoxLayout* endRow() {
         auto* end = new QHBoxLayout;
         // The end of a search is said here (and spoken), beside the buttons that follow it.
-        status_ = new StatusLine(this);
+        status_ = new StatusLine;
         status_->setObjectName(QStringLiteral("lblStatus"));
         status_->setVisible(false);
         end->addWidget(status_, 1);
@@ -101,7 +101,9 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     // The dialog's further live figures and its result, once the search gave one.
     virtual void showOwnFigures(const OptimiseProgress::Snapshot& s, double elapsed) = 0;
     virtual void showResult(const Result& r) = 0;
-    // What the status line says at the end, «Optimierung beendet. Beste Dauer: …».
+    // The status line at the end shows «Optimierung beendet.» (the figures above say the rest)
+    // and speaks the whole result, «Optimierung beendet. Beste Dauer: …».
+    virtual QString jobName() const = 0;
     virtual QString finishedText(const Result& r) const = 0;
 
     std::unique_ptr<RunPlan> plan_;
@@ -138,7 +140,7 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         } else {
             best_->setText(qs(result_->message));
         }
-        status_->announce(finishedText(*result_));
+        status_->announce(jobName() + QStringLiteral(" beendet."), finishedText(*result_));
     }
 };
 

@@ -1,7 +1,16 @@
 #include "ui/WindowLook.h"
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStringList>
+#include <QStyleOption>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace pw::ui {
 namespace {
@@ -25,7 +34,116 @@ QFont font(double tahomaPoints, double fallbackPoints) {
     return f;
 }
 
+// Device rows per band. A span is a run of one row within the clip: a group box's clip leaves
+// out its children, which cuts a row into several spans; a scroll bar's row is one span.
+constexpr int kFrameBandRows = 16;
+constexpr int kScrollBarBandRows = 64;
+
+// The painter's whole-number scale, or 0 where its transformation is more than that: only then
+// do the bands' edges fall on rows of the device, so that no row is painted twice or not at all.
+int wholeScale(const QPainter* painter) {
+    const QTransform& t = painter->deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() < 1 || t.m11() != std::floor(t.m11()))
+        return 0;
+    return static_cast<int>(t.m11());
+}
+
+// The rectangle's bands, each at most `deviceRows` rows of the device high.
+template <class Band>
+bool forEachBand(const QRect& rect, int deviceRows, const QPainter* painter, const Band& band) {
+    const int scale = wholeScale(painter);
+    const int rows = scale > 0 ? std::max(1, deviceRows / scale) : 0;
+    if (rows == 0 || rect.height() <= rows) return false;
+    for (int top = rect.top(); top <= rect.bottom(); top += rows)
+        band(QRect(rect.left(), top, rect.width(), std::min(rows, rect.bottom() + 1 - top)));
+    return true;
+}
+
+class BandedStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+
+    // The frame is drawn whole in every band, clipped to it.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const auto draw = [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); };
+        if (element == PE_FrameGroupBox &&
+            forEachBand(option->rect, kFrameBandRows, painter, [&](QRect band) {
+                painter->save();
+                painter->setClipRect(band, Qt::IntersectClip);
+                draw();
+                painter->restore();
+            }))
+            return;
+        draw();
+    }
+
+    // A scroll bar sets its own clips inside, which would undo a band's: each band is drawn
+    // into a picture of its own instead and copied, where the drawing covers every pixel of it
+    // (the same on a black and on a white ground), so that the ground under it cannot show.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        if (control == CC_ScrollBar && bandedScrollBar(option, painter, widget)) return;
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+  private:
+    bool bandedScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const {
+        const int scale = wholeScale(painter);
+        if (scale == 0 || !painter->transform().isIdentity() || painter->opacity() != 1.0 ||
+            painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        std::vector<std::pair<QRect, QImage>> bands;
+        bool covered = true;
+        const bool banded = forEachBand(option->rect, kScrollBarBandRows, painter, [&](QRect band) {
+            if (!covered) return;
+            QImage onBlack = drawnBand(option, painter, widget, band, scale, Qt::black);
+            covered =
+                !onBlack.isNull() && onBlack == drawnBand(option, painter, widget, band, scale, Qt::white);
+            if (covered) bands.emplace_back(band, std::move(onBlack));
+        });
+        if (!banded || !covered) return false;
+        painter->save();
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        for (const auto& [band, image] : bands)
+            painter->drawImage(band.topLeft(), image);
+        painter->restore();
+        return true;
+    }
+
+    QImage drawnBand(const QStyleOptionComplex* option, const QPainter* painter, const QWidget* widget,
+                     QRect band, int scale, Qt::GlobalColor ground) const {
+        QImage image(band.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) return image;
+        image.setDevicePixelRatio(scale);
+        image.fill(ground);
+        QPainter p(&image);
+        p.setFont(painter->font());
+        p.setPen(painter->pen());
+        p.setBrush(painter->brush());
+        p.setBackground(painter->background());
+        p.setBackgroundMode(painter->backgroundMode());
+        p.setBrushOrigin(painter->brushOrigin() - band.topLeft());
+        p.setLayoutDirection(painter->layoutDirection());
+        p.setRenderHints(painter->renderHints());
+        p.translate(-band.topLeft());
+        QProxyStyle::drawComplexControl(CC_ScrollBar, option, &p, widget);
+        return image;
+    }
+};
+
 } // namespace
+
+QStyle* bandedStyle(QStyle* base) {
+    return new BandedStyle(base);
+}
+
+void useBandedStyle() {
+    // The style the application chose (the desktop's, or the one asked for on the command line)
+    // stays underneath.
+    static const bool installed = (QApplication::setStyle(bandedStyle(QApplication::style())), true);
+    (void)installed;
+}
 
 QFont windowFont() {
     return font(8.25, 7.5);
@@ -40,12 +158,17 @@ QFont tileCaptionFont() {
 }
 
 QFont fittedFont(QFont font, const QString& text, int width) {
+    // Each font is measured once: laying the text out is what this costs.
+    int advance = QFontMetrics(font).horizontalAdvance(text);
     // Closer letters first, which keep the text's height; a smaller size only past that.
-    for (double spacing = -0.25; spacing >= -1.0 && QFontMetrics(font).horizontalAdvance(text) > width;
-         spacing -= 0.25)
+    for (double spacing = -0.25; spacing >= -1.0 && advance > width; spacing -= 0.25) {
         font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-    while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() > 5.0)
+        advance = QFontMetrics(font).horizontalAdvance(text);
+    }
+    while (advance > width && font.pointSizeF() > 5.0) {
         font.setPointSizeF(font.pointSizeF() - 0.25);
+        advance = QFontMetrics(font).horizontalAdvance(text);
+    }
     return font;
 }
 

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <initializer_list>
 
+class QStyle;
+
 namespace pw::ui {
 
 QFont windowFont();      // captions, lists, boxes (Tahoma 8.25 pt)
@@ -15,5 +17,13 @@ QFont fittedFont(QFont font, const QString& text, int width);
 
 // The first of the families that is installed (the last one when none is), at that size.
 QFont firstInstalledFont(std::initializer_list<const char*> families, double points);
+
+// A style that paints as base does, but tall group box frames and scroll bars in bands of rows.
+// Qt's raster engine shares every fill of 96 spans (rows, about) or more out to its thread pool
+// and waits for it: for these small fills the hand-over costs more than the fill, and the first
+// paint of the window starts the pool's thread for them. The pixels are the same. It owns base.
+QStyle* bandedStyle(QStyle* base);
+// Puts bandedStyle() over the application's style, once; later calls do nothing.
+void useBandedStyle();
 
 } // namespace pw::ui

@@ -83,6 +83,7 @@ class frmMain::ViewLink : public SessionView {
 
 frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<ViewLink>(*this)) {
     installAccessibility();
+    useBandedStyle();
     // The painter splits large fills among the global thread pool's threads; starting a
     // thread for every core costs more at the first paint than the fills it shares. One
     // thread until the window has been painted, then the pool's own size again.
@@ -323,15 +324,17 @@ void frmMain::renderPanels() {
 }
 
 // The window manager's frame is known only once it has framed the window: a window that the
-// title bar then pushes over the screen's edge (the panels' row at a large scale) is moved back
-// on it, once.
+// title bar then pushes over the screen's edge (the panels' row at a large scale) is centred
+// again with its frame, once, and kept on the screen.
 void frmMain::keepFrameOnScreen() {
-    const QRect frame = frameGeometry();
+    QRect frame = frameGeometry();
     const QScreen* s = screen();
     if (!s || frame == geometry()) return;
     keepOnScreen_ = false;
-    const QPoint at = keptOn(frame, s->availableGeometry());
-    if (at != frame.topLeft()) move(at);
+    const QRect free = s->availableGeometry();
+    if (free.contains(frame)) return;
+    frame.moveCenter(free.center());
+    move(keptOn(frame, free));
 }
 
 bool frmMain::event(QEvent* event) {

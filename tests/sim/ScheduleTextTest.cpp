@@ -82,6 +82,23 @@ TEST(ScheduleText, LinesReadAsThePlainTexts) {
     }
 }
 
+TEST(ScheduleText, NumbersOfEveryLengthReadAsToString) {
+    std::vector<std::int64_t> numbers = {kMax, kMin, kMax - 1, kMin + 1};
+    for (std::int64_t p = 1;; p *= 10) {
+        for (const std::int64_t v : {p - 1, p, p + 1, p + p / 2})
+            numbers.insert(numbers.end(), {v, -v});
+        if (p > kMax / 10) break;
+    }
+    const PlanEntry mine = PlanEntry::ofUnit(UnitId::MetallMine);
+    for (const std::int64_t v : numbers) {
+        ScheduleRecord r;
+        r.level = v;
+        EXPECT_EQ(scheduleLineText(mine, r), plainLineText(mine, v));
+        const DelayReason reason{DelayResource::Deuterium, v};
+        EXPECT_EQ(delayReasonText(reason), plainReason(reason));
+    }
+}
+
 // The labels as the plain formatting gives them: the duration through the pattern, the numbers
 // through to_string, the points rounded through the double quotient.
 ResultLabels plainLabels(const RunTotals& t) {

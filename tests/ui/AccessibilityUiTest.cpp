@@ -281,6 +281,22 @@ class AccessibilityUiTest : public QObject {
         }
     }
 
+    // The start state's three remaining times read apart, each with its queue.
+    void startStateRemainingTimesAreNamedByTheirQueue() {
+        UiFixture f;
+        f.action("mnu_Startzustand")->trigger();
+        const std::pair<const char*, const char*> boxes[] = {
+            {"txt_Restzeit_G", "Restzeit des Auftrags, Gebäude"},
+            {"txt_Restzeit_F", "Restzeit des Auftrags, Forschung"},
+            {"txt_Restzeit_W", "Restzeit des Auftrags, Raumschiffwerft"},
+        };
+        for (const auto& [box, name] : boxes) {
+            QAccessibleInterface* iface = accessible(f.find(box));
+            QCOMPARE(iface->role(), QAccessible::EditableText);
+            QCOMPARE(iface->text(QAccessible::Name), QString::fromUtf8(name));
+        }
+    }
+
     // The figures of both search dialogs read with their captions, the budget box has a name,
     // and the end of the search is announced in a status line a screen reader speaks.
     void searchDialogsTieFiguresToCaptionsAndAnnounceTheEnd() {
@@ -315,11 +331,30 @@ class AccessibilityUiTest : public QObject {
                 return r.first->text(QAccessible::Name) == QStringLiteral("Beste Dauer:");
             }));
             QVERIFY(status->isVisible());
+            QCOMPARE(status->text(), QString::fromUtf8(ending).section(QLatin1Char(' '), 0, 1));
             QCOMPARE(accessible(status)->role(), QAccessible::Notification);
             QVERIFY2(nameOf(status).startsWith(QString::fromUtf8(ending) + best->text()),
                      qPrintable(nameOf(status)));
         }
         QVERIFY(nameOf(in<QLabel>(optimise, "lblOriginal")).startsWith(QStringLiteral("Original: ")));
+        // The rows of the target read apart once there are several, also after one is removed.
+        in<QPushButton>(compose, "cmdZielZeile")->click();
+        in<QPushButton>(compose, "cmdZielZeile")->click();
+        auto rowNames = [&] {
+            QStringList names;
+            for (QComboBox* c : compose->findChildren<QComboBox*>(QStringLiteral("cmbZielEinheit")))
+                names << nameOf(c);
+            return names;
+        };
+        QCOMPARE(rowNames(),
+                 QStringList({QStringLiteral("Einheit, Zeile 1"), QStringLiteral("Einheit, Zeile 2"),
+                              QStringLiteral("Einheit, Zeile 3")}));
+        compose->findChildren<QPushButton*>(QStringLiteral("cmdZielEntfernen")).at(0)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(rowNames(),
+                 QStringList({QStringLiteral("Einheit, Zeile 1"), QStringLiteral("Einheit, Zeile 2")}));
+        QCOMPARE(nameOf(compose->findChildren<QSpinBox*>(QStringLiteral("spnZielAnzahl")).at(1)),
+                 QStringLiteral("Stufe oder Anzahl, Zeile 2"));
         QVERIFY(nameOf(in<QLabel>(compose, "lblSchranke")).startsWith(QStringLiteral("Untere Schranke: ")));
         QCOMPARE(nameOf(in<QWidget>(compose, "lstGeplant")), QStringLiteral("Geplante Bauliste"));
         optimise->reject();

@@ -6,13 +6,18 @@
 #include "ui/PictureFile.h"
 #include "ui/UnitLook.h"
 #include "util/Budgets.h"
+#include "util/PictureCheck.h"
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QtEndian>
 #include <fstream>
+#include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -118,6 +123,126 @@ long peakKiB() {
     return usage.ru_maxrss;
 }
 
+// How a made GIF is laid out: its colours, the frame's place, and how its LZW data runs.
+struct GifLayout {
+    int width = 61, height = 61;
+    int colours = 256;       // in the table, a power of two
+    int minCodeSize = 8;     // of the LZW data
+    int transparent = -1;    // the index a control block names transparent
+    bool localTable = false; // the frame's own table instead of the file's
+    bool interlaced = false;
+    int left = 0;              // the frame's place on the screen (of width x height)
+    int frameWidth = 0;        // 0: the screen's
+    bool clearWhenFull = true; // a clear code once the table is full, or codes go on without
+    int keptPixels = -1;       // only so many pixels in the data (-1: all)
+};
+
+// LZW codes for indices as an encoder writes them, each as wide as the decoder then reads it.
+QByteArray lzw(const std::vector<quint8>& indices, int minSize, bool clearWhenFull) {
+    const int clear = 1 << minSize, end = clear + 1;
+    QByteArray data;
+    quint32 bits = 0;
+    int bitCount = 0, width = minSize + 1, decoderNext = clear + 2, next = clear + 2;
+    bool decoderFirst = true;
+    std::map<std::pair<int, int>, int> table;
+    auto put = [&](int code) {
+        bits |= static_cast<quint32>(code) << bitCount;
+        bitCount += width;
+        for (; bitCount >= 8; bitCount -= 8, bits >>= 8)
+            data += static_cast<char>(bits & 0xFF);
+        if (code == clear) return;
+        // The decoder adds an entry for every code but the first after a clear.
+        if (decoderFirst)
+            decoderFirst = false;
+        else if (decoderNext < 4096 && ++decoderNext == (1 << width) && width < 12)
+            ++width;
+    };
+    auto reset = [&] {
+        put(clear);
+        table.clear();
+        width = minSize + 1;
+        decoderNext = next = clear + 2;
+        decoderFirst = true;
+    };
+    reset();
+    int current = indices.front();
+    for (std::size_t i = 1; i < indices.size(); ++i) {
+        const auto key = std::make_pair(current, static_cast<int>(indices[i]));
+        if (const auto found = table.find(key); found != table.end()) {
+            current = found->second;
+            continue;
+        }
+        put(current);
+        if (next < 4096)
+            table[key] = next++;
+        else if (clearWhenFull)
+            reset();
+        current = indices[i];
+    }
+    put(current);
+    put(end);
+    if (bitCount > 0) data += static_cast<char>(bits & 0xFF);
+    return data;
+}
+
+QByteArray madeGif(const GifLayout& l, const std::vector<quint8>& indices) {
+    QByteArray g("GIF89a");
+    auto le16 = [&](int v) {
+        g += static_cast<char>(v & 0xFF);
+        g += static_cast<char>(v >> 8);
+    };
+    int bitsPerColour = 0;
+    while ((2 << bitsPerColour) < l.colours)
+        ++bitsPerColour;
+    QByteArray table;
+    for (int i = 0; i < l.colours; ++i) { // colours that tell the indices apart
+        table += static_cast<char>(i * 37);
+        table += static_cast<char>(255 - i);
+        table += static_cast<char>(i * 11 + 5);
+    }
+    le16(l.width);
+    le16(l.height);
+    g += static_cast<char>((l.localTable ? 0 : 0x80) | bitsPerColour);
+    g += QByteArray("\x00\x00", 2);
+    if (!l.localTable) g += table;
+    if (l.transparent >= 0) {
+        g += QByteArray("\x21\xF9\x04\x01\x00\x00", 6);
+        g += static_cast<char>(l.transparent);
+        g += '\0';
+    }
+    const int frameWidth = l.frameWidth > 0 ? l.frameWidth : l.width;
+    g += ',';
+    le16(l.left);
+    le16(0);
+    le16(frameWidth);
+    le16(l.height);
+    g += static_cast<char>((l.localTable ? 0x80 | bitsPerColour : 0) | (l.interlaced ? 0x40 : 0));
+    if (l.localTable) g += table;
+    g += static_cast<char>(l.minCodeSize);
+    std::vector<quint8> kept(indices.begin(),
+                             indices.begin() + static_cast<std::ptrdiff_t>(frameWidth) * l.height);
+    if (l.keptPixels >= 0) kept.resize(static_cast<std::size_t>(l.keptPixels));
+    const QByteArray data = lzw(kept, l.minCodeSize, l.clearWhenFull);
+    for (int at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        g += static_cast<char>(block.size());
+        g += block;
+    }
+    g += '\0';
+    g += ';';
+    return g;
+}
+
+// What Qt's own reader makes of a GIF.
+QImage qtGif(const QByteArray& bytes) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace
 
 class PicturesUiTest : public QObject {
@@ -162,6 +287,66 @@ class PicturesUiTest : public QObject {
         QCOMPARE(ui::readIcon(img + QStringLiteral("icon.ico")).availableSizes().size(), 4);
         for (const char* name : {"hand.ico", "handopen.ico", "summe.gif", "skins/standard/gebaeude/1.gif"})
             QVERIFY2(!ui::readPicture(img + QString::fromLatin1(name)).isNull(), name);
+    }
+
+    // A plain GIF, as the skins' pictures are, is decoded without Qt's reader to the very image
+    // that reader gives; any other is left to it.
+    void plainGifsReadAsQtReadsThem() {
+        QTemporaryDir dir;
+        QStringList shipped;
+        for (QDirIterator it(QStringLiteral(PW_ASSETS_DIR "/img"), {QStringLiteral("*.gif")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            shipped << it.next();
+        QVERIFY(shipped.size() >= 25);
+        std::vector<quint8> noise(256 * 256), stripes(256 * 256), flat(256 * 256, 0);
+        QRandomGenerator random(7);
+        for (std::size_t i = 0; i < noise.size(); ++i) {
+            noise[i] = static_cast<quint8>(random.bounded(256));
+            stripes[i] = static_cast<quint8>((i / 3) % 2);
+        }
+        const struct {
+            const char* name;
+            GifLayout layout;
+            const std::vector<quint8>& indices;
+            bool plain;
+        } cases[] = {
+            {"noise", {.width = 200, .height = 200}, noise, true}, // clears when the table is full
+            {"noise-no-clear", {.width = 200, .height = 200, .clearWhenFull = false}, noise, true},
+            {"two-colours", {.colours = 2, .minCodeSize = 2}, stripes, true},
+            {"flat", {.colours = 4, .minCodeSize = 2}, flat, true}, // codes for their own next entry
+            {"transparent", {.colours = 16, .minCodeSize = 4, .transparent = 1}, stripes, true},
+            {"local-table", {.colours = 4, .minCodeSize = 2, .localTable = true}, stripes, true},
+            {"largest", {.width = 256, .height = 256}, noise, true},
+            {"interlaced", {.interlaced = true}, noise, false},
+            {"narrower-frame", {.left = 5, .frameWidth = 50}, noise, false},
+            {"short-data", {.keptPixels = 1000}, noise, false},
+            {"beyond-the-table", {.colours = 2, .minCodeSize = 2}, noise, false},
+        };
+        QList<QPair<QString, bool>> files;
+        for (const QString& path : shipped)
+            files.append({path, true});
+        for (const auto& c : cases) {
+            const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".gif"));
+            std::vector<quint8> indices = c.indices;
+            if (std::string_view(c.name) == "beyond-the-table")
+                indices[40] = 3; // code size 2: 4 codes
+            else if (c.layout.colours < 256)
+                for (quint8& i : indices)
+                    i = static_cast<quint8>(i % c.layout.colours);
+            writeFile(path, madeGif(c.layout, indices));
+            files.append({path, c.plain});
+        }
+        for (const auto& [path, plain] : files) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QCOMPARE(plainGifFrame(std::string_view(bytes.constData(), bytes.size())).has_value(), plain);
+            const QImage qt = qtGif(bytes), ours = ui::readPicture(path);
+            QVERIFY2(!qt.isNull() || !plain, qPrintable(path));
+            QCOMPARE(ours.format(), qt.format());
+            QVERIFY2(ours == qt, qPrintable(path));
+        }
     }
 
     void pixelsOfOneSkinAreBudgetedTogether() {

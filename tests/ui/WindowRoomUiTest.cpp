@@ -9,6 +9,7 @@
 #include "ui/ScheduleView.h"
 #include "ui/ScreenFit.h"
 #include "ui/TimelineWindow.h"
+#include "ui/WindowLook.h"
 #include "util/AtomicFile.h"
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -17,10 +18,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
+#include <QStyleFactory>
 #include <QThreadPool>
+#include <filesystem>
 
 using namespace pw;
 using pw::test::UiFixture;
@@ -49,6 +54,41 @@ void checkAccessKeys(const QString& where, const QList<QAction*>& actions) {
     }
 }
 
+// A group box with a child that cuts its rows, as in the window, and tall scroll bars (one of
+// them pressed on its slider), in style, painted at the given device pixel ratio.
+QImage paintedFrames(QStyle* style, qreal ratio) {
+    QWidget area;
+    area.resize(200, 300);
+    auto* group = new QGroupBox(QStringLiteral("Gebäude:"), &area);
+    group->setGeometry(0, 0, 145, 287);
+    auto* child = new QLabel(QStringLiteral("x"), group);
+    child->setAutoFillBackground(true);
+    child->setGeometry(8, 15, 61, 61);
+    auto* bar = new QScrollBar(Qt::Vertical, &area);
+    bar->setGeometry(150, 0, 17, 280);
+    bar->setRange(0, 100);
+    bar->setValue(40);
+    auto* pressed = new QScrollBar(Qt::Vertical, &area);
+    pressed->setGeometry(170, 3, 17, 250);
+    pressed->setSliderDown(true);
+    for (QWidget* w : area.findChildren<QWidget*>())
+        w->setStyle(style);
+    area.setStyle(style);
+    QImage image(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    area.render(&painter);
+    return image;
+}
+
+int threadsOfTheProcess() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
 void checkMenuBar(QMenuBar* bar) {
     checkAccessKeys(QStringLiteral("bar"), bar->actions());
     for (const QAction* top : bar->actions())
@@ -61,6 +101,27 @@ class WindowRoomUiTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The window's first paint starts none of the painter's helper threads (the first of these
+    // tests to paint, so that no earlier paint has started one).
+    void theFirstPaintStartsNoThread() {
+        const int own = QThreadPool::globalInstance()->maxThreadCount();
+        UiFixture f;
+        const int before = threadsOfTheProcess();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QTRY_COMPARE(QThreadPool::globalInstance()->maxThreadCount(), own); // given back after the paint
+        QCOMPARE(threadsOfTheProcess(), before);
+    }
+
+    // Group box frames and scroll bars painted in bands look as they do painted whole, at the
+    // scales whose rows the bands keep and at one they do not.
+    void framesInBandsPaintTheSamePixels() {
+        std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+        std::unique_ptr<QStyle> banded(ui::bandedStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+        for (const qreal ratio : {1.0, 2.0, 1.5})
+            QCOMPARE(paintedFrames(banded.get(), ratio), paintedFrames(plain.get(), ratio));
+    }
+
     void startsAtItsSizeAndGivesWhatItGainsToTheLists() {
         UiFixture f;
         f.session->hidePanel(Panel::Einstellungen);
