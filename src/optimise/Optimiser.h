@@ -6,11 +6,12 @@
 // message the original did not.
 //
 // Plans with few enough valid orders (counted per segment under the dragging rules) are searched
-// exhaustively, so the answer is the optimum ("alle gültigen Reihenfolgen"); larger ones by
-// simulated annealing over the moves of optimise/Moves.h on several threads that exchange
-// their best rarely, ending with a best-insertion polish. For a given seed, thread count and
-// evaluation budget the result is the same on every run. A search ends only at its budget, its
-// proof or a cancellation.
+// exhaustively, so the answer is the optimum ("alle gültigen Reihenfolgen"); larger ones by an
+// insertion descent and simulated annealing over the moves of optimise/Moves.h on several
+// threads that exchange their best rarely, ending with a best-insertion polish; short lists then
+// by a branch and bound over prefixes, which proves the answer when it gets through in time.
+// For a given seed, thread count and evaluation budget the result is the same on every run. A
+// search ends only at its budget, its proof or a cancellation.
 #include "buildlist/Hints.h"
 #include "model/PlanEntry.h"
 #include "model/UnitFacts.h"
@@ -104,7 +105,7 @@ struct OptimiseResult {
     RunOutcome original, best;
     Score originalScore{}, bestScore{};
     std::optional<std::int64_t> bound; // a sound lower bound on the goal's primary figure
-    bool exhaustive = false;           // every valid order was evaluated: the result is optimal
+    bool exhaustive = false;           // every valid order was evaluated or bounded: the result is optimal
     bool cancelled = false;            // stopped by the flag or the time budget
     std::uint64_t evaluations = 0;
     std::vector<MovedEntry> moved;

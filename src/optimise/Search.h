@@ -1,6 +1,7 @@
 #pragma once
-// The search behind optimise(): the exhaustive walk over every valid order for small plans and
-// the local search on several threads for the others, and the explanation of the result.
+// The search behind optimise(): the exhaustive walk over every valid order for small plans, the
+// local search on several threads for the others, a branch and bound after it that can prove
+// short lists beyond the walk, and the explanation of the result.
 #include "optimise/Optimiser.h"
 
 namespace pw {
@@ -18,7 +19,7 @@ struct SearchOutcome {
     std::vector<PlanEntry> entries; // valid by the dragging rules, keeps the outcome rules
     std::uint64_t evaluations = 0;
     bool stopped = false;    // the flag or the time budget ended it
-    bool exhaustive = false; // every valid order was evaluated
+    bool exhaustive = false; // every valid order was evaluated or bounded below the answer
 };
 
 SearchOutcome search(const SearchSetup& setup);
