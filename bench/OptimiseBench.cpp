@@ -7,7 +7,7 @@
 //   planwerk_optimise_bench gaps PROGRAMDIR DIR THREADS [SECONDS...]
 //                                               gap to the best known order (DIR/best) per time budget
 //   planwerk_optimise_bench gaps-evaluations PROGRAMDIR DIR THREADS [EVALUATIONS...]
-//   planwerk_optimise_bench prove PROGRAMDIR EVALUATIONS PLAN...
+//   planwerk_optimise_bench prove PROGRAMDIR EVALUATIONS PLAN...   (prove-seconds SECONDS: by time)
 //                                               valid orders, and whether the search proves each plan
 //   planwerk_optimise_bench bound PROGRAMDIR DIR
 //                                               the lower bound's gap to the best known order
@@ -351,9 +351,10 @@ int gapsByEvaluations(const std::string& programDir, const std::string& dir, int
 }
 
 // The valid orders of each plan (saturated above 10^12) and what the optimiser makes of it with
-// an evaluation budget: the branch and bound's share of the evaluations, and whether it proved.
+// an evaluation budget, or with `seconds` a time budget (the branch and bound then runs on every
+// thread): the branch and bound's share of the evaluations, and whether it proved.
 int prove(const std::string& programDir, std::uint64_t budget, int threads,
-          const std::vector<std::string>& files) {
+          const std::vector<std::string>& files, double seconds) {
     std::cout
         << "| Plan | Movable entries | Valid orders | Evaluations | of them the branch and bound | Proven | "
            "Seconds |\n|---|---|---|---|---|---|---|\n";
@@ -363,12 +364,17 @@ int prove(const std::string& programDir, std::uint64_t budget, int threads,
         const Segments segs(plan->entries, startCounters(plan->startState), 1'000'000'000'000ull);
         OptimiseOptions o;
         o.threads = threads;
-        o.maxEvaluations = budget;
+        if (seconds > 0)
+            o.seconds = seconds;
+        else
+            o.maxEvaluations = budget;
         o.explanationCount = 0;
         const Timed t = timedRun(*plan, o);
-        // The local search before it has 30 % of the budget, at most 200 000, and uses all of it.
-        const auto local =
-            std::min<std::uint64_t>(200000, static_cast<std::uint64_t>(static_cast<double>(budget) * 0.3));
+        // The local search before it makes 2 000 evaluations per movable entry (at most 30 % of
+        // an evaluation budget).
+        std::uint64_t local = 2000 * segs.movable.size();
+        if (seconds <= 0)
+            local = std::min(local, static_cast<std::uint64_t>(static_cast<double>(budget) * 0.3));
         std::printf("| %s | %zu | %llu | %llu | %llu | %s | %.1f |\n",
                     std::filesystem::path(f).stem().string().c_str(), segs.movable.size(),
                     static_cast<unsigned long long>(segs.total),
@@ -430,9 +436,10 @@ int main(int argc, char** argv) {
             100.0 * static_cast<double>(out.totals.secsGone - lb) / static_cast<double>(out.totals.secsGone));
         return 0;
     }
-    if (mode == "prove" && argc > 4) {
+    if ((mode == "prove" || mode == "prove-seconds") && argc > 4) {
         const std::vector<std::string> files(argv + 4, argv + argc);
-        return prove(argv[2], static_cast<std::uint64_t>(std::atof(argv[3])), 8, files);
+        if (mode == "prove-seconds") return prove(argv[2], 0, 8, files, std::atof(argv[3]));
+        return prove(argv[2], static_cast<std::uint64_t>(std::atof(argv[3])), 8, files, 0);
     }
     if (mode == "scaling") return scaling(argc > 2 ? std::atof(argv[2]) : 3.0);
     if (mode == "quality" && argc > 2) {

@@ -7,6 +7,7 @@
 #include "util/Numeric.h"
 #include "util/Threads.h"
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -216,11 +217,28 @@ class BranchAndBound {
         g_.ForschungslaborStufe = byte(top_[static_cast<std::size_t>(UnitId::Forschungslabor)]);
     }
 
-    // `incumbent`: the best figure known (an order of the local search, or the original).
-    void run(const Score& incumbent) {
+    // `incumbent`: the best figure known (an order of the local search, or the original). This
+    // one walks part `part` of `parts`: the prefixes of `splitDepth` units are dealt out in
+    // turn. `shared`: the best figure of all parts, read to prune and lowered on a find.
+    void run(const Score& incumbent, int part = 0, int parts = 1, std::size_t splitDepth = 0,
+             std::atomic<std::int64_t>* shared = nullptr) {
         best = incumbent;
+        part_ = static_cast<std::uint64_t>(part);
+        parts_ = static_cast<std::uint64_t>(parts);
+        splitDepth_ = splitDepth;
+        shared_ = shared;
         walk(0);
         proven = !aborted_ && !incomplete_;
+    }
+
+    // The least depth at which the rules leave at least `want` prefixes (or every unit placed).
+    std::size_t depthFor(std::uint64_t want) {
+        std::size_t units = 0;
+        for (std::size_t u = 0; u < kUnitCount; ++u)
+            units += static_cast<std::size_t>(left_[u]);
+        for (std::size_t d = 0; d < units; ++d)
+            if (prefixes(0, d, want) >= want) return d;
+        return units;
     }
 
     bool have = false;    // bestOrder beats the incumbent
@@ -231,12 +249,37 @@ class BranchAndBound {
     std::vector<PlanEntry> bestOrder;
 
   private:
+    // The prefixes of `depth` more units from position p, counted up to `cap`.
+    std::uint64_t prefixes(std::size_t p, std::size_t depth, std::uint64_t cap) {
+        while (p < base_.size() && segs_.of[p] < 0)
+            ++p;
+        if (depth == 0 || p == base_.size()) return 1;
+        auto& rem = remaining_[segs_.of[p]];
+        std::uint64_t n = 0;
+        for (std::size_t u = 0; u < kUnitCount && n < cap; ++u) {
+            if (rem[u] == 0 || !dragRefusal(static_cast<UnitId>(u), counters_).empty()) continue;
+            --rem[u];
+            ++counters_[u];
+            n += prefixes(p + 1, depth - 1, cap - n);
+            --counters_[u];
+            ++rem[u];
+        }
+        return n;
+    }
+
     void walk(std::size_t p) {
         while (p < base_.size() && segs_.of[p] < 0)
             ++p; // events keep their place
+        // Above the split every part walks the same prefixes, by the rules alone.
+        if (placed_ < splitDepth_ && p < base_.size()) return branch(p);
+        if (placed_ == splitDepth_ && nodeIndex_++ % parts_ != part_) return;
         if (!ensureRun(p)) return;
         if (p == base_.size()) return leaf();
         if (pruned(p)) return;
+        branch(p);
+    }
+
+    void branch(std::size_t p) {
         auto& rem = remaining_[segs_.of[p]];
         for (std::size_t u = 0; u < kUnitCount && !aborted_; ++u) {
             if (rem[u] == 0) continue;
@@ -249,7 +292,9 @@ class BranchAndBound {
             --rem[u];
             --left_[u];
             ++counters_[u];
+            ++placed_;
             walk(p + 1);
+            --placed_;
             --counters_[u];
             ++left_[u];
             ++rem[u];
@@ -301,6 +346,9 @@ class BranchAndBound {
         have = true;
         best = *score_;
         bestOrder = order_;
+        if (shared_)
+            for (std::int64_t seen = shared_->load(); best.primary < seen;)
+                if (shared_->compare_exchange_weak(seen, best.primary)) break;
         if (s_.options.progress) s_.options.progress->offer(*score_, eval_.lastDuration());
     }
 
@@ -326,7 +374,7 @@ class BranchAndBound {
         }
         const std::int64_t slack = satMul(static_cast<std::int64_t>(2 * rest + 3), slackPerEntry_);
         const std::int64_t bound = std::max({latest, free[0], free[1], free[2]}) - slack;
-        return bound >= best.primary;
+        return bound >= (shared_ ? std::min(best.primary, shared_->load()) : best.primary);
     }
 
     static std::size_t queueIndex(UnitId id) {
@@ -366,6 +414,9 @@ class BranchAndBound {
     bool haveRun_ = false;
     std::size_t runMatches_ = 0; // order_[0, runMatches_) is what the last run ran
     bool aborted_ = false, incomplete_ = false;
+    std::uint64_t part_ = 0, parts_ = 1, nodeIndex_ = 0;
+    std::size_t splitDepth_ = 0, placed_ = 0;
+    std::atomic<std::int64_t>* shared_ = nullptr;
     std::map<std::pair<std::size_t, std::int64_t>, std::int64_t> shortest_;
     GlobaleVariablen g_;
     Units units_{g_};
@@ -763,9 +814,9 @@ SearchOutcome searchLocal(const SearchSetup& s, const Segments& segs, int thread
 }
 
 // The branch and bound: for the duration goal on lists short enough for it to end.
-constexpr std::size_t kBranchEntries = 24;    // movable entries at most
-constexpr double kLocalShare = 0.3;           // of the budget, the local search's before it
-constexpr std::uint64_t kLocalFirst = 200000; // and at most this many evaluations: short lists settle soon
+constexpr std::size_t kBranchEntries = 24;     // movable entries at most
+constexpr double kLocalShare = 0.3;            // of the budget, the local search's before it
+constexpr std::uint64_t kLocalPerEntry = 2000; // and at most this many evaluations per movable entry
 
 bool branchAndBoundFits(const SearchSetup& s, const Segments& segs) {
     return s.goal.kind == OptimiseGoal::Kind::Duration && segs.movable.size() <= kBranchEntries;
@@ -789,7 +840,8 @@ SearchOutcome search(const SearchSetup& s) {
     // Short lists beyond the walk: the local search first, for a good figure to prune with, then
     // the branch and bound, which proves its answer (or finds a better one) when it ends in time.
     const std::optional<std::uint64_t> limit = s.options.maxEvaluations;
-    std::uint64_t localBudget = kLocalFirst;
+    // Short lists settle soon.
+    std::uint64_t localBudget = kLocalPerEntry * segs.movable.size();
     if (limit)
         localBudget =
             std::min(localBudget, static_cast<std::uint64_t>(static_cast<double>(*limit) * kLocalShare));
@@ -801,20 +853,36 @@ SearchOutcome search(const SearchSetup& s) {
     if (stop.stop()) return out;
     std::optional<std::uint64_t> rest;
     if (limit) rest = *limit - std::min(*limit, out.evaluations);
-    BranchAndBound bb(s, segs, rest, stop);
     Score incumbent = s.originalScore;
     if (out.improved) {
         Evaluator again(s);
         incumbent = again(out.entries).value_or(s.originalScore);
     }
-    bb.run(incumbent);
-    out.evaluations += bb.evaluations;
-    if (s.options.progress) s.options.progress->addEvaluations(bb.evaluations & 63);
-    out.stopped = bb.stopped;
-    out.exhaustive = bb.proven;
-    if (bb.have) {
+    // Without an evaluation budget the prefixes are dealt out to the threads, which prune by the
+    // best any has found. With one a single thread walks them with the whole budget: parts with
+    // shares of it would end unproven where one part's prefixes need more than its share, and
+    // pruning by each other's finds would make the result depend on the timing.
+    const int count = limit ? 1 : threads;
+    std::vector<std::unique_ptr<BranchAndBound>> parts;
+    for (int t = 0; t < count; ++t)
+        parts.push_back(std::make_unique<BranchAndBound>(s, segs, rest, stop));
+    const std::size_t depth = count > 1 ? parts[0]->depthFor(8 * static_cast<std::uint64_t>(count)) : 0;
+    std::atomic<std::int64_t> shared{incumbent.primary};
+    runOnThreads(count,
+                 [&](int t) { parts[t]->run(incumbent, t, count, depth, count > 1 ? &shared : nullptr); });
+    out.exhaustive = true;
+    out.stopped = false;
+    const BranchAndBound* win = nullptr;
+    for (const auto& bb : parts) {
+        out.evaluations += bb->evaluations;
+        if (s.options.progress) s.options.progress->addEvaluations(bb->evaluations & 63);
+        out.stopped = out.stopped || bb->stopped;
+        out.exhaustive = out.exhaustive && bb->proven;
+        if (bb->have && (!win || bb->best < win->best)) win = bb.get();
+    }
+    if (win) {
         out.improved = true;
-        out.entries = std::move(bb.bestOrder);
+        out.entries = win->bestOrder;
     }
     return out;
 }

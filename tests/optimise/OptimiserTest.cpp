@@ -178,6 +178,28 @@ TEST_P(BranchAndBound, ProvesTheBruteForceOptimum) {
 
 INSTANTIATE_TEST_SUITE_P(Random, BranchAndBound, ::testing::Range(0, 80));
 
+// Without an evaluation budget the threads share the prefixes out and prune by each other's finds.
+TEST(BranchAndBoundOnThreads, ProvesTheBruteForceOptimum) {
+    for (int seed = 0; seed < 12; ++seed) {
+        std::mt19937_64 rng(3000 + seed);
+        PlanShape shape;
+        shape.units = 6 + seed % 3;
+        shape.events = seed % 2;
+        shape.sleepPeriods = seed % 3;
+        const RunPlan plan = randomPlan(rng, shape);
+        OptimiseOptions o;
+        o.threads = 3;
+        o.seconds = 600; // never reached: the proof ends it
+        o.exactLimit = 1;
+        o.explanationCount = 0;
+        const OptimiseResult r = optimise(plan, OptimiseGoal::duration(), o);
+        expectKeepsRules(plan, OptimiseGoal::duration(), r);
+        EXPECT_TRUE(r.exhaustive) << seed;
+        EXPECT_FALSE(r.cancelled) << seed;
+        EXPECT_EQ(r.bestScore, bruteForce(plan, OptimiseGoal::duration())) << seed;
+    }
+}
+
 // ---- larger plans: the local search ----
 
 RunPlan mediumPlan(int seed, int units) {
