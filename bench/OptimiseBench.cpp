@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,21 @@ double gapOf(std::int64_t figure, std::int64_t reference) {
     return 100.0 * static_cast<double>(figure - reference) / static_cast<double>(reference);
 }
 
+// An order shorter than the best known one replaces it in DIR/best, so that the reference stays
+// honest; the table goes on measuring against the figure it started with.
+void keepIfBetter(const std::string& dir, const TablePlan& p, const OptimiseResult& r) {
+    static std::map<std::string, std::int64_t> kept;
+    const std::int64_t known = kept.count(p.name) ? kept[p.name] : p.bestKnown;
+    if (r.best.totals.secsGone >= known) return;
+    RunPlan better = p.plan;
+    better.entries = r.entries;
+    const std::string path = dir + "/best/" + p.name + ".pwf";
+    if (writeFreshPlanFile(path, planData(better))) {
+        kept[p.name] = r.best.totals.secsGone;
+        std::cerr << "kürzer: " << path << " " << r.best.totals.secsGone << " s\n";
+    }
+}
+
 // The gap to the best known order after each time budget, 8 threads, and the bound's gap.
 int gaps(const std::string& programDir, const std::string& dir, int threads,
          const std::vector<double>& budgets) {
@@ -278,6 +294,7 @@ int gaps(const std::string& programDir, const std::string& dir, int threads,
             o.seconds = b;
             o.explanationCount = 0;
             const OptimiseResult r = optimise(p.plan, OptimiseGoal::duration(), o);
+            keepIfBetter(dir, p, r);
             bound = r.bound;
             std::printf(" %.2f %% |", gapOf(r.best.totals.secsGone, p.bestKnown));
             std::fflush(stdout);
@@ -316,6 +333,7 @@ int gapsByEvaluations(const std::string& programDir, const std::string& dir, int
                 o.maxEvaluations = static_cast<std::uint64_t>(budgets[k]);
                 o.explanationCount = 0;
                 const Timed t = timedRun(p.plan, o);
+                keepIfBetter(dir, p, t.r);
                 gap += gapOf(t.r.best.totals.secsGone, p.bestKnown) / seeds;
                 seconds += t.seconds / seeds;
             }

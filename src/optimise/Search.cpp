@@ -1,7 +1,8 @@
 #include "optimise/Search.h"
 #include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
-#include "optimise/Bound.h"
+#include "model/GlobaleVariablen.h"
+#include "model/Unit.h"
 #include "optimise/Moves.h"
 #include "util/Numeric.h"
 #include "util/Threads.h"
@@ -205,6 +206,14 @@ class BranchAndBound {
         // has no source yet, up to a click buffer where a finish falls inside a start's click
         // buffer): the bound gives away that much for every step still to come.
         slackPerEntry_ = 2 * (k + 1) + 1;
+        auto byte = [](std::int64_t v) {
+            return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
+        };
+        g_.Speedfaktor = s.plan.speedX2 ? 2 : 1;
+        g_.MaxTemperatur = s.plan.temperature;
+        g_.RoboterfabrikStufe = byte(top_[static_cast<std::size_t>(UnitId::RoboterFabrik)]);
+        g_.WerftStufe = byte(top_[static_cast<std::size_t>(UnitId::RaumschiffWerft)]);
+        g_.ForschungslaborStufe = byte(top_[static_cast<std::size_t>(UnitId::Forschungslabor)]);
     }
 
     // `incumbent`: the best figure known (an order of the local search, or the original).
@@ -325,25 +334,20 @@ class BranchAndBound {
         return q == 'G' ? 0 : q == 'F' ? 1 : 2;
     }
 
-    // The shortest time the level can take in this plan, from the plan's lower bound for a
-    // plan of that one entry on a planet at the highest levels the list reaches; never above
-    // the run's time for it.
+    // The shortest time the level can take in this plan: at the highest robotics factory,
+    // shipyard and lab levels the list reaches, in whole seconds rounded down (the run's clock
+    // never advances less for it).
     std::int64_t shortest(UnitId id, std::int64_t level) {
         const auto key = std::pair(static_cast<std::size_t>(id), level);
         if (const auto it = shortest_.find(key); it != shortest_.end()) return it->second;
-        RunPlan one;
-        one.temperature = s_.plan.temperature;
-        one.klickPuffer = s_.plan.klickPuffer;
-        one.speedX2 = s_.plan.speedX2;
-        for (std::size_t u = 0; u < kUnitCount; ++u)
-            one.startState.levels[u] = top_[u];
-        one.startState.levels[static_cast<std::size_t>(id)] = std::max<std::int64_t>(0, level - 1);
-        one.entries = {PlanEntry::ofUnit(id)};
-        const std::int64_t k = std::max<std::int64_t>(0, s_.plan.klickPuffer);
-        const std::int64_t t =
-            std::max<std::int64_t>(0, lowerBound(one, OptimiseGoal::duration(), true).value_or(0) - k);
-        shortest_.emplace(key, t);
-        return t;
+        Unit& u = units_[id];
+        u.Stufe = std::max<std::int64_t>(0, level - 1);
+        const double t = u.GetUpgradeTime();
+        const std::int64_t whole = !(t > 0)   ? 0
+                                   : t > 1e15 ? static_cast<std::int64_t>(1e15)
+                                              : static_cast<std::int64_t>(std::floor(t));
+        shortest_.emplace(key, whole);
+        return whole;
     }
 
     const SearchSetup& s_;
@@ -363,6 +367,8 @@ class BranchAndBound {
     std::size_t runMatches_ = 0; // order_[0, runMatches_) is what the last run ran
     bool aborted_ = false, incomplete_ = false;
     std::map<std::pair<std::size_t, std::int64_t>, std::int64_t> shortest_;
+    GlobaleVariablen g_;
+    Units units_{g_};
 };
 
 // ---- local search ----
