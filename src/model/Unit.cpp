@@ -84,20 +84,22 @@ std::int64_t Unit::cost(std::int64_t a, std::int64_t level) const {
 const Unit::OwnCosts& Unit::ownCosts() const {
     // Constant costs (ships, defence, satellites) are the same at every level: worked out once.
     const std::int64_t level = kind_->rule == CostRule::Constant ? 0 : Stufe;
-    if (!ownCosts_.valid || ownCosts_.level != level) {
-        ownCosts_.metall = cost(kind_->aMetall, Stufe);
-        ownCosts_.kristall = cost(kind_->aKristall, Stufe);
-        ownCosts_.deuterium = cost(kind_->aDeuterium, Stufe);
-        ownCosts_.metallC = Currency::fromWhole(ownCosts_.metall);
-        ownCosts_.kristallC = Currency::fromWhole(ownCosts_.kristall);
-        ownCosts_.deuteriumC = Currency::fromWhole(ownCosts_.deuterium);
-        ownCosts_.metallInBound = waitCostInBound(ownCosts_.metallC);
-        ownCosts_.kristallInBound = waitCostInBound(ownCosts_.kristallC);
-        ownCosts_.deuteriumInBound = waitCostInBound(ownCosts_.deuteriumC);
-        ownCosts_.level = level;
-        ownCosts_.valid = true;
+    OwnCosts& c =
+        level >= 0 && level < kCostLevels ? costsByLevel_[static_cast<std::size_t>(level)] : ownCosts_;
+    if (!c.valid || c.level != level) {
+        c.metall = cost(kind_->aMetall, Stufe);
+        c.kristall = cost(kind_->aKristall, Stufe);
+        c.deuterium = cost(kind_->aDeuterium, Stufe);
+        c.metallC = Currency::fromWhole(c.metall);
+        c.kristallC = Currency::fromWhole(c.kristall);
+        c.deuteriumC = Currency::fromWhole(c.deuterium);
+        c.metallInBound = waitCostInBound(c.metallC);
+        c.kristallInBound = waitCostInBound(c.kristallC);
+        c.deuteriumInBound = waitCostInBound(c.deuteriumC);
+        c.level = level;
+        c.valid = true;
     }
-    return ownCosts_;
+    return c;
 }
 
 std::int64_t Unit::KostenMetall(std::int64_t level) const {

@@ -106,6 +106,10 @@ class Unit {
         bool metallInBound = false, kristallInBound = false, deuteriumInBound = false;
     };
     const OwnCosts& ownCosts() const;
+    // Kept per level for the first levels, so that a run that resumes at a lower level than the
+    // workspace's last run ended finds them again; higher levels share one entry.
+    static constexpr std::int64_t kCostLevels = 32;
+    mutable std::array<OwnCosts, kCostLevels> costsByLevel_{};
     mutable OwnCosts ownCosts_;
     std::int64_t levelOf(std::int64_t ext) const { return ext == kOwnLevel ? Stufe : ext; }
     Currency* rate() const;

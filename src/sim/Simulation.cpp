@@ -87,6 +87,12 @@ std::uint32_t floatBits(float f) {
 }
 
 constexpr std::int64_t kNoLevel = std::numeric_limits<std::int64_t>::min();
+constexpr std::size_t kLevelTable = 32;
+constexpr UnitId kMineOrder[3] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine};
+
+bool inLevelTable(std::int64_t level) {
+    return level >= 0 && level < static_cast<std::int64_t>(kLevelTable);
+}
 
 } // namespace
 
@@ -120,13 +126,19 @@ struct Simulation::Work {
         std::uint32_t useFactor = 0;
         double use = 0;
         std::int64_t partLevel = kNoLevel;
-        double levelPart = 0; // the rate's part that depends on the level
-        double baseIncome = 0;
+        double levelPart = 0;              // the rate's part that depends on the level
         std::int64_t rateLevel = kNoLevel; // what the rate in the state was worked out for
         std::uint32_t rateFactor = 0;
+        // The first levels each keep their own, so that a resumed run finds them again.
+        std::array<double, kLevelTable> useAt{}, partAt{};
+        std::array<std::uint32_t, kLevelTable> useFactorAt{};
+        std::array<bool, kLevelTable> useKnown{}, partKnown{};
     };
     std::array<MineCache, 3> mines{}; // metal, crystal, deuterium
     std::int64_t plantLevel = kNoLevel, satelliteLevel = kNoLevel;
+    std::array<double, 3> mineIncome{}; // the mines' base income an hour, metal, crystal, deuterium
+    std::array<Currency, kLevelTable> plantAt{};
+    std::array<bool, kLevelTable> plantKnown{};
     // The rates in the state are the ones worked out for the mines' cache keys and this factor;
     // false after anything else may have written them (a reset, a start state, a resume).
     bool ratesKnown = false;
@@ -300,6 +312,9 @@ void Simulation::Work::reset() {
         flat.fill(Flat{});
         mines.fill(MineCache{});
         plantLevel = satelliteLevel = kNoLevel;
+        plantKnown.fill(false);
+        for (std::size_t m = 0; m < 3; ++m)
+            mineIncome[m] = units[kMineOrder[m]].mineBaseIncome();
         cachedSpeed = g.Speedfaktor;
         cachedTemperature = g.MaxTemperatur;
         cachesValid = true;
@@ -775,12 +790,22 @@ void PasstimeAll(GlobaleVariablen& g, Units& /*units*/, std::int64_t& SecondsToP
 
 // RefreshEnergie above, from the parts worked out for the levels and factors as they stand.
 void Simulation::Work::RefreshEnergie() {
-    constexpr UnitId kMine[3] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine};
+    const auto& kMine = kMineOrder;
     double use[3];
     for (std::size_t m = 0; m < 3; ++m) {
         MineCache& c = mines[m];
         const Unit& u = units[kMine[m]];
         const std::uint32_t f = floatBits(u.Prodfaktor);
+        if (inLevelTable(u.Stufe)) {
+            const auto L = static_cast<std::size_t>(u.Stufe);
+            if (!c.useKnown[L] || c.useFactorAt[L] != f) {
+                c.useAt[L] = u.GetEnergieVerbrauch(Unit::kOwnLevel, 1.0f);
+                c.useFactorAt[L] = f;
+                c.useKnown[L] = true;
+            }
+            use[m] = c.useAt[L];
+            continue;
+        }
         if (c.useLevel != u.Stufe || c.useFactor != f) {
             c.use = u.GetEnergieVerbrauch(Unit::kOwnLevel, 1.0f);
             c.useLevel = u.Stufe;
@@ -795,7 +820,15 @@ void Simulation::Work::RefreshEnergie() {
         satelliteLevel = sat.Stufe;
     }
     const Unit& plant = units[UnitId::SolarKraftWerk];
-    if (plantLevel != plant.Stufe) {
+    if (inLevelTable(plant.Stufe)) {
+        const auto L = static_cast<std::size_t>(plant.Stufe);
+        if (!plantKnown[L]) {
+            plantAt[L] = plant.GetProduktion(Unit::kOwnLevel);
+            plantKnown[L] = true;
+        }
+        plantMade = plantAt[L];
+        plantLevel = kNoLevel; // the single entry no longer holds plantMade's level
+    } else if (plantLevel != plant.Stufe) {
         plantMade = plant.GetProduktion(Unit::kOwnLevel);
         plantLevel = plant.Stufe;
     }
@@ -823,13 +856,22 @@ void Simulation::Work::RefreshEnergie() {
     for (std::size_t m = 0; m < 3; ++m) {
         MineCache& c = mines[m];
         const Unit& u = units[kMine[m]];
-        if (c.partLevel != u.Stufe) {
-            c.levelPart = u.mineLevelPart(u.Stufe);
-            c.baseIncome = u.mineBaseIncome();
-            c.partLevel = u.Stufe;
+        double part;
+        if (inLevelTable(u.Stufe)) {
+            const auto L = static_cast<std::size_t>(u.Stufe);
+            if (!c.partKnown[L]) {
+                c.partAt[L] = u.mineLevelPart(u.Stufe);
+                c.partKnown[L] = true;
+            }
+            part = c.partAt[L];
+        } else {
+            if (c.partLevel != u.Stufe) {
+                c.levelPart = u.mineLevelPart(u.Stufe);
+                c.partLevel = u.Stufe;
+            }
+            part = c.levelPart;
         }
-        *rates[m] =
-            Unit::mineRate(c.levelPart, c.baseIncome, g.Produktionsfaktor, u.Prodfaktor, g.Speedfaktor);
+        *rates[m] = Unit::mineRate(part, mineIncome[m], g.Produktionsfaktor, u.Prodfaktor, g.Speedfaktor);
         c.rateLevel = u.Stufe;
         c.rateFactor = floatBits(u.Prodfaktor);
     }

@@ -45,13 +45,14 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
     p.drawText(r, static_cast<int>(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
 }
 
-void placeBeside(QWidget* window, const QWidget* beside, QSize wanted) {
+void placeBeside(QWidget* window, const QWidget* beside, QSize wanted, bool mayNarrow) {
     const QScreen* screen = beside->screen();
     if (!screen) return;
     // Both windows have the same window manager and so the same frame.
     const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint());
-    const Placement place =
-        besideWindow(screen->availableGeometry(), beside->frameGeometry(), wanted, minimum, frameOf(beside));
+    const int narrowest = mayNarrow ? minimum.width() : wanted.width();
+    const Placement place = besideWindow(screen->availableGeometry(), beside->frameGeometry(), wanted,
+                                         minimum, narrowest, frameOf(beside));
     window->resize(place.size);
     window->move(place.topLeft);
 }

@@ -42,9 +42,10 @@ void setToolTipIfChanged(QWidget* widget, const QString& text);
 void setAccessibleNameIfChanged(QWidget* widget, const QString& name);
 
 // Gives a window of its own at most `wanted` and never more than its screen's free area, and
-// places it beside `beside` within that area (ui/ScreenFit: right, else left, else narrower
-// beside it, else where it covers the least of it).
-void placeBeside(QWidget* window, const QWidget* beside, QSize wanted);
+// places it beside `beside` within that area (ui/ScreenFit: right, else left, else where it
+// covers the least of it). `mayNarrow`: where there is no room beside it, it may open narrower,
+// down to its least size, to cover less; a dialog that is closed again soon keeps its size.
+void placeBeside(QWidget* window, const QWidget* beside, QSize wanted, bool mayNarrow = false);
 
 // A cursor from an icon file; the given system cursor when the file is missing or unreadable.
 QCursor fileCursor(const QString& path, Qt::CursorShape fallback);

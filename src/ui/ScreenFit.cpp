@@ -40,13 +40,14 @@ QPoint keptOn(QRect frame, QRect free) {
     return keptIn(frame.topLeft(), frame.size(), free);
 }
 
-Placement besideWindow(QRect free, QRect main, QSize wanted, QSize minimum, QMargins frame) {
+Placement besideWindow(QRect free, QRect main, QSize wanted, QSize minimum, int narrowest, QMargins frame) {
     const QSize size = wanted.boundedTo(free.size().shrunkBy(frame)).expandedTo(minimum);
     const int top = main.top();
     const int sides = frame.left() + frame.right();
-    // The width that the room on one side leaves, but never below the window's least.
+    // The width that the room on one side leaves, but never below the narrowest allowed.
+    const int narrowestWidth = std::min(std::max(narrowest, minimum.width()), size.width());
     const auto narrowed = [&](int room) {
-        return QSize(std::clamp(room - sides, minimum.width(), size.width()), size.height());
+        return QSize(std::clamp(room - sides, narrowestWidth, size.width()), size.height());
     };
     const QSize right = narrowed(free.right() - main.right());
     const QSize left = narrowed(main.left() - free.left());

@@ -26,8 +26,9 @@ struct Placement {
 
 // A second window of at most `wanted` (never less than `minimum`, never more than `free`
 // holds) beside `main` (a frame): right of it, else left of it; where neither side has room for
-// it, narrower (down to `minimum`) on the side where it covers the least of `main`, or above or
-// below it if that covers less. Always within `free` as far as its size allows.
-Placement besideWindow(QRect free, QRect main, QSize wanted, QSize minimum, QMargins frame);
+// it, on the side where it covers the least of `main`, narrower down to `narrowest` (never below
+// `minimum`) where that covers less, or above or below it if that covers less. Always within
+// `free` as far as its size allows.
+Placement besideWindow(QRect free, QRect main, QSize wanted, QSize minimum, int narrowest, QMargins frame);
 
 } // namespace pw::ui

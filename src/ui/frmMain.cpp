@@ -491,8 +491,9 @@ void frmMain::openTimelineWindow() {
             },
             this);
         timeline_->setPlanFileCheck([this](const std::string& path) { return session_.isPlanFile(path); });
-        // Beside the main window at first; from then on where the user leaves it.
-        placeBeside(timeline_, this, timeline_->size());
+        // Beside the main window at first, narrower where there is no room for it (it stays open
+        // beside the window); from then on where the user leaves it.
+        placeBeside(timeline_, this, timeline_->size(), true);
         connect(timeline_, &TimelineWindow::entrySelected, this, &frmMain::selectEverywhere);
         auto* list = findChild<QTreeWidget*>(QStringLiteral("LV_Bauliste"));
         auto* schedule = findChild<QTreeWidget*>(QStringLiteral("LV_Bauzeiten"));

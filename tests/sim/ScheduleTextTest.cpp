@@ -177,9 +177,9 @@ TEST(ScheduleText, LabelsReadAsThePlainTexts) {
                 t.verbauteRessourcen = s;
                 t.metall = Currency::fromRaw(raw);
                 t.kristall = Currency::fromRaw(row % 3 == 0 ? raw : 0);
-                t.deuterium = Currency::fromRaw(row % 5 == 0 ? -raw / 7 : 1);
+                t.deuterium = Currency::fromRaw(row % 5 == 0 ? raw / -7 : 1);
                 t.energieProduktion = row % 2 ? d : s;
-                t.energieVerbrauch = row % 3 ? raw : -s;
+                t.energieVerbrauch = row % 3 ? raw : (s == kMin ? kMax : -s); // -kMin does not exist
                 const ResultLabels plain = plainLabels(t);
                 writeResults(t, reused);
                 for (const ResultLabels& l : {formatResults(t), reused}) {

@@ -333,14 +333,18 @@ class WindowRoomUiTest : public QObject {
             {{0, 0, 800, 600}, {0, 0, 800, 600}, {490, 0, 308, 575}}, // all over it: the least of it
         };
         for (const Case& c : cases) {
-            const ui::Placement p = ui::besideWindow(c.free, c.main, wanted, least, frame);
+            const ui::Placement p = ui::besideWindow(c.free, c.main, wanted, least, least.width(), frame);
             QCOMPARE(QRect(p.topLeft, p.size), c.placed);
             QVERIFY(c.free.contains(QRect(p.topLeft, p.size.grownBy(frame))));
         }
         // Never below its least, even where that is more than the screen holds.
         const ui::Placement big =
-            ui::besideWindow({0, 0, 800, 600}, {0, 0, 400, 300}, wanted, {900, 700}, frame);
+            ui::besideWindow({0, 0, 800, 600}, {0, 0, 400, 300}, wanted, {900, 700}, 0, frame);
         QCOMPARE(QRect(big.topLeft, big.size), QRect(0, 0, 900, 700));
+        // A window that may not open narrower keeps its size, where it covers the least.
+        const ui::Placement kept =
+            ui::besideWindow({0, 0, 1280, 800}, {300, 97, 860, 605}, wanted, least, wanted.width(), frame);
+        QCOMPARE(QRect(kept.topLeft, kept.size), QRect(0, 55, 1000, 720));
     }
 
     // The focused tile has a ring that shows on its dark picture.
