@@ -183,8 +183,9 @@ SearchOutcome searchExhaustive(const SearchSetup& s, const Segments& segs, int t
 // still has to work its remaining entries one after another, each no faster than at the best
 // factory levels. The run of a prefix is that of its first completion in the walk's order, so
 // a prefix costs a run only where the walk turns off the path of the run before; a run resumes
-// from the state saved before its first changed entry. For the duration goal only: the entry
-// goal's figure has no such bound from the queues.
+// from the state saved before its first changed entry. For the entry goal the bound is that
+// entry's finish once it is placed, before that its queue's last finish and its own shortest
+// time.
 class BranchAndBound {
   public:
     BranchAndBound(const SearchSetup& s, const Segments& segs, std::optional<std::uint64_t> budget,
@@ -363,18 +364,36 @@ class BranchAndBound {
             latest = std::max(latest, finish_[i]);
         }
         std::size_t rest = 0;
+        for (std::size_t u = 0; u < kUnitCount; ++u)
+            rest += static_cast<std::size_t>(left_[u]);
+        const std::int64_t slack = satMul(static_cast<std::int64_t>(2 * rest + 3), slackPerEntry_);
+        const std::int64_t limit = shared_ ? std::min(best.primary, shared_->load()) : best.primary;
+        if (s_.goal.kind == OptimiseGoal::Kind::EntryFinish) {
+            // Its finish, once it is placed; else its queue's last finish and its own shortest time.
+            // Orders that finish it equally early may still be shorter: only a later finish drops.
+            const auto g = static_cast<std::size_t>(s_.goal.unit);
+            std::int64_t bound = 0;
+            if (counters_[g] - start_[g] >= s_.goal.occurrence) {
+                std::int64_t seen = 0;
+                for (std::size_t i = 0; i < p; ++i)
+                    if (order_[i] == PlanEntry::ofUnit(s_.goal.unit) && ++seen == s_.goal.occurrence)
+                        bound = i < finish_.size() ? finish_[i] : 0;
+            } else {
+                bound = satAdd(free[queueIndex(s_.goal.unit)],
+                               shortest(s_.goal.unit, entryLevel(start_, s_.goal.unit, s_.goal.occurrence)));
+            }
+            return bound - slack > limit;
+        }
         for (std::size_t u = 0; u < kUnitCount; ++u) {
             if (left_[u] == 0) continue;
             const auto id = static_cast<UnitId>(u);
-            rest += static_cast<std::size_t>(left_[u]);
             std::int64_t& f = free[queueIndex(id)];
             const std::int64_t placed = counters_[u] - start_[u];
             for (std::int64_t k = 1; k <= left_[u]; ++k)
                 f = satAdd(f, shortest(id, entryLevel(start_, id, placed + k)));
         }
-        const std::int64_t slack = satMul(static_cast<std::int64_t>(2 * rest + 3), slackPerEntry_);
         const std::int64_t bound = std::max({latest, free[0], free[1], free[2]}) - slack;
-        return bound >= (shared_ ? std::min(best.primary, shared_->load()) : best.primary);
+        return bound >= limit;
     }
 
     static std::size_t queueIndex(UnitId id) {
@@ -813,13 +832,13 @@ SearchOutcome searchLocal(const SearchSetup& s, const Segments& segs, int thread
     return out;
 }
 
-// The branch and bound: for the duration goal on lists short enough for it to end.
+// The branch and bound: on lists short enough for it to end.
 constexpr std::size_t kBranchEntries = 24;     // movable entries at most
 constexpr double kLocalShare = 0.3;            // of the budget, the local search's before it
 constexpr std::uint64_t kLocalPerEntry = 2000; // and at most this many evaluations per movable entry
 
-bool branchAndBoundFits(const SearchSetup& s, const Segments& segs) {
-    return s.goal.kind == OptimiseGoal::Kind::Duration && segs.movable.size() <= kBranchEntries;
+bool branchAndBoundFits(const Segments& segs) {
+    return segs.movable.size() <= kBranchEntries;
 }
 
 } // namespace
@@ -835,7 +854,7 @@ SearchOutcome search(const SearchSetup& s) {
     const int threads = std::clamp(s.options.threads, 1, 64);
     const StopCheck stop(s.options);
     if (segs.total <= s.options.exactLimit) return searchExhaustive(s, segs, threads, stop);
-    if (!branchAndBoundFits(s, segs)) return searchLocal(s, segs, threads, stop, s.options.maxEvaluations);
+    if (!branchAndBoundFits(segs)) return searchLocal(s, segs, threads, stop, s.options.maxEvaluations);
 
     // Short lists beyond the walk: the local search first, for a good figure to prune with, then
     // the branch and bound, which proves its answer (or finds a better one) when it ends in time.

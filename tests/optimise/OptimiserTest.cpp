@@ -155,7 +155,7 @@ TEST_P(SmallPlans, EngineFindsTheBruteForceOptimumAndTheBoundStaysBelow) {
 INSTANTIATE_TEST_SUITE_P(Random, SmallPlans, ::testing::Range(0, 160));
 
 // The same plans with the exhaustive walk switched off: the local search and then the branch and
-// bound over prefixes, which must prove the brute force's optimum.
+// bound over prefixes, which must prove the brute force's optimum for either goal.
 class BranchAndBound : public ::testing::TestWithParam<int> {};
 
 TEST_P(BranchAndBound, ProvesTheBruteForceOptimum) {
@@ -166,14 +166,17 @@ TEST_P(BranchAndBound, ProvesTheBruteForceOptimum) {
     shape.sleepPeriods = GetParam() % 3;
     shape.randomStart = GetParam() % 4 == 3;
     const RunPlan plan = randomPlan(rng, shape);
-    OptimiseOptions o;
-    o.threads = 1 + GetParam() % 2;
-    o.maxEvaluations = 20000;
-    o.exactLimit = 1;
-    const OptimiseResult r = optimise(plan, OptimiseGoal::duration(), o);
-    expectKeepsRules(plan, OptimiseGoal::duration(), r);
-    EXPECT_TRUE(r.exhaustive);
-    EXPECT_EQ(r.bestScore, bruteForce(plan, OptimiseGoal::duration()));
+    for (const OptimiseGoal& goal : {OptimiseGoal::duration(), someEntryGoal(plan, rng)}) {
+        SCOPED_TRACE(goal.kind == OptimiseGoal::Kind::Duration ? "Dauer" : "Eintrag");
+        OptimiseOptions o;
+        o.threads = 1 + GetParam() % 2;
+        o.maxEvaluations = 20000;
+        o.exactLimit = 1;
+        const OptimiseResult r = optimise(plan, goal, o);
+        expectKeepsRules(plan, goal, r);
+        EXPECT_TRUE(r.exhaustive);
+        EXPECT_EQ(r.bestScore, bruteForce(plan, goal));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Random, BranchAndBound, ::testing::Range(0, 80));
@@ -192,11 +195,12 @@ TEST(BranchAndBoundOnThreads, ProvesTheBruteForceOptimum) {
         o.seconds = 600; // never reached: the proof ends it
         o.exactLimit = 1;
         o.explanationCount = 0;
-        const OptimiseResult r = optimise(plan, OptimiseGoal::duration(), o);
-        expectKeepsRules(plan, OptimiseGoal::duration(), r);
+        const OptimiseGoal goal = seed % 2 ? someEntryGoal(plan, rng) : OptimiseGoal::duration();
+        const OptimiseResult r = optimise(plan, goal, o);
+        expectKeepsRules(plan, goal, r);
         EXPECT_TRUE(r.exhaustive) << seed;
         EXPECT_FALSE(r.cancelled) << seed;
-        EXPECT_EQ(r.bestScore, bruteForce(plan, OptimiseGoal::duration())) << seed;
+        EXPECT_EQ(r.bestScore, bruteForce(plan, goal)) << seed;
     }
 }
 
