@@ -2,8 +2,7 @@
 // must never lie above the best order, whatever the events, sleep periods and start state; and
 // on plans the mines dominate it must come close to it.
 #include "optimise/Bound.h"
-#include "PlanGen.h"
-#include "support/ByHand.h"
+#include "BruteForce.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,20 +10,6 @@
 
 namespace pw::test {
 namespace {
-
-RunOutcome runOf(const RunPlan& plan, const std::vector<PlanEntry>& entries) {
-    RunInput in = plan.input();
-    in.entries = entries;
-    return simulate(in);
-}
-
-bool noNewNotes(const RunOutcome& original, const RunOutcome& candidate) {
-    if (candidate.negativeStocks() && !original.negativeStocks()) return false;
-    return std::all_of(candidate.notes.begin(), candidate.notes.end(), [&](const RunNote& n) {
-        return std::any_of(original.notes.begin(), original.notes.end(),
-                           [&](const RunNote& o) { return o.kind == n.kind; });
-    });
-}
 
 std::int64_t figure(const RunOutcome& out, const std::vector<PlanEntry>& entries, const OptimiseGoal& goal) {
     if (goal.kind == OptimiseGoal::Kind::Duration) return out.totals.secsGone;
@@ -39,40 +24,15 @@ std::int64_t figure(const RunOutcome& out, const std::vector<PlanEntry>& entries
 // The best figure of every goal over all orders of the segments that the rules and the
 // original's notes allow.
 std::vector<std::int64_t> bestFigures(const RunPlan& plan, const std::vector<OptimiseGoal>& goals) {
-    std::vector<PlanEntry> order = plan.entries;
-    std::vector<std::pair<std::size_t, std::size_t>> segs;
-    for (std::size_t i = 0; i < order.size();) {
-        if (!order[i].isUnit()) {
-            ++i;
-            continue;
-        }
-        const std::size_t b = i;
-        while (i < order.size() && order[i].isUnit())
-            ++i;
-        segs.emplace_back(b, i);
-    }
-    auto less = [](const PlanEntry& a, const PlanEntry& b) { return a.unit < b.unit; };
-    for (auto [b, e] : segs)
-        std::sort(order.begin() + b, order.begin() + e, less);
-    const RunOutcome original = runOf(plan, plan.entries);
     std::vector<std::int64_t> best;
+    const RunOutcome original = runOf(plan, plan.entries);
     for (const OptimiseGoal& g : goals)
         best.push_back(figure(original, plan.entries, g));
-    for (;;) {
-        if (buildsByHand(order, plan.startState, Events::Applied)) {
-            const RunOutcome out = runOf(plan, order);
-            if (noNewNotes(original, out))
-                for (std::size_t g = 0; g < goals.size(); ++g)
-                    best[g] = std::min(best[g], figure(out, order, goals[g]));
-        }
-        std::size_t s = segs.size();
-        while (s > 0) {
-            auto [b, e] = segs[s - 1];
-            if (std::next_permutation(order.begin() + b, order.begin() + e, less)) break;
-            --s;
-        }
-        if (s == 0) return best;
-    }
+    forEachValidOrder(plan, [&](const std::vector<PlanEntry>& order, const RunOutcome& out) {
+        for (std::size_t g = 0; g < goals.size(); ++g)
+            best[g] = std::min(best[g], figure(out, order, goals[g]));
+    });
+    return best;
 }
 
 struct Case {

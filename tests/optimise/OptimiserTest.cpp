@@ -2,7 +2,7 @@
 // checked here without the engine: the list is built through the palette's check as the user
 // would build it, and the run is made again.
 #include "optimise/Optimiser.h"
-#include "PlanGen.h"
+#include "BruteForce.h"
 #include "buildlist/BuildList.h"
 #include "buildlist/Hints.h"
 #include "model/GlobaleVariablen.h"
@@ -20,15 +20,6 @@ namespace pw::test {
 namespace {
 
 // ---- the independent checker ----
-
-bool sameNotes(const RunOutcome& original, const RunOutcome& candidate) {
-    if (candidate.negativeStocks() && !original.negativeStocks()) return false;
-    for (const RunNote& n : candidate.notes)
-        if (std::none_of(original.notes.begin(), original.notes.end(),
-                         [&](const RunNote& o) { return o.kind == n.kind; }))
-            return false;
-    return true;
-}
 
 // The events at their places, each segment the same multiset of units.
 bool sameSegments(const std::vector<PlanEntry>& a, const std::vector<PlanEntry>& b) {
@@ -50,12 +41,6 @@ bool sameSegments(const std::vector<PlanEntry>& a, const std::vector<PlanEntry>&
             if (n != 0) return false;
     }
     return true;
-}
-
-RunOutcome runOf(const RunPlan& plan, const std::vector<PlanEntry>& entries) {
-    RunInput in = plan.input();
-    in.entries = entries;
-    return simulate(in);
 }
 
 Score goalFigures(const RunOutcome& out, const std::vector<PlanEntry>& entries, const OptimiseGoal& goal) {
@@ -85,37 +70,11 @@ void expectKeepsRules(const RunPlan& plan, const OptimiseGoal& goal, const Optim
 
 // The best figures over every order of every segment's multiset that the checker accepts.
 Score bruteForce(const RunPlan& plan, const OptimiseGoal& goal) {
-    std::vector<PlanEntry> order = plan.entries;
-    std::vector<std::pair<std::size_t, std::size_t>> segs;
-    for (std::size_t i = 0; i < order.size();) {
-        if (!order[i].isUnit()) {
-            ++i;
-            continue;
-        }
-        const std::size_t b = i;
-        while (i < order.size() && order[i].isUnit())
-            ++i;
-        segs.emplace_back(b, i);
-    }
-    auto less = [](const PlanEntry& a, const PlanEntry& b) { return a.unit < b.unit; };
-    for (auto [b, e] : segs)
-        std::sort(order.begin() + b, order.begin() + e, less);
-    const RunOutcome original = runOf(plan, plan.entries);
-    Score best = goalFigures(original, plan.entries, goal);
-    for (;;) {
-        if (buildsByHand(order, plan.startState, Events::Applied)) {
-            const RunOutcome out = runOf(plan, order);
-            if (sameNotes(original, out)) best = std::min(best, goalFigures(out, order, goal));
-        }
-        // Odometer over the segments: the last one turns fastest.
-        std::size_t s = segs.size();
-        while (s > 0) {
-            auto [b, e] = segs[s - 1];
-            if (std::next_permutation(order.begin() + b, order.begin() + e, less)) break;
-            --s; // wrapped round to sorted; carry into the previous segment
-        }
-        if (s == 0) return best;
-    }
+    Score best = goalFigures(runOf(plan, plan.entries), plan.entries, goal);
+    forEachValidOrder(plan, [&](const std::vector<PlanEntry>& order, const RunOutcome& out) {
+        best = std::min(best, goalFigures(out, order, goal));
+    });
+    return best;
 }
 
 OptimiseGoal someEntryGoal(const RunPlan& plan, std::mt19937_64& rng) {
