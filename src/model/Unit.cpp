@@ -86,20 +86,22 @@ const Unit::OwnCosts& Unit::ownCosts() const {
     const std::int64_t level = kind_->rule == CostRule::Constant ? 0 : Stufe;
     OwnCosts& c =
         level >= 0 && level < kCostLevels ? costsByLevel_[static_cast<std::size_t>(level)] : ownCosts_;
-    if (!c.valid || c.level != level) {
-        c.metall = cost(kind_->aMetall, Stufe);
-        c.kristall = cost(kind_->aKristall, Stufe);
-        c.deuterium = cost(kind_->aDeuterium, Stufe);
-        c.metallC = Currency::fromWhole(c.metall);
-        c.kristallC = Currency::fromWhole(c.kristall);
-        c.deuteriumC = Currency::fromWhole(c.deuterium);
-        c.metallInBound = waitCostInBound(c.metallC);
-        c.kristallInBound = waitCostInBound(c.kristallC);
-        c.deuteriumInBound = waitCostInBound(c.deuteriumC);
-        c.level = level;
-        c.valid = true;
-    }
+    if (!c.valid || c.level != level) workOutOwnCosts(c, level);
     return c;
+}
+
+void Unit::workOutOwnCosts(OwnCosts& c, std::int64_t level) const {
+    c.metall = cost(kind_->aMetall, Stufe);
+    c.kristall = cost(kind_->aKristall, Stufe);
+    c.deuterium = cost(kind_->aDeuterium, Stufe);
+    c.metallC = Currency::fromWhole(c.metall);
+    c.kristallC = Currency::fromWhole(c.kristall);
+    c.deuteriumC = Currency::fromWhole(c.deuterium);
+    c.metallInBound = waitCostInBound(c.metallC);
+    c.kristallInBound = waitCostInBound(c.kristallC);
+    c.deuteriumInBound = waitCostInBound(c.deuteriumC);
+    c.level = level;
+    c.valid = true;
 }
 
 std::int64_t Unit::KostenMetall(std::int64_t level) const {

@@ -105,7 +105,9 @@ class Unit {
         // Within the bound where the waiting time is taken in whole numbers (WholeNumbers.h).
         bool metallInBound = false, kristallInBound = false, deuteriumInBound = false;
     };
-    const OwnCosts& ownCosts() const;
+    // Asked at every waiting time: the lookup is inlined, working the costs out is not.
+    [[gnu::always_inline]] inline const OwnCosts& ownCosts() const;
+    [[gnu::noinline]] void workOutOwnCosts(OwnCosts& c, std::int64_t level) const;
     // Kept per level for the first levels, so that a run that resumes at a lower level than the
     // workspace's last run ended finds them again; higher levels share one entry.
     static constexpr std::int64_t kCostLevels = 32;
@@ -122,7 +124,7 @@ class Unit {
         std::int32_t seconds = 0;
         WaitCause cause = WaitCause::Resources;
     };
-    Readiness readinessAnswer(const Costs& c) const;
+    [[gnu::always_inline]] inline Readiness readinessAnswer(const Costs& c) const;
     // The wait for the short resources (bits 1, 2, 4: metal, crystal, deuterium), all with income.
     std::int64_t resourceWait(const Costs& c, std::uint8_t shortOnes);
     std::int64_t applySleepPeriods(std::int64_t wait) const;
