@@ -9,8 +9,9 @@ constexpr double kGhostTop = 2, kGhostHeight = 26;
 constexpr double kRightMargin = 8;
 } // namespace
 
-double TimelineGeometry::preferredHeight() {
-    return kAxisHeight + kLaneCount * kLaneHeight + kLegendHeight + kCurveCount * (kCurveHeight + kCurveGap) +
+double TimelineGeometry::preferredHeight(int legendLines) {
+    return kAxisHeight + kLaneCount * kLaneHeight + kLegendHeight +
+           std::max(0, legendLines - 1) * kLegendLineHeight + kCurveCount * (kCurveHeight + kCurveGap) +
            kCurveGap;
 }
 
@@ -83,7 +84,8 @@ QRectF TimelineGeometry::gapRect(const TimelineGap& gap) const {
 }
 
 QRectF TimelineGeometry::legendRect() const {
-    return {plotLeft(), kAxisHeight + kLaneCount * kLaneHeight, plotWidth(), kLegendHeight};
+    return {plotLeft(), kAxisHeight + kLaneCount * kLaneHeight, plotWidth(),
+            kLegendHeight + (legendLines_ - 1) * kLegendLineHeight};
 }
 
 QRectF TimelineGeometry::curveRect(Curve curve) const {

@@ -16,15 +16,19 @@ class TimelineGeometry {
     static constexpr double kLabelWidth = 78; // lane and curve names at the left
     static constexpr double kAxisHeight = 34; // calendar axis at the top
     static constexpr double kLaneHeight = 40;
-    static constexpr double kLegendHeight = 22; // cause colours below the lanes
+    static constexpr double kLegendHeight = 22;     // cause colours below the lanes, one line
+    static constexpr double kLegendLineHeight = 16; // each further line of a wrapped legend
     static constexpr double kCurveHeight = 96;
     static constexpr double kCurveGap = 6;
     static constexpr double kMinSpan = 60; // seconds across the plot at the closest zoom
 
     void setSize(QSizeF size);
     QSizeF size() const { return size_; }
-    // The whole height the layout needs for this width.
-    static double preferredHeight();
+    // The whole height the layout needs with a legend of that many lines.
+    static double preferredHeight(int legendLines = 1);
+    // A narrow view wraps the legend; the curves move down by the lines added.
+    void setLegendLines(int lines) { legendLines_ = lines < 1 ? 1 : lines; }
+    int legendLines() const { return legendLines_; }
 
     // Shows [0, end] with a little room on the right.
     void fit(std::int64_t end);
@@ -60,6 +64,7 @@ class TimelineGeometry {
     QSizeF size_{800, preferredHeight()};
     double left_ = 0, scale_ = 1;
     std::int64_t end_ = 1;
+    int legendLines_ = 1;
 };
 
 } // namespace pw::ui

@@ -136,6 +136,68 @@ QString twoDigits(int v) {
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
 
+// One heading or item of the legend, placed: its left edge and its line.
+struct LegendPlace {
+    enum Kind : std::uint8_t { Heading, Filled, Hatched, Dashed } kind;
+    QString text;
+    QColor colour;
+    double x = 0;
+    int line = 0;
+    double width(const QFontMetricsF& fm) const {
+        return kind == Heading ? fm.horizontalAdvance(text) : 16 + fm.horizontalAdvance(text);
+    }
+};
+
+// In one line right of the lane names where it fits; otherwise wrapped over the whole width,
+// so that no text runs out of a narrow window.
+std::vector<LegendPlace> legendPlaces(const QFontMetricsF& fm, const TimelineGeometry& g, bool withGhost,
+                                      bool withStartJobs) {
+    std::vector<LegendPlace> out;
+    out.push_back({LegendPlace::Heading, QStringLiteral("Wartezeit:"), Qt::black});
+    for (WaitCause c : kAllCauses)
+        out.push_back({LegendPlace::Filled, waitCauseLabel(c), causeColour(c)});
+    out.push_back({LegendPlace::Filled, QStringLiteral("Schlafzeit (schattiert)"), kSleepShade});
+    if (withStartJobs)
+        out.push_back({LegendPlace::Hatched, QStringLiteral("Startzustand"), laneColour(Lane::Gebaeude)});
+    if (withGhost) {
+        QColor c = laneColour(Lane::Gebaeude);
+        c.setAlpha(60);
+        out.push_back({LegendPlace::Dashed, QStringLiteral("Vergleichsplan"), c});
+    }
+    const QRectF r = g.legendRect();
+    auto gapAfter = [](const LegendPlace& e) { return e.kind == LegendPlace::Heading ? 8.0 : 14.0; };
+    double x = r.left();
+    for (LegendPlace& e : out) {
+        e.x = x;
+        x += e.width(fm) + gapAfter(e);
+    }
+    if (out.back().x + out.back().width(fm) <= r.right()) return out;
+    const double left = 4;
+    x = left;
+    int line = 0;
+    for (LegendPlace& e : out) {
+        if (x > left && x + e.width(fm) > r.right()) {
+            x = left;
+            ++line;
+        }
+        e.x = x;
+        e.line = line;
+        x += e.width(fm) + gapAfter(e);
+    }
+    return out;
+}
+
+QFont legendFont(const QWidget& w) {
+    QFont f = w.font();
+    f.setPointSizeF(8);
+    return f;
+}
+
+int legendLinesAt(const QFontMetricsF& fm, TimelineGeometry g, bool withGhost, bool withStartJobs) {
+    g.setLegendLines(1);
+    return legendPlaces(fm, g, withGhost, withStartJobs).back().line + 1;
+}
+
 } // namespace
 
 TimelineView::TimelineView(QWidget* parent) : QWidget(parent) {
@@ -152,7 +214,30 @@ QSize TimelineView::sizeHint() const {
 }
 
 QSize TimelineView::minimumSizeHint() const {
-    return {300, static_cast<int>(TimelineGeometry::preferredHeight())};
+    // Room for the legend with every item, wrapped at this width.
+    constexpr int kWidth = 300;
+    TimelineGeometry g;
+    g.setSize(QSizeF(kWidth, TimelineGeometry::preferredHeight()));
+    const int lines = legendLinesAt(QFontMetricsF(legendFont(*this)), g, true, true);
+    return {kWidth, static_cast<int>(std::ceil(TimelineGeometry::preferredHeight(lines)))};
+}
+
+std::vector<QRectF> TimelineView::legendRects() const {
+    const QFontMetricsF fm(legendFont(*this));
+    const QRectF r = geo_.legendRect();
+    std::vector<QRectF> out;
+    for (const LegendPlace& e : legendPlaces(fm, geo_, ghost_.has_value(), !data_.startJobs.empty())) {
+        const double top = r.top() + e.line * TimelineGeometry::kLegendLineHeight;
+        if (e.kind != LegendPlace::Heading) out.emplace_back(e.x, top + 6, 12, 10);
+        const double textX = e.kind == LegendPlace::Heading ? e.x : e.x + 16;
+        out.emplace_back(textX, top + 15 - fm.ascent(), fm.horizontalAdvance(e.text), fm.height());
+    }
+    return out;
+}
+
+void TimelineView::updateLegendLines() {
+    geo_.setLegendLines(
+        legendLinesAt(QFontMetricsF(legendFont(*this)), geo_, ghost_.has_value(), !data_.startJobs.empty()));
 }
 
 void TimelineView::setData(TimelineData data) {
@@ -160,6 +245,7 @@ void TimelineView::setData(TimelineData data) {
     labelWidths_.assign(data_.bars.size(), -1.0f);
     if (selected_ >= static_cast<int>(data_.bars.size())) selected_ = -1;
     updateRanges();
+    updateLegendLines();
     if (wholePlan_) showWholePlan();
     update();
 }
@@ -167,6 +253,7 @@ void TimelineView::setData(TimelineData data) {
 void TimelineView::setGhost(std::optional<TimelineData> ghost) {
     ghost_ = std::move(ghost);
     updateRanges();
+    updateLegendLines();
     update();
 }
 
@@ -233,6 +320,7 @@ void TimelineView::paintEvent(QPaintEvent*) {
 
 void TimelineView::resizeEvent(QResizeEvent*) {
     geo_.setSize(size());
+    updateLegendLines();
     if (wholePlan_) showWholePlan();
 }
 
@@ -435,40 +523,30 @@ struct Painter {
 
     void legend(bool withGhost, bool withStartJobs) const {
         const QRectF r = g.legendRect();
-        double x = r.left();
         const QFontMetricsF fm(p.font());
-        auto item = [&](const QColor& c, const QString& text, bool dashed) {
-            const QRectF box(x, r.top() + 6, 12, 10);
-            if (dashed) {
+        for (const LegendPlace& e : legendPlaces(fm, g, withGhost, withStartJobs)) {
+            const double top = r.top() + e.line * TimelineGeometry::kLegendLineHeight;
+            if (e.kind == LegendPlace::Heading) {
+                p.setPen(Qt::black);
+                p.drawText(QPointF(e.x, top + 15), e.text);
+                continue;
+            }
+            const QRectF box(e.x, top + 6, 12, 10);
+            if (e.kind == LegendPlace::Dashed) {
                 p.setPen(QPen(Qt::black, 1, Qt::DashLine));
-                p.setBrush(c);
+                p.setBrush(e.colour);
                 p.drawRect(box);
                 p.setBrush(Qt::NoBrush);
+            } else if (e.kind == LegendPlace::Hatched) {
+                QColor pale = e.colour;
+                pale.setAlpha(70);
+                p.fillRect(box, pale);
+                p.fillRect(box, QBrush(e.colour, Qt::BDiagPattern));
             } else {
-                p.fillRect(box, c);
+                p.fillRect(box, e.colour);
             }
             p.setPen(Qt::black);
-            p.drawText(QPointF(x + 16, r.top() + 15), text);
-            x += 16 + fm.horizontalAdvance(text) + 14;
-        };
-        p.setPen(Qt::black);
-        p.drawText(QPointF(x, r.top() + 15), QStringLiteral("Wartezeit:"));
-        x += fm.horizontalAdvance(QStringLiteral("Wartezeit:")) + 8;
-        for (WaitCause c : kAllCauses)
-            item(causeColour(c), waitCauseLabel(c), false);
-        item(kSleepShade, QStringLiteral("Schlafzeit (schattiert)"), false);
-        if (withStartJobs) {
-            const QRectF box(x, r.top() + 6, 12, 10);
-            QColor pale = laneColour(Lane::Gebaeude);
-            pale.setAlpha(70);
-            p.fillRect(box, pale);
-            p.fillRect(box, QBrush(laneColour(Lane::Gebaeude), Qt::BDiagPattern));
-            item(Qt::transparent, QStringLiteral("Startzustand"), false);
-        }
-        if (withGhost) {
-            QColor c = laneColour(Lane::Gebaeude);
-            c.setAlpha(60);
-            item(c, QStringLiteral("Vergleichsplan"), true);
+            p.drawText(QPointF(e.x + 16, top + 15), e.text);
         }
     }
 

@@ -50,6 +50,9 @@ class TimelineView : public QWidget {
     // Paints everything as the widget shows it, at the geometry's size; also used for export.
     void paintTo(QPainter& painter, const TimelineGeometry& geometry, bool withPlayhead) const;
 
+    // Where the legend's boxes and texts lie in the view's geometry (each text's full advance).
+    std::vector<QRectF> legendRects() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -74,6 +77,7 @@ class TimelineView : public QWidget {
     };
     static void widen(Ranges& r, const TimelineData& d);
     void updateRanges();
+    void updateLegendLines();
     const TimelineGap* gapAt(QPointF pos) const;
     const StartJobBar* startJobAt(QPointF pos) const;
 

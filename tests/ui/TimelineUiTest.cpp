@@ -256,6 +256,38 @@ class TimelineUiTest : public QObject {
     }
 
     // The compared plan's bars are outlined over the current plan's, whatever lies below.
+    // The legend with every item stays inside the view down to its minimum width, wrapped onto
+    // further lines between the lanes and the curves; a wide view keeps it on one line.
+    void legendFitsDownToTheMinimumWidth() {
+        const HandRun run;
+        auto view = std::make_unique<ui::TimelineView>();
+        ui::TimelineData d = ui::TimelineData::fromRun(run.plan, run.outcome);
+        d.startJobs.push_back({ui::Lane::Gebaeude, 600, QStringLiteral("Metallmine Stufe 4")});
+        view->setData(d);
+        view->setGhost(d);
+        view->show(); // a hidden widget hears of its size only when shown
+        const QSize least = view->minimumSizeHint();
+        for (int width : {least.width(), least.width() + 90, 1000}) {
+            view->resize(width, least.height());
+            const ui::TimelineGeometry& g = view->timeline();
+            const QRectF band(0, g.laneRect(ui::Lane::Werft).bottom(), width,
+                              g.curveRect(ui::Curve::Stocks).top() - g.laneRect(ui::Lane::Werft).bottom());
+            QVERIFY(g.curveRect(ui::Curve::Energy).bottom() <= least.height());
+            const std::vector<QRectF> rects = view->legendRects();
+            QCOMPARE(rects.size(), std::size_t{1 + 2 * 9});
+            for (std::size_t i = 0; i < rects.size(); ++i) {
+                QVERIFY2(band.contains(rects[i]),
+                         qPrintable(QStringLiteral("width %1, item %2").arg(width).arg(i)));
+                for (std::size_t j = 0; j < i; ++j)
+                    QVERIFY2(
+                        !rects[i].intersects(rects[j]),
+                        qPrintable(QStringLiteral("width %1, items %2 and %3").arg(width).arg(j).arg(i)));
+            }
+            if (width == least.width()) QVERIFY(g.legendLines() > 1);
+            if (width == 1000) QCOMPARE(g.legendLines(), 1);
+        }
+    }
+
     void ghostOutlinesShowOnEveryColour() {
         const HandRun run;
         const auto view = viewOf(run);
