@@ -45,41 +45,14 @@ std::size_t EventList::lowestFreeOrNew() {
     return ++size_;
 }
 
-// Five positions, as nearly every step has, of which two or three hold an event. The timed ones
-// are gathered at the front in their order and the empty ones at the back (empty entries are all
-// alike, so their order does not matter), without a branch: each position is written to both
-// ends of the gap still open, and the wrong write lands inside the gap, which later positions
-// fill. Then the timed ones are put in order by insertion, which keeps equal times in their
-// order and has next to nothing to do on a list that was sorted one step before.
-//
-// Most steps leave the list as it was, only empty the first position (which then belongs at the
-// back), or leave the events in the last two; these are seen from the five times
-// alone and need no sort.
-void EventList::sortFive() {
-    const std::int64_t t0 = slots_[order_[0]].time, t1 = slots_[order_[1]].time, t2 = slots_[order_[2]].time,
-                       t3 = slots_[order_[3]].time, t4 = slots_[order_[4]].time;
-    if (t1 <= t2 && t2 <= t3 && t3 <= t4) {
-        if (t0 <= t1) return;
-        if (t0 == Event::kNone) {
-            const std::uint32_t first = order_[0];
-            order_[0] = order_[1];
-            order_[1] = order_[2];
-            order_[2] = order_[3];
-            order_[3] = order_[4];
-            order_[4] = first;
-            return;
-        }
-    } else if (t0 == Event::kNone && t1 == Event::kNone && t2 == Event::kNone) {
-        // Only the last two can be timed: they go to the front, the later one second.
-        const std::uint32_t o0 = order_[0], o1 = order_[1], o2 = order_[2], o3 = order_[3], o4 = order_[4];
-        const bool swap = t3 > t4;
-        order_[0] = swap ? o4 : o3;
-        order_[1] = swap ? o3 : o4;
-        order_[2] = o0;
-        order_[3] = o1;
-        order_[4] = o2;
-        return;
-    }
+// Five positions, as nearly every step has, of which two or three hold an event, in an order
+// sortFive could not settle by looking. The timed ones are gathered at the front in their order
+// and the empty ones at the back (empty entries are all alike, so their order does not matter),
+// without a branch: each position is written to both ends of the gap still open, and the wrong
+// write lands inside the gap, which later positions fill. Then the timed ones are put in order by insertion,
+// which keeps equal times in their order and has next to nothing to do on a list that was sorted one step
+// before.
+void EventList::sortFiveBySort() {
     std::uint32_t o[5];
     std::int64_t time[5];
     std::size_t n = 0, back = 4;
