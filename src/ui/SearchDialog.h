@@ -63,6 +63,9 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     void fitToScreen() {
         const QScreen* s = screen();
         if (!s || !scroll_) return;
+        // The texts just set have only asked for a new layout; measure the one they need now.
+        body_->layout()->invalidate();
+        body_->layout()->activate();
         layout()->activate();
         const QRect free = s->availableGeometry();
         const QMargins frame = frameOf(this);

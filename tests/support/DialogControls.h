@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QString>
 #include <QWidget>
 
@@ -21,11 +23,16 @@ template <class DialogPointer> bool finished(const DialogPointer& d) {
 }
 
 // Why a finished search dialog does not give its results the room they need, or an empty text:
-// it is off the screen's free area, a list shows fewer than `rows` rows, a wrapped text is
+// it is off the screen's free area, it scrolls though the screen
+// has room, a list shows fewer than `rows` rows, a wrapped text is
 // squeezed below its height, or the foot's buttons are outside the dialog.
 inline QString roomFault(QWidget* d, const QList<QPair<const char*, int>>& lists) {
     const QRect free = d->screen()->availableGeometry();
     if (!free.contains(d->frameGeometry())) return QStringLiteral("off the screen");
+    // Lower than the screen, it shows its whole body without scrolling.
+    const auto* area = in<QScrollArea>(d, "fraErgebnisRaum");
+    if (d->frameGeometry().height() < free.height() && area->verticalScrollBar()->maximum() > 0)
+        return QStringLiteral("scrolls");
     for (const auto& [name, rows] : lists) {
         auto* list = in<QListWidget>(d, name);
         const int row = list->count() > 0 ? list->sizeHintForRow(0) : list->fontMetrics().lineSpacing();
