@@ -31,7 +31,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
 }
 
 QListWidget* list(QWidget* parent, const char* name) {
-    auto* l = new QListWidget(parent);
+    auto* l = new ResultList(parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }

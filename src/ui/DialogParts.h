@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <algorithm>
 #include <cstdint>
 
@@ -56,5 +57,19 @@ inline void keepRows(QListWidget* list, int rows) {
     const int row = list->count() > 0 ? list->sizeHintForRow(0) : list->fontMetrics().lineSpacing() + 4;
     list->setMinimumHeight(rows * row + 2 * list->frameWidth());
 }
+
+// A result list that would like half as many rows again as it keeps, so that the dialog's
+// preferred height, which it takes where the screen has room, stays within a common screen.
+class ResultList : public QListWidget {
+  public:
+    using QListWidget::QListWidget;
+    QSize sizeHint() const override {
+        // Wide enough for its longest row where it has one, so that a roomy screen shows it whole.
+        const int rows = count() > 0 ? sizeHintForColumn(0) + 2 * frameWidth() +
+                                           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+                                     : 0;
+        return {std::max(QListWidget::sizeHint().width(), rows), minimumHeight() * 3 / 2};
+    }
+};
 
 } // namespace pw::ui

@@ -84,7 +84,7 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     bound_->setWordWrap(true);
     compareLayout->addWidget(bound_, 3, 0, 1, 2);
     // Every moved entry, farthest first; the list scrolls when there are many.
-    moved_ = new QListWidget(compare);
+    moved_ = new ResultList(compare);
     moved_->setObjectName(QStringLiteral("lstErklaerung"));
     moved_->setAccessibleName(QStringLiteral("Verschobene Einträge"));
     moved_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -63,14 +63,18 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     void fitToScreen() {
         const QScreen* s = screen();
         if (!s || !scroll_) return;
-        // The texts just set have only asked for a new layout; measure the one they need now.
+        // The texts and rows just set have only asked for a new layout; measure the one they need
+        // now, down to the lists (whose rows ask for nothing).
+        for (QWidget* w : body_->findChildren<QWidget*>())
+            w->updateGeometry();
         body_->layout()->invalidate();
         body_->layout()->activate();
         layout()->activate();
         const QRect free = s->availableGeometry();
         const QMargins frame = frameOf(this);
         const QSize room = free.size().shrunkBy(frame);
-        const int w = std::min(std::max(width(), sizeHint().width()), room.width());
+        const int wanted = width() - scroll_->viewport()->width() + body_->sizeHint().width();
+        const int w = std::min(std::max({width(), sizeHint().width(), wanted}), room.width());
         const int around = height() - scroll_->viewport()->height();
         const int bodyWidth = w - (width() - scroll_->viewport()->width());
         int bodyHeight = body_->sizeHint().height();
