@@ -19,6 +19,9 @@
 namespace pw::ui {
 namespace {
 
+constexpr int kListRows = 6;        // of the two lists, before they scroll
+constexpr int kExplanationRows = 4; // of the explanation
+
 QLabel* label(QWidget* parent, const char* name, const QString& text = {}) {
     return namedLabel(parent, name, text);
 }
@@ -50,7 +53,7 @@ void fill(QListWidget* target, const std::vector<PlanEntry>& entries, const Star
 ComposeDialog::ComposeDialog(QWidget* parent, Session& session) : SearchDialog(parent), session_(session) {
     setObjectName(QStringLiteral("frmZielPlanen"));
     setWindowTitle(QStringLiteral("Ziel planen"));
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* root = bodyLayout();
 
     auto* goalBox =
         new QGroupBox(QStringLiteral("Ziel (Stufe oder Anzahl, der Startzustand zählt mit)"), this);
@@ -86,15 +89,20 @@ ComposeDialog::ComposeDialog(QWidget* parent, Session& session) : SearchDialog(p
     composedTitle->setBuddy(composed_);
     compareLayout->addWidget(current_, 1, 0);
     compareLayout->addWidget(composed_, 1, 1);
+    keepRows(current_, kListRows);
+    keepRows(composed_, kListRows);
+    compareLayout->setRowStretch(1, 2); // what the box gains goes to the lists
     difference_ = label(compare, "lblUnterschied");
     difference_->setWordWrap(true);
     compareLayout->addWidget(difference_, 2, 0, 1, 2);
     explanation_ = list(compare, "lstErklaerung");
     explanation_->setAccessibleName(QStringLiteral("Erklärung"));
+    keepRows(explanation_, kExplanationRows);
     compareLayout->addWidget(explanation_, 3, 0, 1, 2);
-    root->addWidget(compare);
+    compareLayout->setRowStretch(3, 1);
+    root->addWidget(compare, 1);
 
-    root->addLayout(endRow());
+    addFoot();
     setMinimumWidth(fontMetrics().averageCharWidth() * 90);
 
     if (std::optional<RunPlan> plan = session_.plan().settingsPlan()) {
@@ -200,6 +208,9 @@ void ComposeDialog::showOwnFigures(const OptimiseProgress::Snapshot& s, double) 
 
 void ComposeDialog::showResult(const ComposeResult& r) {
     fillLists();
+    for (QListWidget* l : {current_, composed_})
+        keepRows(l, kListRows);
+    keepRows(explanation_, kExplanationRows);
     accept_->setEnabled(!r.metByStart && r.entries != plan_->entries);
 }
 

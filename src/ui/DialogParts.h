@@ -6,6 +6,7 @@
 #include "util/Nuetzliches.h"
 #include <QFormLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdint>
@@ -47,6 +48,13 @@ inline QLabel* addFigure(QFormLayout* form, const QString& caption, const char* 
     QLabel* figure = figureLabel(form->parentWidget(), name, caption, QStringLiteral("–"));
     form->addRow(caption, figure);
     return figure;
+}
+
+// A result list that shows at least `rows` rows before it scrolls: measured by its first row
+// once it has one, by its font before.
+inline void keepRows(QListWidget* list, int rows) {
+    const int row = list->count() > 0 ? list->sizeHintForRow(0) : list->fontMetrics().lineSpacing() + 4;
+    list->setMinimumHeight(rows * row + 2 * list->frameWidth());
 }
 
 } // namespace pw::ui

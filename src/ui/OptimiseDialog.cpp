@@ -27,6 +27,8 @@ QString groupedNumber(double v) {
     return qs(digits);
 }
 
+constexpr int kMovedRows = 6; // the moved entries the list shows before it scrolls
+
 QLabel* label(QWidget* parent, const char* name, const QString& text = {}) {
     return namedLabel(parent, name, text);
 }
@@ -37,7 +39,7 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     : SearchDialog(parent), session_(session) {
     setObjectName(QStringLiteral("frmOptimieren"));
     setWindowTitle(QStringLiteral("Bauliste optimieren"));
-    auto* root = new QVBoxLayout(this);
+    QVBoxLayout* root = bodyLayout();
 
     auto* goalBox = new QGroupBox(QStringLiteral("Ziel"), this);
     auto* goalLayout = new QGridLayout(goalBox);
@@ -86,13 +88,15 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     moved_->setObjectName(QStringLiteral("lstErklaerung"));
     moved_->setAccessibleName(QStringLiteral("Verschobene Einträge"));
     moved_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    keepRows(moved_, kMovedRows);
     compareLayout->addWidget(moved_, 4, 0, 1, 2);
+    compareLayout->setRowStretch(4, 1); // what the box gains goes to the list, not between the lines
     notes_ = label(compare, "lblHinweise");
     notes_->setWordWrap(true);
     compareLayout->addWidget(notes_, 5, 0, 1, 2);
-    root->addWidget(compare);
+    root->addWidget(compare, 1);
 
-    root->addLayout(endRow());
+    addFoot();
 
     // Wide enough for the results from the start, so that the dialog does not jump when they come.
     setMinimumWidth(fontMetrics().averageCharWidth() * 80);
@@ -196,6 +200,7 @@ void OptimiseDialog::showResult(const OptimiseResult& r) {
     for (const MovedEntry& m : r.moved)
         moved_->addItem(qs(m.text));
     if (r.moved.empty()) moved_->addItem(QStringLiteral("Keine bessere Reihenfolge gefunden."));
+    keepRows(moved_, kMovedRows);
     QStringList notes;
     for (const std::string& n : resultNotes(r))
         notes << qs(n);

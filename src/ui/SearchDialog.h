@@ -5,12 +5,19 @@
 // shows what is its own (its further figures and the result).
 #include "app/SearchJob.h"
 #include "ui/DialogParts.h"
+#include "ui/ScreenFit.h"
 #include <QDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -31,6 +38,60 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         installAccessibility();
         timer_->setInterval(100);
         connect(timer_, &QTimer::timeout, this, [this] { poll(); });
+    }
+
+    // The dialog's body, everything above the foot: it scrolls where the screen is lower than the
+    // results are tall, so that the foot with its buttons always stays in view.
+    QVBoxLayout* bodyLayout() {
+        auto* outer = new QVBoxLayout(this);
+        scroll_ = new QScrollArea(this);
+        scroll_->setObjectName(QStringLiteral("fraErgebnisRaum"));
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setMinimumHeight(fontMetrics().lineSpacing() * 8);
+        body_ = new QWidget;
+        auto* layout = new QVBoxLayout(body_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        scroll_->setWidget(body_);
+        outer->addWidget(scroll_, 1);
+        return layout;
+    }
+    void addFoot() { static_cast<QVBoxLayout*>(layout())->addLayout(endRow()); }
+
+    // As large as the body's contents want, at least as large as it is, and never larger than
+    // the screen's free area holds; the frame stays on it.
+    void fitToScreen() {
+        const QScreen* s = screen();
+        if (!s || !scroll_) return;
+        // The texts just set have only asked for a new layout; measure the one they need now.
+        body_->layout()->invalidate();
+        body_->layout()->activate();
+        layout()->activate();
+        const QRect free = s->availableGeometry();
+        const QMargins frame = frameOf(this);
+        const QSize room = free.size().shrunkBy(frame);
+        const int w = std::min(std::max(width(), sizeHint().width()), room.width());
+        const int around = height() - scroll_->viewport()->height();
+        const int bodyWidth = w - (width() - scroll_->viewport()->width());
+        int bodyHeight = body_->sizeHint().height();
+        if (body_->hasHeightForWidth()) bodyHeight = std::max(bodyHeight, body_->heightForWidth(bodyWidth));
+        const int h = std::min(std::max(height(), around + bodyHeight), room.height());
+        const QPoint centre = geometry().center();
+        resize(w, h);
+        QRect placed(QPoint(0, 0), QSize(w, h).grownBy(frame));
+        if (placed_) {
+            placed.moveTopLeft(frameGeometry().topLeft());
+        } else {
+            placed.moveCenter(centre);
+        }
+        move(keptOn(placed, free));
+    }
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        if (!placed_ && !event->spontaneous()) {
+            fitToScreen();
+            placed_ = true;
+        }
     }
 
     // The time budget with Start and Abbrechen, then (at the foot) Übernehmen and Verwerfen.
@@ -118,6 +179,9 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     QLabel* elapsed_ = nullptr;
     StatusLine* status_ = nullptr;
     QTimer* timer_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* body_ = nullptr;
+    bool placed_ = false; // the first showing placed it; later the user's place is kept
 
   private:
     void poll() {
@@ -137,6 +201,7 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         if (result_->ok) {
             showFigures(figures, elapsed);
             showResult(*result_);
+            if (isVisible()) fitToScreen();
         } else {
             best_->setText(qs(result_->message));
         }

@@ -60,6 +60,10 @@ class ComposeUiTest : public QObject {
         QCOMPARE(in<QListWidget>(d, "lstGeplant")->count(), static_cast<int>(r.entries.size()));
         QVERIFY(in<QLabel>(d, "lblUnterschied")->text().contains(QStringLiteral("aktuell")));
         QVERIFY(in<QListWidget>(d, "lstErklaerung")->count() > 0);
+        // The lists and the wrapped difference have their room on the screen, the foot in the dialog.
+        const QString fault =
+            pw::test::roomFault(d, {{"lstAktuell", 6}, {"lstGeplant", 6}, {"lstErklaerung", 4}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY(in<QPushButton>(d, "cmdUebernehmen")->isEnabled());
         in<QPushButton>(d, "cmdUebernehmen")->click();
 

@@ -163,6 +163,22 @@ class OptimiseUiTest : public QObject {
         QVERIFY(!f.action("mnu_OptimierungRueckgaengig")->isEnabled());
     }
 
+    // The result (figures, the wrapped bound and notes, the moved entries) has its room on the
+    // screen, the list several rows of it, the foot stays in the dialog.
+    void theResultHasItsRoom() {
+        UiFixture f;
+        fillBadOrder(f);
+        ui::OptimiseDialog* d = openDialog(f);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        in<QPushButton>(d, "cmdStart")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(finished(d), 60000);
+        QVERIFY(in<QListWidget>(d, "lstErklaerung")->count() > 1);
+        QVERIFY(!in<QLabel>(d, "lblHinweise")->text().isEmpty());
+        const QString fault = pw::test::roomFault(d, {{"lstErklaerung", 6}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        d->reject();
+    }
+
     void discardKeepsTheList() {
         UiFixture f;
         fillBadOrder(f);
