@@ -242,7 +242,10 @@ struct Simulation::Work {
     [[gnu::always_inline]] inline const Flat& costs(UnitId id);
     [[gnu::always_inline]] inline double upgradeTime(UnitId id);
     [[gnu::always_inline]] inline void finishLevel(UnitId id);
-    std::size_t stateCount = 0; // facts: states written
+    StateFacts* nextState = nullptr; // facts: where the next state is written
+    std::size_t statesWritten() const {
+        return static_cast<std::size_t>(nextState - out->facts.states.data());
+    }
     [[gnu::always_inline]] inline void closeWait(std::int64_t until);
     [[gnu::always_inline]] inline void addWait(WaitCause cause, std::int64_t seconds);
     std::int64_t& queueFree(char queue);
@@ -337,15 +340,17 @@ void Simulation::Work::reset() {
     o.finishSecond.assign(entryCount, 0);
     o.notes.clear();
     o.fixedAnswerStarts = 0;
-    o.facts.entries.clear();
     o.facts.segments.clear();
-    stateCount = 0;
     if (facts) {
+        // Each entry's facts are written whole when it is taken up, and the ones never taken up
+        // are cleared at the end: no clearing of the whole list first.
         o.facts.entries.resize(entryCount);
         // Written in place and cut to what was written at the end: no growth check per event.
         const std::size_t most = 2 * std::size_t{entryCount} + 4;
         if (o.facts.states.size() < most) o.facts.states.resize(most);
+        nextState = o.facts.states.data();
     } else {
+        o.facts.entries.clear();
         o.facts.states.clear();
     }
 }
@@ -384,7 +389,7 @@ void Simulation::Work::run() {
     RefreshEnergie();
     if (facts) recordState();
     if (entryCount == 0) {
-        if (facts) out->facts.states.resize(stateCount);
+        if (facts) out->facts.states.resize(statesWritten());
         return;
     }
 
@@ -393,7 +398,7 @@ void Simulation::Work::run() {
         events.SetEvent(1, g.SecsGone, Event::Phase::Start, 0);
         nextEntry = 1;
         waitMark = 0;
-        if (facts) out->facts.entries[0].queue = queueLetter(in->entries[0]);
+        if (facts) out->facts.entries[0] = EntryFacts{queueLetter(in->entries[0])};
     } else {
         // A real planet's player can only click what the planet can pay: the first entry waits
         // like every later one.
@@ -429,7 +434,10 @@ void Simulation::Work::finish() {
     else
         this->steps<false>(steps);
 
-    if (facts) out->facts.states.resize(stateCount);
+    if (facts) {
+        out->facts.states.resize(statesWritten());
+        std::fill(out->facts.entries.begin() + nextEntry, out->facts.entries.end(), EntryFacts{});
+    }
 
     RunTotals& t = out->totals;
     t.secsGone = g.SecsGone;
@@ -656,11 +664,12 @@ template <bool Facts> void Simulation::Work::endOfStep() {
 template <bool Facts> void Simulation::Work::takeUpNext() {
     events.SetEvent(events.freePosition(EventList::kStartPosition), 0, Event::Phase::Start, nextEntry);
     if constexpr (Facts) {
-        EntryFacts& f = out->facts.entries[nextEntry];
-        const PlanEntry& next = in->entries[nextEntry];
-        f.queue = "GFW"[next.isUnit() ? kinds[static_cast<std::size_t>(next.unit)].queue : 0];
+        // The queue letter follows when the pending start is first looked at.
+        firstSegment = static_cast<std::uint32_t>(out->facts.segments.size());
+        EntryFacts f{};
         f.takenUp = g.SecsGone;
-        f.firstSegment = firstSegment = static_cast<std::uint32_t>(out->facts.segments.size());
+        f.firstSegment = firstSegment;
+        out->facts.entries[nextEntry] = f;
         pendingSegments = 0;
         waitMark = g.SecsGone;
     }
@@ -677,7 +686,10 @@ template <bool Facts> void Simulation::Work::recomputePending() {
         const PlanEntry& entry = in->entries[index];
         pendingIndex = index;
         pendingUnit = entry.isUnit() ? &units[entry.unit] : nullptr;
-        pendingQueue = queueVar[entry.isUnit() ? kinds[static_cast<std::size_t>(entry.unit)].queue : 0];
+        const std::size_t queue = entry.isUnit() ? kinds[static_cast<std::size_t>(entry.unit)].queue : 0;
+        pendingQueue = queueVar[queue];
+        // Every entry taken up comes here right after (a new index each time): its queue letter.
+        if constexpr (Facts) out->facts.entries[index].queue = "GFW"[queue];
     }
     queueFreeTime = *pendingQueue;
     WaitAnswer w;
@@ -734,7 +746,7 @@ void Simulation::Work::recordState() {
     // a run processes at most 2 x entries + 3 start-state jobs events.
     // The stocks and rates, and the two energy totals, stand in the same order in both: two
     // block copies instead of nine fields.
-    StateFacts& f = out->facts.states.data()[stateCount++];
+    StateFacts& f = *nextState++;
     f.second = g.SecsGone;
     std::memcpy(&f.metall, &g.Metall, 6 * sizeof(Currency));
     std::memcpy(&f.energieProduktion, &g.EnergieProduktion, 2 * sizeof(std::int64_t));

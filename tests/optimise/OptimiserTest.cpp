@@ -86,16 +86,22 @@ OptimiseGoal someEntryGoal(const RunPlan& plan, std::mt19937_64& rng) {
     return OptimiseGoal::entryFinish(e.unit, 1 + static_cast<std::int64_t>(rng() % n));
 }
 
+// A plan of the small-plan tables: the case number decides the number of units (fewest, and up
+// to spread - 1 more), the events, the sleep periods and whether the planet has a start state.
+RunPlan smallPlan(std::mt19937_64& rng, int param, int fewest, int spread) {
+    PlanShape shape;
+    shape.units = fewest + param % spread;
+    shape.events = param % 3;
+    shape.sleepPeriods = param % 3;
+    shape.randomStart = param % 4 == 3;
+    return randomPlan(rng, shape);
+}
+
 class SmallPlans : public ::testing::TestWithParam<int> {};
 
 TEST_P(SmallPlans, EngineFindsTheBruteForceOptimumAndTheBoundStaysBelow) {
     std::mt19937_64 rng(1000 + GetParam());
-    PlanShape shape;
-    shape.units = 2 + GetParam() % 7;
-    shape.events = GetParam() % 3;
-    shape.sleepPeriods = GetParam() % 3;
-    shape.randomStart = GetParam() % 4 == 3;
-    const RunPlan plan = randomPlan(rng, shape);
+    const RunPlan plan = smallPlan(rng, GetParam(), 2, 7);
     for (const OptimiseGoal& goal : {OptimiseGoal::duration(), someEntryGoal(plan, rng)}) {
         SCOPED_TRACE(goal.kind == OptimiseGoal::Kind::Duration ? "Dauer" : "Eintrag");
         OptimiseOptions o;
@@ -119,12 +125,7 @@ class BranchAndBound : public ::testing::TestWithParam<int> {};
 
 TEST_P(BranchAndBound, ProvesTheBruteForceOptimum) {
     std::mt19937_64 rng(1000 + GetParam());
-    PlanShape shape;
-    shape.units = 4 + GetParam() % 5;
-    shape.events = GetParam() % 3;
-    shape.sleepPeriods = GetParam() % 3;
-    shape.randomStart = GetParam() % 4 == 3;
-    const RunPlan plan = randomPlan(rng, shape);
+    const RunPlan plan = smallPlan(rng, GetParam(), 4, 5);
     for (const OptimiseGoal& goal : {OptimiseGoal::duration(), someEntryGoal(plan, rng)}) {
         SCOPED_TRACE(goal.kind == OptimiseGoal::Kind::Duration ? "Dauer" : "Eintrag");
         OptimiseOptions o;
