@@ -29,6 +29,12 @@ QString groupedNumber(double v) {
 
 constexpr int kMovedRows = 6; // the moved entries the list shows before it scrolls
 
+// A line of the result that is there only when it says something, so that no gap stands for it.
+void showLine(QLabel* line, const QString& text) {
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+}
+
 QLabel* label(QWidget* parent, const char* name, const QString& text = {}) {
     return namedLabel(parent, name, text);
 }
@@ -94,6 +100,8 @@ OptimiseDialog::OptimiseDialog(QWidget* parent, Session& session, int selectedRo
     notes_ = label(compare, "lblHinweise");
     notes_->setWordWrap(true);
     compareLayout->addWidget(notes_, 5, 0, 1, 2);
+    for (QLabel* l : {goalFinish_, bound_, notes_})
+        l->setVisible(false);
     root->addWidget(compare, 1);
 
     addFoot();
@@ -148,11 +156,10 @@ OptimiseGoal OptimiseDialog::goal() const {
 void OptimiseDialog::start() {
     if (!plan_ || job_) return;
     moved_->clear();
-    goalFinish_->clear();
-    notes_->clear();
+    for (QLabel* l : {goalFinish_, notes_, bound_})
+        showLine(l, {});
     original_->clear();
     optimised_->clear();
-    bound_->clear();
     OptimiseOptions o;
     o.seconds = seconds_->value();
     o.maxEvaluations = evaluations_;
@@ -175,11 +182,11 @@ void OptimiseDialog::showResult(const OptimiseResult& r) {
     improvement_->setText(qs(gainText(r.bestScore.primary - r.originalScore.primary, running_)));
     const bool entryGoal = running_.kind == OptimiseGoal::Kind::EntryFinish;
     if (entryGoal)
-        goalFinish_->setText(qs(goalEntryName(*plan_, running_)) + QStringLiteral(" fertig nach ") +
-                             dauerText(r.bestScore.primary) + QStringLiteral(" statt ") +
-                             dauerText(r.originalScore.primary) + QStringLiteral(" (") +
-                             qs(gainText(r.bestScore.primary - r.originalScore.primary, running_)) +
-                             QStringLiteral(")"));
+        showLine(goalFinish_, qs(goalEntryName(*plan_, running_)) + QStringLiteral(" fertig nach ") +
+                                  dauerText(r.bestScore.primary) + QStringLiteral(" statt ") +
+                                  dauerText(r.originalScore.primary) + QStringLiteral(" (") +
+                                  qs(gainText(r.bestScore.primary - r.originalScore.primary, running_)) +
+                                  QStringLiteral(")"));
     auto side = [](const RunOutcome& out) {
         const ResultLabels l = formatResults(out.totals);
         return qs(l.Timegone) + QStringLiteral("\n") + qs(l.PunkteToolTip);
@@ -196,7 +203,7 @@ void OptimiseDialog::showResult(const OptimiseResult& r) {
                     dauerText(std::max<std::int64_t>(0, r.bestScore.primary - *r.bound)) +
                     QStringLiteral(", ") + qs(boundGapText(r.bestScore.primary, *r.bound)) +
                     QStringLiteral(")");
-    bound_->setText(boundText);
+    showLine(bound_, boundText);
     for (const MovedEntry& m : r.moved)
         moved_->addItem(qs(m.text));
     if (r.moved.empty()) moved_->addItem(QStringLiteral("Keine bessere Reihenfolge gefunden."));
@@ -204,7 +211,7 @@ void OptimiseDialog::showResult(const OptimiseResult& r) {
     QStringList notes;
     for (const std::string& n : resultNotes(r))
         notes << qs(n);
-    notes_->setText(notes.join(QLatin1Char('\n')));
+    showLine(notes_, notes.join(QLatin1Char('\n')));
     accept_->setEnabled(r.entries != plan_->entries);
 }
 

@@ -174,6 +174,9 @@ class OptimiseUiTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(finished(d), 60000);
         QVERIFY(in<QListWidget>(d, "lstErklaerung")->count() > 1);
         QVERIFY(!in<QLabel>(d, "lblHinweise")->text().isEmpty());
+        // The lines with something to say show, the entry goal's leaves no gap for the duration goal.
+        QVERIFY(in<QLabel>(d, "lblHinweise")->isVisible() && in<QLabel>(d, "lblSchranke")->isVisible());
+        QVERIFY(!in<QLabel>(d, "lblZielEintrag")->isVisible());
         const QString fault = pw::test::roomFault(d, {{"lstErklaerung", 6}});
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         d->reject();
