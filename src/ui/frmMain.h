@@ -4,9 +4,11 @@
 // and re-renders from the session's state when the session reports a change.
 #include <QAction>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 
+class QDialog;
 class QFrame;
 
 class QTimer;
@@ -44,6 +46,7 @@ class frmMain : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     void buildMenus();
@@ -83,6 +86,7 @@ class frmMain : public QMainWindow {
     QTimer* follow_ = nullptr; // a long plan's run, after a pause in typing
     StartStateDialog* startState_ = nullptr;
     TimelineWindow* timeline_ = nullptr; // made when first opened
+    QPointer<QDialog> search_;           // the optimiser or "Ziel planen" while open
     bool shutDown_ = false;
     QFrame* topLine_ = nullptr;
     QFrame* rest_ = nullptr;
