@@ -318,6 +318,35 @@ class WindowRoomUiTest : public QObject {
             QCOMPARE(ui::keptOn(c.frame, c.free), c.topLeft);
     }
 
+    // A search dialog first fitted with a guessed frame is fitted again with the real one, the
+    // frame where the guess put it: it then reaches down to the screen's foot (a thinner frame)
+    // or no longer hangs over it (a thicker one), its top-left kept where the frame stays on it.
+    void aDialogFitsAgainOnceFramed() {
+        const QRect free(0, 0, 960, 600); // 1920x1200 at scale 2
+        const QMargins guess = ui::frameOf(nullptr);
+        struct Case {
+            QMargins frame;
+            QSize wanted;
+            QRect client;
+        };
+        const Case cases[] = {
+            {{1, 10, 1, 1}, {480, 900}, {241, 10, 480, 589}}, // taller than the screen: to its foot
+            {{6, 40, 6, 6}, {480, 900}, {246, 40, 480, 554}}, // a thick frame: on the screen
+            {{1, 10, 1, 1}, {480, 541}, {241, 10, 480, 541}}, // room to spare: as it was
+            {{1, 10, 1, 1}, {1200, 541}, {1, 10, 958, 541}},  // wider than the screen
+        };
+        for (const Case& c : cases) {
+            const QRect first = ui::fittedOn(free, guess, c.wanted, {240, 0});
+            QVERIFY(free.contains(first.marginsAdded(guess)));
+            const QRect again =
+                ui::fittedOn(free, c.frame, c.wanted, first.topLeft() - QPoint(guess.left(), guess.top()));
+            QCOMPARE(again, c.client);
+            QVERIFY(free.contains(again.marginsAdded(c.frame)));
+            if (c.wanted.height() > free.height())
+                QCOMPARE(again.marginsAdded(c.frame).bottom(), free.bottom());
+        }
+    }
+
     // A second window goes beside the main window where there is room; where there is none,
     // narrower down to its least width on the side where it covers less, and on the screen.
     void secondWindowsCoverTheMainWindowLeast() {
