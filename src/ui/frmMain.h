@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class QDialog;
@@ -15,7 +16,8 @@ class QTimer;
 
 namespace pw {
 class Session;
-}
+enum class Panel : std::uint8_t;
+} // namespace pw
 
 namespace pw::ui {
 
@@ -53,7 +55,11 @@ class frmMain : public QMainWindow {
     void buildEditMenu();
     void renderHistory();
     void renderPanels();
+    // The panels' frames in the menu's order; null for a panel not made yet.
     std::array<QWidget*, 4> panelFrames() const;
+    void makePanel(Panel panel);
+    QList<QWidget*> tabStops(const QWidget* frame) const;
+    QWidget* lastTabStop(const QWidget* frame) const;
     // Places the groups in the main area and the open panels in their row below it.
     void layoutArea();
     void keepFrameOnScreen();
@@ -75,9 +81,9 @@ class frmMain : public QMainWindow {
     BaulisteGroup* bauliste_ = nullptr;
     BauzeitenGroup* bauzeiten_ = nullptr;
     SettingsPanel* settings_ = nullptr;
-    SpecialPanel* special_ = nullptr;
-    SleepPanel* sleep_ = nullptr;
-    SkinPanel* skin_ = nullptr;
+    SpecialPanel* special_ = nullptr; // made when first shown (makePanel)
+    SleepPanel* sleep_ = nullptr;     // made when first shown or when its alarm is on
+    SkinPanel* skin_ = nullptr;       // made when first shown or while a web skin loads
     frmAbout* about_ = nullptr;
     frmDonate* donate_ = nullptr;
     QAction* undoOptimise_ = nullptr;
