@@ -4,6 +4,7 @@
 #include "ui/BaulisteGroup.h"
 #include "ui/BauzeitenGroup.h"
 #include "ui/BuildListView.h"
+#include "ui/CloseRequest.h"
 #include "ui/ComposeDialog.h"
 #include "ui/FormWidgets.h"
 #include "ui/OptimiseDialog.h"
@@ -413,6 +414,16 @@ bool frmMain::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+// While a search dialog is open (it is modal), Qt drops the window's close box; it closes the
+// window all the same, after the search.
+bool frmMain::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (search_ && isCloseRequest(this, eventType, message)) {
+        QTimer::singleShot(0, this, [this] { close(); });
+        return true;
+    }
+    return QMainWindow::nativeEvent(eventType, message, result);
+}
+
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (bauliste_) layoutArea();
@@ -477,6 +488,7 @@ void frmMain::openOptimiseDialog() {
         list && list->currentItem() && list->currentItem()->isSelected())
         row = list->indexOfTopLevelItem(list->currentItem());
     auto* dialog = new OptimiseDialog(this, session_, row);
+    search_ = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
     dialog->show();
@@ -485,6 +497,7 @@ void frmMain::openOptimiseDialog() {
 void frmMain::openComposeDialog() {
     if (session_.running()) return;
     auto* dialog = new ComposeDialog(this, session_);
+    search_ = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
     dialog->show();
@@ -501,6 +514,8 @@ void frmMain::pressDefaultButton() {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     // The close box and "&Beenden" both end here; the settings and the plan are written once.
+    // A search still open ends first, as its Verwerfen would end it; the plan stays as it is.
+    if (search_) search_->reject();
     if (!shutDown_) {
         shutDown_ = true;
         // A download still running ends now, so that the process ends with the window and the

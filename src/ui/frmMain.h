@@ -4,10 +4,12 @@
 // and re-renders from the session's state when the session reports a change.
 #include <QAction>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <memory>
 
+class QDialog;
 class QFrame;
 
 class QTimer;
@@ -46,6 +48,7 @@ class frmMain : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     void buildMenus();
@@ -89,6 +92,7 @@ class frmMain : public QMainWindow {
     QTimer* follow_ = nullptr; // a long plan's run, after a pause in typing
     StartStateDialog* startState_ = nullptr;
     TimelineWindow* timeline_ = nullptr; // made when first opened
+    QPointer<QDialog> search_;           // the optimiser or "Ziel planen" while open
     bool shutDown_ = false;
     QFrame* topLine_ = nullptr;
     QFrame* rest_ = nullptr;
