@@ -103,18 +103,16 @@ struct Simulation::Work {
     std::array<std::uint8_t*, 4> factoryLevel{nullptr, &g.RoboterfabrikStufe, &g.WerftStufe,
                                               &g.ForschungslaborStufe};
 
-    // What a unit's next level costs and takes, kept until its level (or, for the build time,
-    // the level of the building that speeds it) changes. Pure functions of the level, the
-    // temperature and the speed: they stay valid across runs with the same two.
-    struct Flat {
-        std::int64_t costLevel = kNoLevel;
-        std::int64_t metall = 0, kristall = 0, deuterium = 0;
-        Currency metallC{}, kristallC{}, deuteriumC{};
-        std::int64_t timeLevel = kNoLevel;
-        std::uint8_t timeFactory = 0;
+    // What a unit's next level takes, kept per level with the level of the building that speeds
+    // it (the first levels each their own, so that the candidates of the optimiser, which take
+    // them up in other orders, find them again; higher ones share one). Pure functions of the
+    // levels, the temperature and the speed: they stay valid across runs with the same two.
+    struct BuildTime {
+        std::int64_t level = kNoLevel;
+        std::uint8_t factory = 0;
         double time = 0;
     };
-    std::array<Flat, kUnitCount> flat{};
+    std::array<std::array<BuildTime, kLevelTable + 1>, kUnitCount> buildTimes{};
     // The energy balance's parts and the mines' rates for the levels and factors they were last
     // worked out for.
     struct MineCache {
@@ -140,6 +138,22 @@ struct Simulation::Work {
     bool ratesKnown = false;
     std::int64_t ratesProduktionsfaktor = 0;
     Currency plantMade{}, satelliteMade{};
+    // Whole energy balances by the levels and factors they follow from: the optimiser's
+    // candidates pass through the same few states again and again. Direct-mapped; a state whose
+    // levels do not fit the key is worked out every time.
+    struct Balance {
+        std::uint64_t levels = 0;  // the three mines' and the solar plant's, 16 bits each
+        std::uint64_t factors = 0; // the metal and crystal mines' factors' bits
+        std::uint64_t inUse = 0;   // the deuterium mine's factor's bits, bit 32 set
+        std::int64_t satellites = 0;
+        std::int64_t verbrauch = 0, produktion = 0;
+        Currency faktor{};
+        std::array<Currency, 3> rates{}; // metal, crystal, deuterium
+        std::array<std::int64_t, 3> wholeRate25{};
+        std::int64_t exactSteps = 0;
+    };
+    static constexpr std::size_t kBalanceBits = 10;
+    std::vector<Balance> balances = std::vector<Balance>(std::size_t{1} << kBalanceBits);
     // What the caches were worked out for.
     std::int32_t cachedSpeed = 0;
     std::int16_t cachedTemperature = 0;
@@ -216,12 +230,12 @@ struct Simulation::Work {
     template <bool Facts> [[gnu::always_inline]] inline void takeUpNext();
     template <bool Facts> [[gnu::always_inline]] inline void recomputePending();
     void RefreshEnergie();
+    void workOutEnergie();
     [[gnu::always_inline]] inline void PasstimeAll(std::int64_t SecondsToPass, bool IsStart);
     [[gnu::always_inline]] inline void noteNegativeStocks(std::uint32_t entry);
     [[gnu::noinline]] void addNegativeStocksNote(std::uint32_t entry);
     [[gnu::always_inline]] inline void recordState(std::uint8_t phase, const Event& e);
     void ratesChanged();
-    [[gnu::always_inline]] inline const Flat& costs(UnitId id);
     [[gnu::always_inline]] inline double upgradeTime(UnitId id);
     [[gnu::always_inline]] inline void finishLevel(UnitId id);
     FactsStep* nextStep = nullptr; // facts: where the next step is written
@@ -290,10 +304,12 @@ void Simulation::Work::reset() {
     }
     g.RoboterfabrikStufe = g.WerftStufe = g.ForschungslaborStufe = 0;
     if (!cachesValid || cachedSpeed != g.Speedfaktor || cachedTemperature != g.MaxTemperatur) {
-        flat.fill(Flat{});
+        for (auto& perLevel : buildTimes)
+            perLevel.fill(BuildTime{});
         mines.fill(MineCache{});
         plantLevel = satelliteLevel = kNoLevel;
         plantKnown.fill(false);
+        std::fill(balances.begin(), balances.end(), Balance{});
         for (std::size_t m = 0; m < 3; ++m)
             mineIncome[m] = units[kMineOrder[m]].mineBaseIncome();
         cachedSpeed = g.Speedfaktor;
@@ -534,7 +550,7 @@ template <bool Facts> void Simulation::Work::processStart(std::int64_t timeStep,
         // UpgradeStart from the costs kept for this level.
         const KindFacts& k = kinds[static_cast<std::size_t>(entry.unit)];
         if (k.upgrading) u.Upgrading = true;
-        const Flat& c = costs(entry.unit);
+        const Unit::OwnCosts& c = u.ownCosts();
         g.Metall -= c.metallC;
         g.Kristall -= c.kristallC;
         g.Deuterium -= c.deuteriumC;
@@ -712,8 +728,54 @@ void PasstimeAll(GlobaleVariablen& g, Units& /*units*/, std::int64_t& SecondsToP
     g.SecsGone = satAdd(g.SecsGone, SecondsToPass);
 }
 
-// RefreshEnergie above, from the parts worked out for the levels and factors as they stand.
+// RefreshEnergie above, for the levels and factors as they stand: a balance met before is taken
+// as it was worked out.
 void Simulation::Work::RefreshEnergie() {
+    const Unit& metal = units[UnitId::MetallMine];
+    const Unit& crystal = units[UnitId::KristallMine];
+    const Unit& deut = units[UnitId::DeuteriumMine];
+    const Unit& plant = units[UnitId::SolarKraftWerk];
+    constexpr std::uint64_t kMost = 0xFFFF;
+    const auto l0 = static_cast<std::uint64_t>(metal.Stufe), l1 = static_cast<std::uint64_t>(crystal.Stufe),
+               l2 = static_cast<std::uint64_t>(deut.Stufe), l3 = static_cast<std::uint64_t>(plant.Stufe);
+    // Negative levels turn into large ones here and are worked out too.
+    if ((l0 | l1 | l2 | l3) > kMost) return workOutEnergie();
+    const std::uint64_t levels = l0 | l1 << 16 | l2 << 32 | l3 << 48;
+    const std::uint64_t factors = floatBits(metal.Prodfaktor) | std::uint64_t{floatBits(crystal.Prodfaktor)}
+                                                                    << 32;
+    const std::uint64_t inUse = floatBits(deut.Prodfaktor) | std::uint64_t{1} << 32;
+    const std::int64_t satellites = units[UnitId::Solarsatellit].Stufe;
+    std::uint64_t h = levels ^ (static_cast<std::uint64_t>(satellites) * 0xD6E8FEB86659FD93u) ^
+                      (factors * 0xA0761D6478BD642Fu) ^ inUse;
+    h *= 0x9E3779B97F4A7C15u;
+    Balance& b = balances[h >> (64 - kBalanceBits)];
+    if (b.levels == levels && b.satellites == satellites && b.factors == factors && b.inUse == inUse) {
+        g.EnergieVerbrauch = b.verbrauch;
+        g.EnergieProduktion = b.produktion;
+        g.Produktionsfaktor = b.faktor;
+        g.MetallProStunde = b.rates[0];
+        g.KristallProStunde = b.rates[1];
+        g.DeuteriumProStunde = b.rates[2];
+        wholeRate25 = b.wholeRate25;
+        exactSteps = b.exactSteps;
+        ratesKnown = false; // the mines' keys do not say what stands in the state now
+        return;
+    }
+    workOutEnergie();
+    b.levels = levels;
+    b.factors = factors;
+    b.inUse = inUse;
+    b.satellites = satellites;
+    b.verbrauch = g.EnergieVerbrauch;
+    b.produktion = g.EnergieProduktion;
+    b.faktor = g.Produktionsfaktor;
+    b.rates = {g.MetallProStunde, g.KristallProStunde, g.DeuteriumProStunde};
+    b.wholeRate25 = wholeRate25;
+    b.exactSteps = exactSteps;
+}
+
+// The balance from the parts worked out for the levels and factors as they stand.
+void Simulation::Work::workOutEnergie() {
     const auto& kMine = kMineOrder;
     double use[3];
     for (std::size_t m = 0; m < 3; ++m) {
@@ -839,32 +901,17 @@ void Simulation::Work::PasstimeAll(std::int64_t SecondsToPass, bool IsStart) {
 
 // ---- a unit's next level ----
 
-const Simulation::Work::Flat& Simulation::Work::costs(UnitId id) {
-    Flat& f = flat[static_cast<std::size_t>(id)];
-    const Unit& u = units[id];
-    const std::int64_t level = kinds[static_cast<std::size_t>(id)].sameEveryLevel ? 0 : u.Stufe;
-    if (f.costLevel != level) {
-        f.metall = u.KostenMetall(Unit::kOwnLevel);
-        f.kristall = u.KostenKristall(Unit::kOwnLevel);
-        f.deuterium = u.KostenDeuterium(Unit::kOwnLevel);
-        f.metallC = Currency::fromWhole(f.metall);
-        f.kristallC = Currency::fromWhole(f.kristall);
-        f.deuteriumC = Currency::fromWhole(f.deuterium);
-        f.costLevel = level;
-    }
-    return f;
-}
-
 double Simulation::Work::upgradeTime(UnitId id) {
-    Flat& f = flat[static_cast<std::size_t>(id)];
     const Unit& u = units[id];
     const KindFacts& k = kinds[static_cast<std::size_t>(id)];
     const std::uint8_t factory = *factoryLevel[k.factory];
     const std::int64_t level = k.sameEveryLevel ? 0 : u.Stufe;
-    if (f.timeLevel != level || f.timeFactory != factory) {
+    BuildTime& f = buildTimes[static_cast<std::size_t>(id)]
+                             [inLevelTable(level) ? static_cast<std::size_t>(level) : kLevelTable];
+    if (f.level != level || f.factory != factory) {
         f.time = u.GetUpgradeTime();
-        f.timeLevel = level;
-        f.timeFactory = factory;
+        f.level = level;
+        f.factory = factory;
     }
     return f.time;
 }
