@@ -81,15 +81,6 @@ std::int64_t Unit::cost(std::int64_t a, std::int64_t level) const {
     return 0;
 }
 
-const Unit::OwnCosts& Unit::ownCosts() const {
-    // Constant costs (ships, defence, satellites) are the same at every level: worked out once.
-    const std::int64_t level = kind_->rule == CostRule::Constant ? 0 : Stufe;
-    OwnCosts& c =
-        level >= 0 && level < kCostLevels ? costsByLevel_[static_cast<std::size_t>(level)] : ownCosts_;
-    if (!c.valid || c.level != level) workOutOwnCosts(c, level);
-    return c;
-}
-
 void Unit::workOutOwnCosts(OwnCosts& c, std::int64_t level) const {
     c.metall = cost(kind_->aMetall, Stufe);
     c.kristall = cost(kind_->aKristall, Stufe);
