@@ -1,5 +1,9 @@
 // Speed and quality of the order optimiser, printed as the tables of BENCHMARKS.md.
 //   planwerk_optimise_bench rate                evaluations per second and core, 40 and 254 entries
+//   planwerk_optimise_bench count ENTRIES EVALUATIONS
+//                                               one thread's search of that many evaluations, for
+//                                               instruction counts under callgrind (the difference
+//                                               of two budgets is what the evaluations cost)
 //   planwerk_optimise_bench scaling [SECONDS]   1, 2, 4, 8 threads on the 254-entry plan
 //   planwerk_optimise_bench quality PROGRAMDIR [THREADS] [BUDGETS...]
 //                                               improvement after each time budget (default 1 10 60 s)
@@ -102,6 +106,16 @@ int rate() {
         std::printf("| %zu entries | %llu | %.2f | %.0f | %.2f |\n", n,
                     static_cast<unsigned long long>(t.r.evaluations), t.seconds, perSec, 1e6 / perSec);
     }
+    return 0;
+}
+
+int count(std::size_t entries, std::uint64_t evaluations) {
+    OptimiseOptions o;
+    o.threads = 1;
+    o.maxEvaluations = evaluations;
+    o.explanationCount = 0;
+    const OptimiseResult r = optimise(openingPlan(entries), OptimiseGoal::duration(), o);
+    std::printf("%llu\n", static_cast<unsigned long long>(r.evaluations));
     return 0;
 }
 
@@ -413,6 +427,8 @@ int boundGaps(const std::string& programDir, const std::string& dir) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "rate") return rate();
+    if (mode == "count" && argc > 3)
+        return count(static_cast<std::size_t>(std::atoi(argv[2])), std::strtoull(argv[3], nullptr, 10));
     if (mode == "plans" && argc > 2) return writePlans(argv[2]);
     if ((mode == "gaps" || mode == "gaps-evaluations") && argc > 4) {
         std::vector<double> budgets;

@@ -17,6 +17,7 @@ enum Change : unsigned {
     ChangedAlarms = 1u << 10,  // alarm check boxes and timers, lead time
     ChangedHistory = 1u << 11, // what undo and redo would do, the refusal of the last edit
     ChangedFollow = 1u << 12,  // a change waits for its run (Session::followPending)
+    ChangedNewPlan = 1u << 13, // a whole plan replaced the list (start, load, "Neu"): shown from its top
     ChangedAll = 0xFFFFFFFFu
 };
 

@@ -93,8 +93,6 @@ class Unit {
     float Prodfaktor = 1.0f;
     bool Upgrading = false;
 
-  private:
-    std::int64_t cost(std::int64_t a, std::int64_t level) const;
     // The costs of the own next level, kept until the level changes: the run asks for them at
     // every waiting time and start.
     struct OwnCosts {
@@ -105,8 +103,18 @@ class Unit {
         // Within the bound where the waiting time is taken in whole numbers (WholeNumbers.h).
         bool metallInBound = false, kristallInBound = false, deuteriumInBound = false;
     };
-    // Asked at every waiting time: the lookup is inlined, working the costs out is not.
-    [[gnu::always_inline]] inline const OwnCosts& ownCosts() const;
+    // Asked at every waiting time and start: the lookup is inlined, working the costs out is not.
+    [[gnu::always_inline]] inline const OwnCosts& ownCosts() const {
+        // Constant costs (ships, defence, satellites) are the same at every level: worked out once.
+        const std::int64_t level = kind_->rule == CostRule::Constant ? 0 : Stufe;
+        OwnCosts& c =
+            level >= 0 && level < kCostLevels ? costsByLevel_[static_cast<std::size_t>(level)] : ownCosts_;
+        if (!c.valid || c.level != level) workOutOwnCosts(c, level);
+        return c;
+    }
+
+  private:
+    std::int64_t cost(std::int64_t a, std::int64_t level) const;
     [[gnu::noinline]] void workOutOwnCosts(OwnCosts& c, std::int64_t level) const;
     // Kept per level for the first levels, so that a run that resumes at a lower level than the
     // workspace's last run ended finds them again; higher levels share one entry.

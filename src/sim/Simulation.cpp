@@ -72,10 +72,6 @@ const std::array<KindFacts, kUnitCount>& kindFacts() {
     return table;
 }
 
-char queueLetter(const PlanEntry& e) {
-    return "GFW"[e.isUnit() ? kindFacts()[static_cast<std::size_t>(e.unit)].queue : 0];
-}
-
 std::uint8_t levelByte(std::int64_t stufe) {
     return static_cast<std::uint8_t>(stufe < 0 ? 0 : (stufe > 255 ? 255 : stufe));
 }
@@ -107,18 +103,16 @@ struct Simulation::Work {
     std::array<std::uint8_t*, 4> factoryLevel{nullptr, &g.RoboterfabrikStufe, &g.WerftStufe,
                                               &g.ForschungslaborStufe};
 
-    // What a unit's next level costs and takes, kept until its level (or, for the build time,
-    // the level of the building that speeds it) changes. Pure functions of the level, the
-    // temperature and the speed: they stay valid across runs with the same two.
-    struct Flat {
-        std::int64_t costLevel = kNoLevel;
-        std::int64_t metall = 0, kristall = 0, deuterium = 0;
-        Currency metallC{}, kristallC{}, deuteriumC{};
-        std::int64_t timeLevel = kNoLevel;
-        std::uint8_t timeFactory = 0;
+    // What a unit's next level takes, kept per level with the level of the building that speeds
+    // it (the first levels each their own, so that the candidates of the optimiser, which take
+    // them up in other orders, find them again; higher ones share one). Pure functions of the
+    // levels, the temperature and the speed: they stay valid across runs with the same two.
+    struct BuildTime {
+        std::int64_t level = kNoLevel;
+        std::uint8_t factory = 0;
         double time = 0;
     };
-    std::array<Flat, kUnitCount> flat{};
+    std::array<std::array<BuildTime, kLevelTable + 1>, kUnitCount> buildTimes{};
     // The energy balance's parts and the mines' rates for the levels and factors they were last
     // worked out for.
     struct MineCache {
@@ -144,6 +138,22 @@ struct Simulation::Work {
     bool ratesKnown = false;
     std::int64_t ratesProduktionsfaktor = 0;
     Currency plantMade{}, satelliteMade{};
+    // Whole energy balances by the levels and factors they follow from: the optimiser's
+    // candidates pass through the same few states again and again. Direct-mapped; a state whose
+    // levels do not fit the key is worked out every time.
+    struct Balance {
+        std::uint64_t levels = 0;  // the three mines' and the solar plant's, 16 bits each
+        std::uint64_t factors = 0; // the metal and crystal mines' factors' bits
+        std::uint64_t inUse = 0;   // the deuterium mine's factor's bits, bit 32 set
+        std::int64_t satellites = 0;
+        std::int64_t verbrauch = 0, produktion = 0;
+        Currency faktor{};
+        std::array<Currency, 3> rates{}; // metal, crystal, deuterium
+        std::array<std::int64_t, 3> wholeRate25{};
+        std::int64_t exactSteps = 0;
+    };
+    static constexpr std::size_t kBalanceBits = 10;
+    std::vector<Balance> balances = std::vector<Balance>(std::size_t{1} << kBalanceBits);
     // What the caches were worked out for.
     std::int32_t cachedSpeed = 0;
     std::int16_t cachedTemperature = 0;
@@ -157,8 +167,6 @@ struct Simulation::Work {
     std::uint32_t pendingIndex = std::numeric_limits<std::uint32_t>::max();
     Unit* pendingUnit = nullptr; // null for a factor change
     std::int64_t* pendingQueue = nullptr;
-    std::uint32_t firstSegment = 0;    // facts: the pending entry's first wait segment
-    std::uint32_t pendingSegments = 0; // facts: and how many it has so far
 
     const RunInput* in = nullptr;
     RunOutcome* out = nullptr;
@@ -171,18 +179,6 @@ struct Simulation::Work {
     bool pendingFixed = false;
     // Queue jobs of the start state are events after the entries: entryCount + 0, 1, 2.
     std::array<UnitId, 3> jobUnit{};
-
-    // The pending entry's wait as its facts record it: the stretch since `waitMark` is put down to
-    // `waitCause`; the mark moves back only for a start due before it (the -1 answer), so the
-    // stretches add up to start - taken up.
-    std::int64_t waitMark = 0;
-    WaitCause waitCause = WaitCause::Resources;
-    // A wait for resources that ends inside a sleep period is the resources' until then and the
-    // period's after that.
-    std::int64_t sleepFrom = 0;
-    bool sleepAfter = false;
-    // The pending start is due one second before now (the -1 answer): its wait is negative.
-    bool waitsMinusOne = false;
 
     // A run that resumes starts from the state saved when an entry was taken up; every
     // kCheckpointEvery-th entry's is kept, so that saving costs little against the run.
@@ -234,20 +230,16 @@ struct Simulation::Work {
     template <bool Facts> [[gnu::always_inline]] inline void takeUpNext();
     template <bool Facts> [[gnu::always_inline]] inline void recomputePending();
     void RefreshEnergie();
+    void workOutEnergie();
     [[gnu::always_inline]] inline void PasstimeAll(std::int64_t SecondsToPass, bool IsStart);
     [[gnu::always_inline]] inline void noteNegativeStocks(std::uint32_t entry);
     [[gnu::noinline]] void addNegativeStocksNote(std::uint32_t entry);
-    [[gnu::always_inline]] inline void recordState();
+    [[gnu::always_inline]] inline void recordState(std::uint8_t phase, const Event& e);
     void ratesChanged();
-    [[gnu::always_inline]] inline const Flat& costs(UnitId id);
     [[gnu::always_inline]] inline double upgradeTime(UnitId id);
     [[gnu::always_inline]] inline void finishLevel(UnitId id);
-    StateFacts* nextState = nullptr; // facts: where the next state is written
-    std::size_t statesWritten() const {
-        return static_cast<std::size_t>(nextState - out->facts.states.data());
-    }
-    [[gnu::always_inline]] inline void closeWait(std::int64_t until);
-    [[gnu::always_inline]] inline void addWait(WaitCause cause, std::int64_t seconds);
+    FactsStep* nextStep = nullptr; // facts: where the next step is written
+    std::size_t stepsWritten() const { return static_cast<std::size_t>(nextStep - out->facts.steps.data()); }
     std::int64_t& queueFree(char queue);
 };
 
@@ -312,10 +304,12 @@ void Simulation::Work::reset() {
     }
     g.RoboterfabrikStufe = g.WerftStufe = g.ForschungslaborStufe = 0;
     if (!cachesValid || cachedSpeed != g.Speedfaktor || cachedTemperature != g.MaxTemperatur) {
-        flat.fill(Flat{});
+        for (auto& perLevel : buildTimes)
+            perLevel.fill(BuildTime{});
         mines.fill(MineCache{});
         plantLevel = satelliteLevel = kNoLevel;
         plantKnown.fill(false);
+        std::fill(balances.begin(), balances.end(), Balance{});
         for (std::size_t m = 0; m < 3; ++m)
             mineIncome[m] = units[kMineOrder[m]].mineBaseIncome();
         cachedSpeed = g.Speedfaktor;
@@ -325,14 +319,8 @@ void Simulation::Work::reset() {
     ratesKnown = false;
     events.ResetEvents();
     pendingIndex = std::numeric_limits<std::uint32_t>::max();
-    firstSegment = 0;
-    pendingSegments = 0;
     nextEntry = 0;
     pendingFixed = false;
-    waitMark = 0;
-    waitCause = WaitCause::Resources;
-    sleepAfter = false;
-    waitsMinusOne = false;
 
     RunOutcome& o = *out;
     o.schedule.clear();
@@ -340,18 +328,14 @@ void Simulation::Work::reset() {
     o.finishSecond.assign(entryCount, 0);
     o.notes.clear();
     o.fixedAnswerStarts = 0;
-    o.facts.segments.clear();
+    o.facts.count = 0;
+    o.facts.entryCount = entryCount;
     if (facts) {
-        // Each entry's facts are written whole when it is taken up, and the ones never taken up
-        // are cleared at the end: no clearing of the whole list first.
-        o.facts.entries.resize(entryCount);
-        // Written in place and cut to what was written at the end: no growth check per event.
+        // Written in place and counted at the end: no growth check per event. The room stays for
+        // the next run.
         const std::size_t most = 2 * std::size_t{entryCount} + 4;
-        if (o.facts.states.size() < most) o.facts.states.resize(most);
-        nextState = o.facts.states.data();
-    } else {
-        o.facts.entries.clear();
-        o.facts.states.clear();
+        if (o.facts.steps.size() < most) o.facts.steps.resize(most);
+        nextStep = o.facts.steps.data();
     }
 }
 
@@ -387,9 +371,10 @@ void Simulation::Work::run() {
     const bool emptyPlanet = !in->startState || in->startState->isEmptyPlanet();
     if (!emptyPlanet) applyStartState(*in->startState);
     RefreshEnergie();
-    if (facts) recordState();
+    out->facts.firstDueAtZero = emptyPlanet;
+    if (facts) recordState(0, Event{});
     if (entryCount == 0) {
-        if (facts) out->facts.states.resize(statesWritten());
+        if (facts) out->facts.count = stepsWritten();
         return;
     }
 
@@ -397,8 +382,6 @@ void Simulation::Work::run() {
         // The first entry is due at second 0 whatever the stocks, queues or sleep periods.
         events.SetEvent(1, g.SecsGone, Event::Phase::Start, 0);
         nextEntry = 1;
-        waitMark = 0;
-        if (facts) out->facts.entries[0] = EntryFacts{queueLetter(in->entries[0])};
     } else {
         // A real planet's player can only click what the planet can pay: the first entry waits
         // like every later one.
@@ -434,10 +417,7 @@ void Simulation::Work::finish() {
     else
         this->steps<false>(steps);
 
-    if (facts) {
-        out->facts.states.resize(statesWritten());
-        std::fill(out->facts.entries.begin() + nextEntry, out->facts.entries.end(), EntryFacts{});
-    }
+    if (facts) out->facts.count = stepsWritten();
 
     RunTotals& t = out->totals;
     t.secsGone = g.SecsGone;
@@ -554,15 +534,6 @@ bool Simulation::Work::resumeFromCheckpoint() {
 // ---- steps ----
 
 template <bool Facts> void Simulation::Work::processStart(std::int64_t timeStep, const Event& e) {
-    if constexpr (Facts) {
-        if (waitsMinusOne && e.time < waitMark) {
-            // The start lies before the mark: a wait below 0, so that the segments still add up
-            // to start - taken up.
-            addWait(waitCause, e.time - waitMark);
-            waitMark = e.time;
-        }
-        closeWait(e.time);
-    }
     if (pendingFixed) ++out->fixedAnswerStarts;
     pendingFixed = false;
     PasstimeAll(timeStep, true);
@@ -579,7 +550,7 @@ template <bool Facts> void Simulation::Work::processStart(std::int64_t timeStep,
         // UpgradeStart from the costs kept for this level.
         const KindFacts& k = kinds[static_cast<std::size_t>(entry.unit)];
         if (k.upgrading) u.Upgrading = true;
-        const Flat& c = costs(entry.unit);
+        const Unit::OwnCosts& c = u.ownCosts();
         g.Metall -= c.metallC;
         g.Kristall -= c.kristallC;
         g.Deuterium -= c.deuteriumC;
@@ -595,17 +566,7 @@ template <bool Facts> void Simulation::Work::processStart(std::int64_t timeStep,
         applyFactorChange(entry, e.entry);
     }
     noteNegativeStocks(e.entry);
-    if constexpr (Facts) {
-        EntryFacts& f = out->facts.entries[e.entry];
-        if (g.SecsGone > waitMark) {
-            out->facts.segments.push_back({WaitCause::ClickBuffer, g.SecsGone - waitMark});
-            ++pendingSegments;
-        }
-        f.segmentCount = pendingSegments;
-        f.start = g.SecsGone;
-        f.finish = g.SecsGone;
-        recordState();
-    }
+    if constexpr (Facts) recordState(1, e);
 }
 
 void Simulation::Work::applyFactorChange(const PlanEntry& entry, std::uint32_t index) {
@@ -638,7 +599,6 @@ template <bool Facts> void Simulation::Work::processFinish(std::int64_t timeStep
         if (entry.isUnit()) {
             finishLevel(entry.unit);
             energyChanged = kinds[static_cast<std::size_t>(entry.unit)].energy;
-            if constexpr (Facts) out->facts.entries[e.entry].finish = g.SecsGone;
         }
         out->finishSecond[e.entry] = g.SecsGone;
     } else {
@@ -648,7 +608,7 @@ template <bool Facts> void Simulation::Work::processFinish(std::int64_t timeStep
     // Only the levels of the mines, the solar plant and the satellites enter the balance; after
     // any other finish it would come out as it stands.
     if (energyChanged) RefreshEnergie();
-    if constexpr (Facts) recordState();
+    if constexpr (Facts) recordState(2, e);
 }
 
 template <bool Facts> void Simulation::Work::endOfStep() {
@@ -663,16 +623,6 @@ template <bool Facts> void Simulation::Work::endOfStep() {
 
 template <bool Facts> void Simulation::Work::takeUpNext() {
     events.SetEvent(events.freePosition(EventList::kStartPosition), 0, Event::Phase::Start, nextEntry);
-    if constexpr (Facts) {
-        // The queue letter follows when the pending start is first looked at.
-        firstSegment = static_cast<std::uint32_t>(out->facts.segments.size());
-        EntryFacts f{};
-        f.takenUp = g.SecsGone;
-        f.firstSegment = firstSegment;
-        out->facts.entries[nextEntry] = f;
-        pendingSegments = 0;
-        waitMark = g.SecsGone;
-    }
     ++nextEntry;
 }
 
@@ -688,8 +638,6 @@ template <bool Facts> void Simulation::Work::recomputePending() {
         pendingUnit = entry.isUnit() ? &units[entry.unit] : nullptr;
         const std::size_t queue = entry.isUnit() ? kinds[static_cast<std::size_t>(entry.unit)].queue : 0;
         pendingQueue = queueVar[queue];
-        // Every entry taken up comes here right after (a new index each time): its queue letter.
-        if constexpr (Facts) out->facts.entries[index].queue = "GFW"[queue];
     }
     queueFreeTime = *pendingQueue;
     WaitAnswer w;
@@ -704,52 +652,32 @@ template <bool Facts> void Simulation::Work::recomputePending() {
     pendingFixed = w.fixed && (noSource || startTime >= queueFreeTime);
     events.setTimeInSlot(p, std::max(startTime, queueFreeTime));
     if constexpr (Facts) {
-        closeWait(g.SecsGone);
-        sleepAfter = false;
-        waitsMinusOne = noSource && startTime >= queueFreeTime;
-        if (queueFreeTime > startTime) {
-            waitCause = WaitCause::Queue;
-        } else if (w.cause == WaitCause::Sleep && w.resourceSeconds > 0) {
-            waitCause = WaitCause::Resources;
-            sleepAfter = true;
-            sleepFrom = satAdd(g.SecsGone, w.resourceSeconds);
-        } else {
-            waitCause = w.cause;
-        }
+        // Taken raw; the step's causes are worked out when the facts are read.
+        FactsStep& f = nextStep[-1];
+        f.pending = true;
+        f.pendingEntry = index;
+        f.startTime = startTime;
+        f.queueFree = queueFreeTime;
+        f.resourceSeconds = w.resourceSeconds;
+        f.cause = w.cause;
+        f.noSource = noSource;
     }
 }
 
-void Simulation::Work::closeWait(std::int64_t until) {
-    if (until <= waitMark) return;
-    if (sleepAfter && sleepFrom > waitMark && sleepFrom < until) {
-        addWait(waitCause, sleepFrom - waitMark);
-        addWait(WaitCause::Sleep, until - sleepFrom);
-    } else {
-        addWait(sleepAfter && waitMark >= sleepFrom ? WaitCause::Sleep : waitCause, until - waitMark);
-    }
-    waitMark = until;
-}
-
-// Stretches of one cause in a row make one segment.
-void Simulation::Work::addWait(WaitCause cause, std::int64_t seconds) {
-    std::vector<WaitSegment>& segments = out->facts.segments;
-    if (pendingSegments > 0 && segments.back().cause == cause)
-        segments.back().seconds += seconds;
-    else {
-        segments.push_back({cause, seconds});
-        ++pendingSegments;
-    }
-}
-
-void Simulation::Work::recordState() {
+void Simulation::Work::recordState(std::uint8_t phase, const Event& e) {
     // Room for it was made at the reset: one state at the start and one per processed event, and
     // a run processes at most 2 x entries + 3 start-state jobs events.
     // The stocks and rates, and the two energy totals, stand in the same order in both: two
     // block copies instead of nine fields.
-    StateFacts& f = *nextState++;
+    FactsStep& step = *nextStep++;
+    StateFacts& f = step.state;
     f.second = g.SecsGone;
     std::memcpy(&f.metall, &g.Metall, 6 * sizeof(Currency));
     std::memcpy(&f.energieProduktion, &g.EnergieProduktion, 2 * sizeof(std::int64_t));
+    step.eventTime = e.time;
+    step.eventEntry = e.entry;
+    step.phase = phase;
+    step.pending = false; // the step's end says otherwise
 }
 static_assert(std::is_trivially_copyable_v<StateFacts> && std::is_trivially_copyable_v<Currency>);
 static_assert(offsetof(StateFacts, deuteriumProStunde) - offsetof(StateFacts, metall) ==
@@ -800,8 +728,54 @@ void PasstimeAll(GlobaleVariablen& g, Units& /*units*/, std::int64_t& SecondsToP
     g.SecsGone = satAdd(g.SecsGone, SecondsToPass);
 }
 
-// RefreshEnergie above, from the parts worked out for the levels and factors as they stand.
+// RefreshEnergie above, for the levels and factors as they stand: a balance met before is taken
+// as it was worked out.
 void Simulation::Work::RefreshEnergie() {
+    const Unit& metal = units[UnitId::MetallMine];
+    const Unit& crystal = units[UnitId::KristallMine];
+    const Unit& deut = units[UnitId::DeuteriumMine];
+    const Unit& plant = units[UnitId::SolarKraftWerk];
+    constexpr std::uint64_t kMost = 0xFFFF;
+    const auto l0 = static_cast<std::uint64_t>(metal.Stufe), l1 = static_cast<std::uint64_t>(crystal.Stufe),
+               l2 = static_cast<std::uint64_t>(deut.Stufe), l3 = static_cast<std::uint64_t>(plant.Stufe);
+    // Negative levels turn into large ones here and are worked out too.
+    if ((l0 | l1 | l2 | l3) > kMost) return workOutEnergie();
+    const std::uint64_t levels = l0 | l1 << 16 | l2 << 32 | l3 << 48;
+    const std::uint64_t factors = floatBits(metal.Prodfaktor) | std::uint64_t{floatBits(crystal.Prodfaktor)}
+                                                                    << 32;
+    const std::uint64_t inUse = floatBits(deut.Prodfaktor) | std::uint64_t{1} << 32;
+    const std::int64_t satellites = units[UnitId::Solarsatellit].Stufe;
+    std::uint64_t h = levels ^ (static_cast<std::uint64_t>(satellites) * 0xD6E8FEB86659FD93u) ^
+                      (factors * 0xA0761D6478BD642Fu) ^ inUse;
+    h *= 0x9E3779B97F4A7C15u;
+    Balance& b = balances[h >> (64 - kBalanceBits)];
+    if (b.levels == levels && b.satellites == satellites && b.factors == factors && b.inUse == inUse) {
+        g.EnergieVerbrauch = b.verbrauch;
+        g.EnergieProduktion = b.produktion;
+        g.Produktionsfaktor = b.faktor;
+        g.MetallProStunde = b.rates[0];
+        g.KristallProStunde = b.rates[1];
+        g.DeuteriumProStunde = b.rates[2];
+        wholeRate25 = b.wholeRate25;
+        exactSteps = b.exactSteps;
+        ratesKnown = false; // the mines' keys do not say what stands in the state now
+        return;
+    }
+    workOutEnergie();
+    b.levels = levels;
+    b.factors = factors;
+    b.inUse = inUse;
+    b.satellites = satellites;
+    b.verbrauch = g.EnergieVerbrauch;
+    b.produktion = g.EnergieProduktion;
+    b.faktor = g.Produktionsfaktor;
+    b.rates = {g.MetallProStunde, g.KristallProStunde, g.DeuteriumProStunde};
+    b.wholeRate25 = wholeRate25;
+    b.exactSteps = exactSteps;
+}
+
+// The balance from the parts worked out for the levels and factors as they stand.
+void Simulation::Work::workOutEnergie() {
     const auto& kMine = kMineOrder;
     double use[3];
     for (std::size_t m = 0; m < 3; ++m) {
@@ -927,32 +901,17 @@ void Simulation::Work::PasstimeAll(std::int64_t SecondsToPass, bool IsStart) {
 
 // ---- a unit's next level ----
 
-const Simulation::Work::Flat& Simulation::Work::costs(UnitId id) {
-    Flat& f = flat[static_cast<std::size_t>(id)];
-    const Unit& u = units[id];
-    const std::int64_t level = kinds[static_cast<std::size_t>(id)].sameEveryLevel ? 0 : u.Stufe;
-    if (f.costLevel != level) {
-        f.metall = u.KostenMetall(Unit::kOwnLevel);
-        f.kristall = u.KostenKristall(Unit::kOwnLevel);
-        f.deuterium = u.KostenDeuterium(Unit::kOwnLevel);
-        f.metallC = Currency::fromWhole(f.metall);
-        f.kristallC = Currency::fromWhole(f.kristall);
-        f.deuteriumC = Currency::fromWhole(f.deuterium);
-        f.costLevel = level;
-    }
-    return f;
-}
-
 double Simulation::Work::upgradeTime(UnitId id) {
-    Flat& f = flat[static_cast<std::size_t>(id)];
     const Unit& u = units[id];
     const KindFacts& k = kinds[static_cast<std::size_t>(id)];
     const std::uint8_t factory = *factoryLevel[k.factory];
     const std::int64_t level = k.sameEveryLevel ? 0 : u.Stufe;
-    if (f.timeLevel != level || f.timeFactory != factory) {
+    BuildTime& f = buildTimes[static_cast<std::size_t>(id)]
+                             [inLevelTable(level) ? static_cast<std::size_t>(level) : kLevelTable];
+    if (f.level != level || f.factory != factory) {
         f.time = u.GetUpgradeTime();
-        f.timeLevel = level;
-        f.timeFactory = factory;
+        f.level = level;
+        f.factory = factory;
     }
     return f.time;
 }

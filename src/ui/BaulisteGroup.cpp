@@ -132,7 +132,8 @@ void BaulisteGroup::place(QRect geometry) {
 }
 
 void BaulisteGroup::render(unsigned changes) {
-    if (changes & ChangedBuildList) list_->render(session_.buildList(), session_.movedByOptimiser());
+    if (changes & ChangedBuildList)
+        list_->render(session_.buildList(), session_.movedByOptimiser(), (changes & ChangedNewPlan) != 0);
     if (changes & ChangedResults) {
         const ResultLabels& r = session_.results();
         setTextIfChanged(met_, qs(r.Met));

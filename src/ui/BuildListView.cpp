@@ -189,7 +189,7 @@ int BuildListView::factorColumnLeft() const {
     return x() + frameWidth() + columnWidth(0) + columnWidth(1);
 }
 
-void BuildListView::render(const BuildList& list, const std::vector<std::size_t>& moved) {
+void BuildListView::render(const BuildList& list, const std::vector<std::size_t>& moved, bool newPlan) {
     const auto& entries = list.entries();
     const int count = static_cast<int>(entries.size());
     std::vector<bool> isMoved(entries.size(), false);
@@ -222,7 +222,15 @@ void BuildListView::render(const BuildList& list, const std::vector<std::size_t>
             item->setData(c, Qt::AccessibleTextRole, spoken);
         if (!added) tellRow(QAccessible::NameChanged, i);
     }
-    if (grew) scrollToItem(topLevelItem(count - 1));
+    if (newPlan) {
+        // The keyboard starts at the top; the row that holds the focus is no choice of the user.
+        clearSelection();
+        if (count > 0)
+            selectionModel()->setCurrentIndex(indexFromItem(topLevelItem(0)), QItemSelectionModel::NoUpdate);
+        scrollToTop();
+    } else if (grew) {
+        scrollToItem(topLevelItem(count - 1));
+    }
     enableEdits();
 }
 

@@ -30,8 +30,9 @@ class BuildListView : public QTreeWidget {
     Q_OBJECT
   public:
     BuildListView(QWidget* parent, QRect geometry);
-    // `moved`: rows the last accepted optimisation moved, marked until the next edit.
-    void render(const BuildList& list, const std::vector<std::size_t>& moved = {});
+    // `moved`: rows the last accepted optimisation moved, marked until the next edit. A new plan
+    // is shown from its first entry, nothing selected; an entry added at the end is shown.
+    void render(const BuildList& list, const std::vector<std::size_t>& moved = {}, bool newPlan = false);
     // Left edge of the factor column, for the "Prod %" caption above it.
     int factorColumnLeft() const;
 

@@ -28,16 +28,26 @@ long long overlap(QRect a, QRect b) {
 
 } // namespace
 
+bool framed(const QWidget* window) {
+    return window && window->isVisible() && window->frameGeometry() != window->geometry();
+}
+
 QMargins frameOf(const QWidget* window) {
+    if (!framed(window)) return kFrameGuess;
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
-    if (!window->isVisible() || frame == client) return kFrameGuess;
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};
 }
 
 QPoint keptOn(QRect frame, QRect free) {
     return keptIn(frame.topLeft(), frame.size(), free);
+}
+
+QRect fittedOn(QRect free, QMargins frame, QSize wanted, QPoint at) {
+    const QSize size = wanted.boundedTo(free.size().shrunkBy(frame));
+    const QPoint topLeft = keptIn(at, outer(size, frame), free);
+    return {topLeft + QPoint(frame.left(), frame.top()), size};
 }
 
 Placement besideWindow(QRect free, QRect main, QSize wanted, QSize minimum, int narrowest, QMargins frame) {

@@ -14,10 +14,17 @@ namespace pw::ui {
 // The frame of a shown window; before the window manager has framed it, room for a title bar
 // and thin borders.
 QMargins frameOf(const QWidget* window);
+// Whether the window manager has framed the window, so that frameOf gives its real frame.
+bool framed(const QWidget* window);
 
 // The top-left that keeps a window's `frame` on `free`, moved as little as that takes; a frame
 // larger than `free` keeps its top-left corner on it, so that the title bar stays reachable.
 QPoint keptOn(QRect frame, QRect free);
+
+// The client area of a window that asks for `wanted` (its client size) with `frame` around it:
+// never more than `free` holds, with the frame's top-left at `at` if the whole frame stays on
+// `free` there, else moved onto it as little as that takes.
+QRect fittedOn(QRect free, QMargins frame, QSize wanted, QPoint at);
 
 struct Placement {
     QPoint topLeft; // of the frame

@@ -79,20 +79,30 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         const int bodyWidth = w - (width() - scroll_->viewport()->width());
         int bodyHeight = body_->sizeHint().height();
         if (body_->hasHeightForWidth()) bodyHeight = std::max(bodyHeight, body_->heightForWidth(bodyWidth));
-        const int h = std::min(std::max(height(), around + bodyHeight), room.height());
-        const QPoint centre = geometry().center();
-        resize(w, h);
-        QRect placed(QPoint(0, 0), QSize(w, h).grownBy(frame));
-        if (placed_) {
-            placed.moveTopLeft(frameGeometry().topLeft());
-        } else {
-            placed.moveCenter(centre);
+        const QSize size(w, std::max(height(), around + bodyHeight));
+        // Centred where it opens; from then on its top-left stays where it can.
+        QRect centred(QPoint(0, 0), size.boundedTo(room).grownBy(frame));
+        centred.moveCenter(geometry().center());
+        const QRect placed =
+            fittedOn(free, frame, size, placed_ ? frameGeometry().topLeft() : centred.topLeft());
+        resize(placed.size());
+        move(placed.topLeft() - QPoint(frame.left(), frame.top()));
+    }
+    // The first fit guessed the window manager's frame; once the real one is known (at scale 2
+    // it is much thinner than the guess) the dialog is fitted again with it.
+    bool event(QEvent* event) override {
+        const bool done = QDialog::event(event);
+        if (frameGuessed_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            framed(this)) {
+            frameGuessed_ = false;
+            fitToScreen();
         }
-        move(keptOn(placed, free));
+        return done;
     }
     void showEvent(QShowEvent* event) override {
         QDialog::showEvent(event);
         if (!placed_ && !event->spontaneous()) {
+            frameGuessed_ = !framed(this);
             fitToScreen();
             placed_ = true;
         }
@@ -185,7 +195,8 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     QTimer* timer_;
     QScrollArea* scroll_ = nullptr;
     QWidget* body_ = nullptr;
-    bool placed_ = false; // the first showing placed it; later the user's place is kept
+    bool placed_ = false;       // the first showing placed it; later the user's place is kept
+    bool frameGuessed_ = false; // placed before the window manager had framed it
 
   private:
     void poll() {

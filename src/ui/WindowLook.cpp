@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QRegion>
 #include <QStringList>
 #include <QStyleOption>
 #include <algorithm>
@@ -38,6 +39,8 @@ QFont font(double tahomaPoints, double fallbackPoints) {
 // out its children, which cuts a row into several spans; a scroll bar's row is one span.
 constexpr int kFrameBandRows = 16;
 constexpr int kScrollBarBandRows = 64;
+// Rows of a group box frame beside its inside, where a row holds the two edges alone.
+constexpr int kEdgeBandRows = 40;
 
 // The painter's whole-number scale, or 0 where its transformation is more than that: only then
 // do the bands' edges fall on rows of the device, so that no row is painted twice or not at all.
@@ -63,18 +66,45 @@ class BandedStyle : public QProxyStyle {
   public:
     using QProxyStyle::QProxyStyle;
 
-    // The frame is drawn whole in every band, clipped to it.
+    // The frame is drawn whole in every band, clipped to it. Where the frame's inside is one
+    // even tint (Fusion's is), most of the box is that tint filled, which costs a fraction of
+    // the stretched picture it is drawn with; only the edges are drawn.
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         const auto draw = [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); };
-        if (element == PE_FrameGroupBox &&
-            forEachBand(option->rect, kFrameBandRows, painter, [&](QRect band) {
-                painter->save();
-                painter->setClipRect(band, Qt::IntersectClip);
-                draw();
-                painter->restore();
-            }))
-            return;
+        if (element == PE_FrameGroupBox) {
+            QColor tint;
+            const QRect inside = evenInside(option, painter, &tint);
+            if (inside.isEmpty()) {
+                if (forEachBand(option->rect, kFrameBandRows, painter, [&](QRect band) {
+                        painter->save();
+                        painter->setClipRect(band, Qt::IntersectClip);
+                        draw();
+                        painter->restore();
+                    }))
+                    return;
+            } else if (wholeScale(painter) > 0) {
+                // Beside the inside, a band's rows hold only the edges, a span or two each.
+                const QRegion edges = QRegion(option->rect).subtracted(inside);
+                const QRect above(option->rect.left(), option->rect.top(), option->rect.width(),
+                                  inside.top() - option->rect.top());
+                const QRect rest(option->rect.left(), inside.top(), option->rect.width(),
+                                 option->rect.bottom() + 1 - inside.top());
+                const auto drawIn = [&](QRect band) {
+                    painter->save();
+                    painter->setClipRegion(edges.intersected(band), Qt::IntersectClip);
+                    draw();
+                    painter->restore();
+                };
+                for (const auto& [part, rows] :
+                     {std::pair{above, kFrameBandRows}, std::pair{rest, kEdgeBandRows}})
+                    if (!part.isEmpty() && !forEachBand(part, rows, painter, drawIn)) drawIn(part);
+                if (!forEachBand(inside, kFrameBandRows, painter,
+                                 [&](QRect band) { painter->fillRect(band, tint); }))
+                    painter->fillRect(inside, tint);
+                return;
+            }
+        }
         draw();
     }
 
@@ -88,6 +118,70 @@ class BandedStyle : public QProxyStyle {
     }
 
   private:
+    // What Fusion's frame looks like inside, found once by drawing one: the frame's inset from
+    // each side (the top one below a title) and the tint it lays over the inside.
+    struct EvenInside {
+        int fontHeight = -1;
+        QMargins inset;
+        QRgb tint = 0; // premultiplied
+        bool even = false;
+    };
+
+    // The part of the frame's inside that is one even tint, a pixel in from the picture's edge;
+    // empty when that is not known or the painter would not lay a tint on as the picture does.
+    QRect evenInside(const QStyleOption* option, const QPainter* painter, QColor* tint) const {
+        if (painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+            baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+            return {};
+        const int fontHeight = option->fontMetrics.height();
+        auto known = std::find_if(probed_.begin(), probed_.end(),
+                                  [&](const EvenInside& e) { return e.fontHeight == fontHeight; });
+        if (known == probed_.end()) known = probed_.insert(probed_.end(), probeInside(option));
+        if (!known->even) return {};
+        *tint = QColor::fromRgba(qUnpremultiply(known->tint));
+        const QRect inside = option->rect.marginsRemoved(known->inset + QMargins(1, 1, 1, 1));
+        return inside.isValid() ? inside : QRect();
+    }
+
+    // A frame with a title's room at its top (drawn without its widget, the frame keeps it)
+    // on a clear picture: the tint is at its middle, and the inset ends where the rows and
+    // columns through the middle reach it.
+    EvenInside probeInside(const QStyleOption* option) const {
+        EvenInside found;
+        found.fontHeight = option->fontMetrics.height();
+        QImage image(64, 64 + found.fontHeight, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) return found;
+        image.fill(Qt::transparent);
+        {
+            QStyleOption probe(*option);
+            probe.rect = image.rect();
+            QPainter p(&image);
+            QProxyStyle::drawPrimitive(PE_FrameGroupBox, &probe, &p, nullptr);
+        }
+        const int midX = image.width() / 2;
+        const int midY = image.height() - 32;
+        found.tint = image.pixel(midX, midY);
+        if (qAlpha(found.tint) == 255 || qPremultiply(qUnpremultiply(found.tint)) != found.tint) return found;
+        const auto tinted = [&](int x, int y) { return image.pixel(x, y) == found.tint; };
+        int left = midX, right = midX, top = midY, bottom = midY;
+        while (left > 0 && tinted(left - 1, midY))
+            --left;
+        while (right < image.width() - 1 && tinted(right + 1, midY))
+            ++right;
+        while (top > 0 && tinted(midX, top - 1))
+            --top;
+        while (bottom < image.height() - 1 && tinted(midX, bottom + 1))
+            ++bottom;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (!tinted(x, y)) return found;
+        found.inset = QMargins(left, top, image.width() - 1 - right, image.height() - 1 - bottom);
+        found.even = left > 0 && top > 0 && right < image.width() - 1 && bottom < image.height() - 1;
+        return found;
+    }
+
+    mutable std::vector<EvenInside> probed_; // one for each height of the titles' font
+
     bool bandedScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const {
         const int scale = wholeScale(painter);
         if (scale == 0 || !painter->transform().isIdentity() || painter->opacity() != 1.0 ||

@@ -4,6 +4,7 @@
 #include "ui/BaulisteGroup.h"
 #include "ui/BauzeitenGroup.h"
 #include "ui/BuildListView.h"
+#include "ui/CloseRequest.h"
 #include "ui/ComposeDialog.h"
 #include "ui/FormWidgets.h"
 #include "ui/OptimiseDialog.h"
@@ -119,11 +120,9 @@ frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<V
     bauzeiten_ = new BauzeitenGroup(rest, session_, [this] { openDonateWindow(); });
 
     // The option panels stand side by side below the main area, which the window makes room
-    // for: nothing covers the build list, its buttons or the tiles.
+    // for: nothing covers the build list, its buttons or the tiles. The settings panel is open
+    // at the start; the others are made when they are first needed (makePanel).
     settings_ = new SettingsPanel(client, session_);
-    special_ = new SpecialPanel(client, session_);
-    sleep_ = new SleepPanel(client, session_);
-    skin_ = new SkinPanel(client, session_);
 
     buildMenus();
 
@@ -260,6 +259,9 @@ void frmMain::sessionChanged(unsigned changes) {
             follow_->stop();
     }
     if (changes & ChangedPictures) renderPictures();
+    // The sleep alarm's timer lives in its panel, and so does the box over a web skin download.
+    if ((changes & ChangedAlarms) && session_.alarms().schlafzeitenwecker) makePanel(Panel::Sleep);
+    if ((changes & ChangedSkinPanel) && session_.skin().downloading) makePanel(Panel::Skin);
     if (changes & ChangedPanels) {
         renderPanels();
         settings_->focusField(session_.takeFocusRequest());
@@ -268,9 +270,9 @@ void frmMain::sessionChanged(unsigned changes) {
     bauliste_->render(changes);
     bauzeiten_->render(changes);
     settings_->render(changes);
-    special_->render(changes);
-    sleep_->render(changes);
-    skin_->render(changes);
+    if (special_) special_->render(changes);
+    if (sleep_) sleep_->render(changes);
+    if (skin_) skin_->render(changes);
     if (timeline_ && (changes & ChangedSchedule)) timeline_->refresh();
 }
 
@@ -297,7 +299,65 @@ void frmMain::showWindow() {
 }
 
 std::array<QWidget*, 4> frmMain::panelFrames() const {
-    return {settings_->frame(), special_->frame(), sleep_->frame(), skin_->frame()};
+    return {settings_->frame(), special_ ? special_->frame() : nullptr, sleep_ ? sleep_->frame() : nullptr,
+            skin_ ? skin_->frame() : nullptr};
+}
+
+// A panel that is not open costs nothing at the start: it is made when it is first shown, or
+// when it must work while hidden. Made later than the window, its controls would come last
+// when tabbing; they are put where they would have stood, after the panels before it.
+void frmMain::makePanel(Panel panel) {
+    QWidget* client = centralWidget();
+    QWidget* frame = nullptr;
+    switch (panel) {
+    case Panel::Einstellungen:
+        return;
+    case Panel::Special:
+        if (special_) return;
+        special_ = new SpecialPanel(client, session_);
+        special_->render(ChangedAll);
+        frame = special_->frame();
+        break;
+    case Panel::Sleep:
+        if (sleep_) return;
+        sleep_ = new SleepPanel(client, session_);
+        sleep_->render(ChangedAll);
+        frame = sleep_->frame();
+        break;
+    case Panel::Skin:
+        if (skin_) return;
+        skin_ = new SkinPanel(client, session_);
+        skin_->render(ChangedAll);
+        frame = skin_->frame();
+        break;
+    }
+    frame->setVisible(false); // renderPanels() shows it when it is open
+    const std::array<QWidget*, 4> frames = panelFrames();
+    QWidget* before = nullptr;
+    for (std::size_t i = static_cast<std::size_t>(panel); i-- > 0 && !before;)
+        if (frames[i]) before = lastTabStop(frames[i]);
+    for (QWidget* w : tabStops(frame)) {
+        if (before) QWidget::setTabOrder(before, w);
+        before = w;
+    }
+}
+
+// The controls inside frame that take the focus by Tab, in the window's order; parts of a
+// composite control (a combo box's line edit) go with their control.
+QList<QWidget*> frmMain::tabStops(const QWidget* frame) const {
+    QList<QWidget*> stops;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (!frame->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
+        if (std::any_of(stops.begin(), stops.end(), [w](const QWidget* s) { return s->isAncestorOf(w); }))
+            continue;
+        stops.push_back(w);
+    }
+    return stops;
+}
+
+QWidget* frmMain::lastTabStop(const QWidget* frame) const {
+    const QList<QWidget*> stops = tabStops(frame);
+    return stops.isEmpty() ? nullptr : stops.back();
 }
 
 void frmMain::renderPanels() {
@@ -306,11 +366,16 @@ void frmMain::renderPanels() {
     std::array<std::size_t, 4> order{0, 1, 2, 3};
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return state.z[a] < state.z[b]; });
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (state.visible[i] && !frames[i]) makePanel(static_cast<Panel>(i));
+    const std::array<QWidget*, 4> made = panelFrames();
     int strip = 0;
     for (std::size_t i : order) {
-        frames[i]->setVisible(state.visible[i]);
-        frames[i]->raise(); // the highest z ends up in front
-        if (state.visible[i]) strip = std::max(strip, frames[i]->height() + kPanelGap);
+        QWidget* frame = made[i];
+        if (!frame) continue;
+        frame->setVisible(state.visible[i]);
+        frame->raise(); // the highest z ends up in front
+        if (state.visible[i]) strip = std::max(strip, frame->height() + kPanelGap);
     }
     // The window grows by the panels' row and shrinks back when they close; the main area keeps
     // the height the user gave it. A maximised window lends the room from the lists instead.
@@ -349,6 +414,16 @@ bool frmMain::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+// While a search dialog is open (it is modal), Qt drops the window's close box; it closes the
+// window all the same, after the search.
+bool frmMain::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (search_ && isCloseRequest(this, eventType, message)) {
+        QTimer::singleShot(0, this, [this] { close(); });
+        return true;
+    }
+    return QMainWindow::nativeEvent(eventType, message, result);
+}
+
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (bauliste_) layoutArea();
@@ -370,7 +445,7 @@ void frmMain::layoutArea() {
     // Left to right in the order of the menu; at most the settings and one other are open.
     int left = 0;
     for (QWidget* frame : panelFrames()) {
-        if (!frame->isVisibleTo(this)) continue;
+        if (!frame || !frame->isVisibleTo(this)) continue;
         frame->move(left, areaHeight + kPanelGap / 2);
         left += frame->width() + kPanelGap;
     }
@@ -413,6 +488,7 @@ void frmMain::openOptimiseDialog() {
         list && list->currentItem() && list->currentItem()->isSelected())
         row = list->indexOfTopLevelItem(list->currentItem());
     auto* dialog = new OptimiseDialog(this, session_, row);
+    search_ = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
     dialog->show();
@@ -421,13 +497,14 @@ void frmMain::openOptimiseDialog() {
 void frmMain::openComposeDialog() {
     if (session_.running()) return;
     auto* dialog = new ComposeDialog(this, session_);
+    search_ = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
     dialog->show();
 }
 
 void frmMain::pressDefaultButton() {
-    if (sleep_->pressEnter(QApplication::focusWidget())) return;
+    if (sleep_ && sleep_->pressEnter(QApplication::focusWidget())) return;
     if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
         focused && isAncestorOf(focused))
         focused->click();
@@ -437,6 +514,8 @@ void frmMain::pressDefaultButton() {
 
 void frmMain::closeEvent(QCloseEvent* event) {
     // The close box and "&Beenden" both end here; the settings and the plan are written once.
+    // A search still open ends first, as its Verwerfen would end it; the plan stays as it is.
+    if (search_) search_->reject();
     if (!shutDown_) {
         shutDown_ = true;
         // A download still running ends now, so that the process ends with the window and the

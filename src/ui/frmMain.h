@@ -4,16 +4,20 @@
 // and re-renders from the session's state when the session reports a change.
 #include <QAction>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
+#include <cstdint>
 #include <memory>
 
+class QDialog;
 class QFrame;
 
 class QTimer;
 
 namespace pw {
 class Session;
-}
+enum class Panel : std::uint8_t;
+} // namespace pw
 
 namespace pw::ui {
 
@@ -44,13 +48,18 @@ class frmMain : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     void buildMenus();
     void buildEditMenu();
     void renderHistory();
     void renderPanels();
+    // The panels' frames in the menu's order; null for a panel not made yet.
     std::array<QWidget*, 4> panelFrames() const;
+    void makePanel(Panel panel);
+    QList<QWidget*> tabStops(const QWidget* frame) const;
+    QWidget* lastTabStop(const QWidget* frame) const;
     // Places the groups in the main area and the open panels in their row below it.
     void layoutArea();
     void keepFrameOnScreen();
@@ -72,9 +81,9 @@ class frmMain : public QMainWindow {
     BaulisteGroup* bauliste_ = nullptr;
     BauzeitenGroup* bauzeiten_ = nullptr;
     SettingsPanel* settings_ = nullptr;
-    SpecialPanel* special_ = nullptr;
-    SleepPanel* sleep_ = nullptr;
-    SkinPanel* skin_ = nullptr;
+    SpecialPanel* special_ = nullptr; // made when first shown (makePanel)
+    SleepPanel* sleep_ = nullptr;     // made when first shown or when its alarm is on
+    SkinPanel* skin_ = nullptr;       // made when first shown or while a web skin loads
     frmAbout* about_ = nullptr;
     frmDonate* donate_ = nullptr;
     QAction* undoOptimise_ = nullptr;
@@ -83,6 +92,7 @@ class frmMain : public QMainWindow {
     QTimer* follow_ = nullptr; // a long plan's run, after a pause in typing
     StartStateDialog* startState_ = nullptr;
     TimelineWindow* timeline_ = nullptr; // made when first opened
+    QPointer<QDialog> search_;           // the optimiser or "Ziel planen" while open
     bool shutDown_ = false;
     QFrame* topLine_ = nullptr;
     QFrame* rest_ = nullptr;

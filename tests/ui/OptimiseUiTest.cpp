@@ -4,11 +4,14 @@
 #include "support/DialogControls.h"
 #include "ui/OptimiseDialog.h"
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <filesystem>
 
 using namespace pw;
 using pw::test::finished;
@@ -180,6 +183,34 @@ class OptimiseUiTest : public QObject {
         const QString fault = pw::test::roomFault(d, {{"lstErklaerung", 6}});
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         d->reject();
+    }
+
+    // Closing the main window while a search runs ends the search and its dialog, and the
+    // program closes as without it: the plan is written as at every end.
+    void closingTheWindowEndsTheSearch() {
+        for (const char* menu : {"mnu_BaulisteOptimieren", "mnu_ZielPlanen"}) {
+            UiFixture f;
+            std::filesystem::create_directories(f.folder.file("saves"));
+            fillBadOrder(f);
+            f.window->show();
+            const std::vector<std::string> before = f.session->buildList().tags();
+            f.action(menu)->trigger();
+            QPointer<QDialog> d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY2(d, menu);
+            if (auto* o = qobject_cast<ui::OptimiseDialog*>(d.data())) {
+                o->setSearchLimits(std::uint64_t{1} << 40, 2);
+                in<QPushButton>(o, "cmdStart")->click();
+                QVERIFY(o->running());
+            }
+            QVERIFY2(f.window->close(), menu);
+            QVERIFY2(d.isNull() || !d->isVisible(), menu);
+            QTRY_VERIFY2(d.isNull(), menu);
+            QVERIFY(!f.window->isVisible());
+            QCOMPARE(f.session->buildList().tags(), before);
+            QFile autosave(QString::fromStdString(f.folder.file("saves/autosave.pwf")));
+            QVERIFY2(autosave.open(QIODevice::ReadOnly), menu);
+            QVERIFY(autosave.readAll().contains("Item_009=GK"));
+        }
     }
 
     void discardKeepsTheList() {

@@ -5,6 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
 
 using namespace pw;
 using pw::test::UiFixture;
@@ -35,12 +40,11 @@ class PanelsUiTest : public QObject {
     void menuCommandsFollowThePanelRules() {
         UiFixture f;
         QWidget* settings = f.find("Fra_Einstellungen");
-        QWidget* sleep = f.find("Fra_Sleep");
-        QWidget* skin = f.find("Fra_Skin");
         QTest::mouseClick(f.find<QPushButton>("Cmd_HideEinstellungen"), Qt::LeftButton);
         QVERIFY(!settings->isVisible());
 
         f.action("mnuSleep")->trigger();
+        QWidget* sleep = f.find("Fra_Sleep");
         QVERIFY(sleep->isVisible());
         f.action("mnuEinstellungen")->trigger();
         QVERIFY(sleep->isVisible());
@@ -48,6 +52,7 @@ class PanelsUiTest : public QObject {
         QCOMPARE(frontPanelAt(f, {70, 120}), settings);
 
         f.action("mnuSkin")->trigger();
+        QWidget* skin = f.find("Fra_Skin");
         QVERIFY(!sleep->isVisible());
         QVERIFY(skin->isVisible());
         QCOMPARE(frontPanelAt(f, {70, 40}), settings); // beside each other, not one over the other
@@ -87,6 +92,82 @@ class PanelsUiTest : public QObject {
         QTest::mouseClick(f.find<QPushButton>("Cmd_ClearSchlafzeiten"), Qt::LeftButton);
         QCOMPARE(f.platform.of("question").back().text, std::string("Wirklich alle löschen ?"));
         QCOMPARE(rows->topLevelItemCount(), 0);
+    }
+
+    // A panel not open at the start is made when it is first shown, with what the session holds
+    // by then.
+    void panelShownFirstShowsTheSessionsState() {
+        UiFixture f;
+        f.window->show();
+        QVERIFY(!f.window->findChild<QWidget*>(QStringLiteral("Fra_Special")));
+        f.session->setFactorStep(1, 5);
+        f.session->setSleepInput(0, "21");
+        f.session->Cmd_AddSchlafzeit_Click();
+        f.session->selectSkinOption(SkinOption::Web);
+
+        f.action("mnu_SpecialEvents")->trigger();
+        QVERIFY(f.find("Fra_Special")->isVisible());
+        QCOMPARE(f.find<QScrollBar>("HSC_Krisfaktor")->value(), 5);
+        QCOMPARE(f.text("LBL_Krisfaktor"), QStringLiteral("Kristallmine: 50%"));
+        f.action("mnuSleep")->trigger();
+        QVERIFY(f.find("Fra_Sleep")->isVisible());
+        QVERIFY(!f.find("Fra_Special")->isVisible());
+        QCOMPARE(f.find<QLineEdit>("txt_SchlafStartStunden")->text(), QStringLiteral("21"));
+        QCOMPARE(f.list("LV_Schlafzeiten")->topLevelItemCount(), 1);
+        QVERIFY(f.find("SchlafKalender")->isVisible());
+        f.action("mnuSkin")->trigger();
+        QVERIFY(f.find("Fra_Skin")->isVisible());
+        QVERIFY(f.find<QRadioButton>("Opt_Web")->isChecked());
+        QVERIFY(f.find("txt_Pfad")->isVisible());
+    }
+
+    // The sleep alarm rings with its panel closed: switched on, its timer runs.
+    void sleepAlarmRunsWithItsPanelClosed() {
+        UiFixture f;
+        f.session->setSchlafzeitenwecker(true);
+        f.window->show();
+        QVERIFY(f.find<QTimer>("Tmr_Schlafweckfunktion")->isActive());
+        QVERIFY(!f.find("Fra_Sleep")->isVisible());
+        QVERIFY(!f.session->panels().isVisible(Panel::Sleep));
+    }
+
+    // Tab goes through the panels in the menu's order, each panel's controls in a row, whatever
+    // order they were first opened in.
+    void panelsOpenedLateKeepTheTabOrder() {
+        UiFixture f;
+        f.window->show();
+        for (const char* item : {"mnuSkin", "mnuSleep", "mnu_SpecialEvents"})
+            f.action(item)->trigger();
+        const char* frames[] = {"Fra_Einstellungen", "Fra_Special", "Fra_Sleep", "Fra_Skin"};
+        std::vector<int> panelOfStop;
+        QStringList stops;
+        for (QWidget* w = f.window->nextInFocusChain(); w != f.window.get(); w = w->nextInFocusChain()) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
+            for (int i = 0; i < 4; ++i)
+                if (f.find(frames[i])->isAncestorOf(w)) {
+                    panelOfStop.push_back(i);
+                    stops << w->objectName();
+                }
+        }
+        QVERIFY(std::is_sorted(panelOfStop.begin(), panelOfStop.end()));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(std::count(panelOfStop.begin(), panelOfStop.end(), i) >= 2, frames[i]);
+        // Within a panel, the order the controls stand in.
+        const QStringList special = UiFixture::strings(
+            {"HSC_MetFaktor", "HSC_Krisfaktor", "HSC_Deutfaktor", "Cmd_AddProdaenderungsevent"});
+        const qsizetype first = stops.indexOf(special.front());
+        QVERIFY(first > 0);
+        QCOMPARE(stops.mid(first, special.size()), special);
+
+        // Shift+Tab from the special panel's first control goes back into the settings panel.
+        const auto firstSpecial = std::find(panelOfStop.begin(), panelOfStop.end(), 1) - panelOfStop.begin();
+        QWidget* start = f.find(qPrintable(stops[firstSpecial]));
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        start->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), start);
+        QTest::keyClick(start, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(f.find("Fra_Einstellungen")->isAncestorOf(QApplication::focusWidget()));
     }
 };
 

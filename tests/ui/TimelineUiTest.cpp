@@ -24,6 +24,7 @@ namespace {
 struct HandRun {
     RunPlan plan;
     RunOutcome outcome;
+    RunFacts facts;
 
     HandRun() {
         plan.start = *makeDateTime(2007, 3, 5, 12, 30, 0);
@@ -55,10 +56,10 @@ struct HandRun {
                          e.takenUp,
                          e.start,
                          e.finish,
-                         static_cast<std::uint32_t>(outcome.facts.segments.size()),
+                         static_cast<std::uint32_t>(facts.segments.size()),
                          static_cast<std::uint32_t>(e.segments.size())};
-            outcome.facts.entries.push_back(f);
-            outcome.facts.segments.insert(outcome.facts.segments.end(), e.segments.begin(), e.segments.end());
+            facts.entries.push_back(f);
+            facts.segments.insert(facts.segments.end(), e.segments.begin(), e.segments.end());
             ScheduleRecord r;
             r.entry = i;
             r.second = e.start;
@@ -76,7 +77,7 @@ struct HandRun {
             st.metallProStunde = Currency::fromWhole(20 + s / 100);
             st.energieProduktion = s >= 275 ? 22 : 0;
             st.energieVerbrauch = 11;
-            outcome.facts.states.push_back(st);
+            facts.states.push_back(st);
         }
         outcome.totals.secsGone = 4000;
     }
@@ -85,7 +86,7 @@ struct HandRun {
 std::unique_ptr<ui::TimelineView> viewOf(const HandRun& run, QSize size = {1000, 560}) {
     auto view = std::make_unique<ui::TimelineView>();
     view->resize(size);
-    view->setData(ui::TimelineData::fromRun(run.plan, run.outcome));
+    view->setData(ui::TimelineData::fromRun(run.plan, run.outcome, run.facts));
     view->showWholePlan();
     return view;
 }
@@ -261,7 +262,7 @@ class TimelineUiTest : public QObject {
     void legendFitsDownToTheMinimumWidth() {
         const HandRun run;
         auto view = std::make_unique<ui::TimelineView>();
-        ui::TimelineData d = ui::TimelineData::fromRun(run.plan, run.outcome);
+        ui::TimelineData d = ui::TimelineData::fromRun(run.plan, run.outcome, run.facts);
         d.startJobs.push_back({ui::Lane::Gebaeude, 600, QStringLiteral("Metallmine Stufe 4")});
         view->setData(d);
         view->setGhost(d);

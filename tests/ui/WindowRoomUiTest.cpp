@@ -54,16 +54,19 @@ void checkAccessKeys(const QString& where, const QList<QAction*>& actions) {
     }
 }
 
-// A group box with a child that cuts its rows, as in the window, and tall scroll bars (one of
-// them pressed on its slider), in style, painted at the given device pixel ratio.
-QImage paintedFrames(QStyle* style, qreal ratio) {
+// A group box with a child that cuts its rows, as in the window, one without a title, and tall
+// scroll bars (one of them pressed on its slider), in style, painted at the given device pixel
+// ratio on a ground of the given colour.
+QImage paintedFrames(QStyle* style, qreal ratio, QColor ground) {
     QWidget area;
-    area.resize(200, 300);
+    area.resize(260, 300);
     auto* group = new QGroupBox(QStringLiteral("Gebäude:"), &area);
     group->setGeometry(0, 0, 145, 287);
     auto* child = new QLabel(QStringLiteral("x"), group);
     child->setAutoFillBackground(true);
     child->setGeometry(8, 15, 61, 61);
+    auto* untitled = new QGroupBox(&area);
+    untitled->setGeometry(195, 10, 60, 200);
     auto* bar = new QScrollBar(Qt::Vertical, &area);
     bar->setGeometry(150, 0, 17, 280);
     bar->setRange(0, 100);
@@ -76,9 +79,9 @@ QImage paintedFrames(QStyle* style, qreal ratio) {
     area.setStyle(style);
     QImage image(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
+    image.fill(ground);
     QPainter painter(&image);
-    area.render(&painter);
+    area.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
 
@@ -119,7 +122,9 @@ class WindowRoomUiTest : public QObject {
         std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
         std::unique_ptr<QStyle> banded(ui::bandedStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
         for (const qreal ratio : {1.0, 2.0, 1.5})
-            QCOMPARE(paintedFrames(banded.get(), ratio), paintedFrames(plain.get(), ratio));
+            for (const QColor ground : {QColor(Qt::white), QColor(40, 90, 160)})
+                QCOMPARE(paintedFrames(banded.get(), ratio, ground),
+                         paintedFrames(plain.get(), ratio, ground));
     }
 
     void startsAtItsSizeAndGivesWhatItGainsToTheLists() {
@@ -171,8 +176,8 @@ class WindowRoomUiTest : public QObject {
             QCoreApplication::processEvents();
             const QRect client = f.window->centralWidget()->rect();
             for (const char* name : {"Fra_Einstellungen", "Fra_Special", "Fra_Sleep", "Fra_Skin"}) {
-                QWidget* panel = f.find(name);
-                if (!panel->isVisible()) continue;
+                QWidget* panel = f.window->findChild<QWidget*>(QString::fromLatin1(name));
+                if (!panel || !panel->isVisible()) continue; // a panel not shown yet is not made yet
                 const QRect p = inClient(f, panel);
                 QVERIFY2(client.contains(p), name); // the window made room for it
                 for (QWidget* w : listAndButtons(f))
@@ -311,6 +316,35 @@ class WindowRoomUiTest : public QObject {
         };
         for (const Case& c : cases)
             QCOMPARE(ui::keptOn(c.frame, c.free), c.topLeft);
+    }
+
+    // A search dialog first fitted with a guessed frame is fitted again with the real one, the
+    // frame where the guess put it: it then reaches down to the screen's foot (a thinner frame)
+    // or no longer hangs over it (a thicker one), its top-left kept where the frame stays on it.
+    void aDialogFitsAgainOnceFramed() {
+        const QRect free(0, 0, 960, 600); // 1920x1200 at scale 2
+        const QMargins guess = ui::frameOf(nullptr);
+        struct Case {
+            QMargins frame;
+            QSize wanted;
+            QRect client;
+        };
+        const Case cases[] = {
+            {{1, 10, 1, 1}, {480, 900}, {241, 10, 480, 589}}, // taller than the screen: to its foot
+            {{6, 40, 6, 6}, {480, 900}, {246, 40, 480, 554}}, // a thick frame: on the screen
+            {{1, 10, 1, 1}, {480, 541}, {241, 10, 480, 541}}, // room to spare: as it was
+            {{1, 10, 1, 1}, {1200, 541}, {1, 10, 958, 541}},  // wider than the screen
+        };
+        for (const Case& c : cases) {
+            const QRect first = ui::fittedOn(free, guess, c.wanted, {240, 0});
+            QVERIFY(free.contains(first.marginsAdded(guess)));
+            const QRect again =
+                ui::fittedOn(free, c.frame, c.wanted, first.topLeft() - QPoint(guess.left(), guess.top()));
+            QCOMPARE(again, c.client);
+            QVERIFY(free.contains(again.marginsAdded(c.frame)));
+            if (c.wanted.height() > free.height())
+                QCOMPARE(again.marginsAdded(c.frame).bottom(), free.bottom());
+        }
     }
 
     // A second window goes beside the main window where there is room; where there is none,
