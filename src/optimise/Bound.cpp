@@ -279,6 +279,8 @@ class Phases {
     // Per segment, how long at the most the run can go on from its event or from any start
     // without a start that waits for resources; none: no claim.
     void spans(std::vector<double> s) { span_ = std::move(s); }
+    // Keeps `times` as many states (the cases split them).
+    void widen(std::size_t times) { widen_ = times; }
 
     // The sleep periods, in the run's seconds: a start whose resources come inside one waits for
     // its end. `slack`: how far the run's clock may lag behind the walk's.
@@ -489,7 +491,8 @@ class Phases {
     }
     // Fewer states per point on a large lattice: the time stays in bounds.
     std::size_t statesAt(std::size_t points) const {
-        return std::clamp<std::size_t>(kWork / std::max<std::size_t>(points, 1), 2, open_ ? 4 : kKeep);
+        return std::clamp<std::size_t>(kWork * widen_ / std::max<std::size_t>(points, 1), 2,
+                                       open_ ? 4 : kKeep * widen_);
     }
 
     // Adds `s` to the states kept at a point; beyond twice `most` of them they are merged down
@@ -637,6 +640,23 @@ class Phases {
             for (int d = 0; d < kDims; ++d)
                 if (lv[d] < needAt[d]) meetsNeed = false;
             const State* here = &at[i * slots];
+            // What each next level costs, takes and yields, the same for every state here.
+            struct Step {
+                bool open = false;
+                Vec price{}, after{};
+                double build = 0;
+            };
+            std::array<Step, kDims> step{};
+            for (int d = 0; d < kDims; ++d) {
+                if (lv[d] + 1 >= lo[d] + size[d]) continue;
+                Step& st = step[static_cast<std::size_t>(d)];
+                st.open = true;
+                st.price = priceOf(kDimUnit[d], lv[d] + 1);
+                st.build = static_cast<double>(times_.atLeast(kDimUnit[d], lv[d] + 1));
+                std::array<std::int64_t, kDims> nl = lv;
+                ++nl[d];
+                st.after = rates(nl, seg, satellites);
+            }
             for (std::uint8_t si = 0; si < count[i]; ++si) {
                 const State& s = here[si];
                 if (entryGoal && goalDim < 0 && meetsNeed) {
@@ -655,22 +675,20 @@ class Phases {
                     }
                 }
                 for (int d = 0; d < kDims; ++d) {
-                    if (lv[d] + 1 >= lo[d] + size[d]) continue;
-                    const UnitId id = kDimUnit[d];
-                    const std::int64_t level = lv[d] + 1;
-                    const Vec price = priceOf(id, level);
+                    const Step& st = step[static_cast<std::size_t>(d)];
+                    if (!st.open) continue;
+                    const Vec& price = st.price;
                     const std::optional<double> w = wait(s, price, rate);
                     if (!w) continue;
-                    const double build = static_cast<double>(times_.atLeast(id, level));
+                    const double build = st.build;
                     const double begin = awake(s.q + *w, *w > 0);
                     State n = s;
                     pass(n, rate, begin - s.q + build);
                     for (int c = 0; c < 4; ++c)
                         n.v[c] -= price[c];
-                    if (d == goalDim && level == goalLevel && meetsNeed) best = std::min(best, begin + build);
-                    std::array<std::int64_t, kDims> nl = lv;
-                    ++nl[d];
-                    const Vec after = rates(nl, seg, satellites);
+                    if (d == goalDim && lv[d] + 1 == goalLevel && meetsNeed)
+                        best = std::min(best, begin + build);
+                    const Vec& after = st.after;
                     pass(n, after, gap_);
                     n.q = begin + build + gap_;
                     if (n.q > limit_) continue;
@@ -917,6 +935,7 @@ class Phases {
     std::array<std::int64_t, kDims> extra_{};
     std::vector<std::pair<double, double>> sleep_; // (start + slack, end], sorted, apart
     std::vector<double> span_;                     // by segment
+    std::size_t widen_ = 1;
 };
 
 // Per segment between the factor events, a time the run cannot pass from the segment's event,
@@ -1071,7 +1090,12 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
             Phases phases(plan, own);
             if (reached) phases.limit(static_cast<double>(satAdd(satAdd(*reached, backwards), k + 3)));
             phases.sleepPeriods(plan.sleep, plan.start, slack);
-            if (cases) phases.spans(spansOf(plan, slack));
+            if (cases) {
+                phases.spans(spansOf(plan, slack));
+                // The cases split the states kept; on short lists, where the walk is quick, it
+                // keeps twice as many.
+                if (plan.entries.size() <= 64) phases.widen(2);
+            }
             const std::optional<double> at = phases.earliest(goal, need);
             if (!at || !(*at > 0) || *at >= 4e18) return 0;
             std::int64_t b = static_cast<std::int64_t>(std::floor(*at)) - backwards - 2;
