@@ -35,9 +35,10 @@ std::string reasonOfTag(const std::string& tag) {
     return bar == std::string::npos ? std::string() : tag.substr(bar + 3);
 }
 
-std::vector<std::vector<std::string>> factsRecords(const RunOutcome& outcome, const Schedule& schedule) {
+std::vector<std::vector<std::string>> factsRecords(std::span<const PlanEntry> entries,
+                                                   const RunOutcome& outcome, const Schedule& schedule) {
     std::vector<std::vector<std::string>> out;
-    const RunFacts& facts = outcome.facts;
+    const RunFacts facts = runFacts(entries, outcome);
     const auto& lines = schedule.lines;
 
     // The schedule's lines are in start order; each names the entry it started.

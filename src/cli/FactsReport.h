@@ -18,7 +18,8 @@ std::string fixedPointText(Currency c);
 std::string reasonOfTag(const std::string& tag);
 
 // Tab-separated records, one a line; the fields already escaped as --tsv escapes them.
-// `lines` are the schedule formatted from the outcome.
-std::vector<std::vector<std::string>> factsRecords(const RunOutcome& outcome, const Schedule& schedule);
+// `schedule` is formatted from the outcome, which the run of `entries` gave with its facts.
+std::vector<std::vector<std::string>> factsRecords(std::span<const PlanEntry> entries,
+                                                   const RunOutcome& outcome, const Schedule& schedule);
 
 } // namespace pw

@@ -103,7 +103,7 @@ void printFacts(const pw::FileRun& r) {
         printMessages(out, r.messages);
         return;
     }
-    for (const auto& rec : pw::factsRecords(r.run.outcome, r.schedule))
+    for (const auto& rec : pw::factsRecords(r.run.plan.entries, r.run.outcome, r.schedule))
         record(out, rec);
 }
 

@@ -87,7 +87,7 @@ std::vector<std::string> explainLimits(const ExplainInput& in) {
     RunInput input = in.plan.input();
     input.entries = list;
     const RunOutcome run = simulate(input, RunOptions{.facts = true});
-    const RunFacts& f = run.facts;
+    const RunFacts f = runFacts(input.entries, run);
     if (f.entries.size() != list.size()) return out;
     const std::vector<std::int64_t> level = levelsOf(list, in.base);
     auto name = [&](std::size_t i) { return entryDisplayName(list[i].unit, level[i]); };

@@ -110,6 +110,30 @@ struct RunFacts {
     std::vector<StateFacts> states; // the state at second 0 first
 };
 
+// What a run with RunOptions::facts writes down as it goes, kept raw so that the run pays
+// little: per processed event the state after it, the event, and what the pending start's wait
+// was asked at the end of that step. runFacts() works the facts out of it.
+struct FactsStep {
+    StateFacts state;
+    std::int64_t eventTime = 0;       // the event processed in the step (none before the first)
+    std::int64_t startTime = 0;       // the pending start: when its unit can start it,
+    std::int64_t queueFree = 0;       // when its queue is free,
+    std::int64_t resourceSeconds = 0; // with WaitCause::Sleep: the resources' part of the wait
+    std::uint32_t eventEntry = 0;
+    std::uint32_t pendingEntry = 0;
+    std::uint8_t phase = 0;                 // of the event: 0 none, 1 start, 2 finish
+    bool pending = false;                   // a start was pending after the step
+    WaitCause cause = WaitCause::Resources; // the pending unit's answer
+    bool noSource = false;                  // the answer for no deuterium source
+};
+
+struct FactsRecord {
+    std::vector<FactsStep> steps; // room kept between runs; the first `count` are this run's
+    std::size_t count = 0;        // 0: no facts recorded
+    std::uint32_t entryCount = 0;
+    bool firstDueAtZero = false; // the first entry was due at second 0 without being asked
+};
+
 struct RunOutcome {
     std::vector<ScheduleRecord> schedule;   // in start order
     std::vector<std::int64_t> finishSecond; // per entry (list order): the run's clock at its finish
@@ -125,8 +149,12 @@ struct RunOutcome {
             if (n.kind == RunNote::Kind::NegativeStocks) return true;
         return false;
     }
-    RunFacts facts; // only with RunOptions::facts
+    FactsRecord facts; // only with RunOptions::facts; read through runFacts()
 };
+
+// The facts of a run made with RunOptions::facts, from its outcome and the entries it ran; empty
+// for a run without them.
+RunFacts runFacts(std::span<const PlanEntry> entries, const RunOutcome& outcome);
 
 // A reusable run: keeps its working memory between runs, so that a run allocates nothing once
 // the outcome's vectors have grown to the plan's size. One per thread.

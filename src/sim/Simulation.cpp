@@ -73,10 +73,6 @@ const std::array<KindFacts, kUnitCount>& kindFacts() {
     return table;
 }
 
-char queueLetter(const PlanEntry& e) {
-    return "GFW"[e.isUnit() ? kindFacts()[static_cast<std::size_t>(e.unit)].queue : 0];
-}
-
 std::uint8_t levelByte(std::int64_t stufe) {
     return static_cast<std::uint8_t>(stufe < 0 ? 0 : (stufe > 255 ? 255 : stufe));
 }
@@ -193,8 +189,6 @@ struct Simulation::Work {
     std::uint32_t pendingIndex = std::numeric_limits<std::uint32_t>::max();
     Unit* pendingUnit = nullptr; // null for a factor change
     std::int64_t* pendingQueue = nullptr;
-    std::uint32_t firstSegment = 0;    // facts: the pending entry's first wait segment
-    std::uint32_t pendingSegments = 0; // facts: and how many it has so far
 
     const RunInput* in = nullptr;
     RunOutcome* out = nullptr;
@@ -207,18 +201,6 @@ struct Simulation::Work {
     bool pendingFixed = false;
     // Queue jobs of the start state are events after the entries: entryCount + 0, 1, 2.
     std::array<UnitId, 3> jobUnit{};
-
-    // The pending entry's wait as its facts record it: the stretch since `waitMark` is put down to
-    // `waitCause`; the mark moves back only for a start due before it (the -1 answer), so the
-    // stretches add up to start - taken up.
-    std::int64_t waitMark = 0;
-    WaitCause waitCause = WaitCause::Resources;
-    // A wait for resources that ends inside a sleep period is the resources' until then and the
-    // period's after that.
-    std::int64_t sleepFrom = 0;
-    bool sleepAfter = false;
-    // The pending start is due one second before now (the -1 answer): its wait is negative.
-    bool waitsMinusOne = false;
 
     // A run that resumes starts from the state saved when an entry was taken up; every
     // kCheckpointEvery-th entry's is kept, so that saving costs little against the run.
@@ -288,16 +270,12 @@ struct Simulation::Work {
     [[gnu::always_inline]] inline void PasstimeAll(std::int64_t SecondsToPass, bool IsStart);
     [[gnu::always_inline]] inline void noteNegativeStocks(std::uint32_t entry);
     [[gnu::noinline]] void addNegativeStocksNote(std::uint32_t entry);
-    [[gnu::always_inline]] inline void recordState();
+    [[gnu::always_inline]] inline void recordState(std::uint8_t phase, const Event& e);
     void ratesChanged();
     [[gnu::always_inline]] inline double upgradeTime(UnitId id);
     [[gnu::always_inline]] inline void finishLevel(UnitId id);
-    StateFacts* nextState = nullptr; // facts: where the next state is written
-    std::size_t statesWritten() const {
-        return static_cast<std::size_t>(nextState - out->facts.states.data());
-    }
-    [[gnu::always_inline]] inline void closeWait(std::int64_t until);
-    [[gnu::always_inline]] inline void addWait(WaitCause cause, std::int64_t seconds);
+    FactsStep* nextStep = nullptr; // facts: where the next step is written
+    std::size_t stepsWritten() const { return static_cast<std::size_t>(nextStep - out->facts.steps.data()); }
     std::int64_t& queueFree(char queue);
 };
 
@@ -378,14 +356,8 @@ void Simulation::Work::reset() {
     ratesKnown = false;
     events.ResetEvents();
     pendingIndex = std::numeric_limits<std::uint32_t>::max();
-    firstSegment = 0;
-    pendingSegments = 0;
     nextEntry = 0;
     pendingFixed = false;
-    waitMark = 0;
-    waitCause = WaitCause::Resources;
-    sleepAfter = false;
-    waitsMinusOne = false;
 
     RunOutcome& o = *out;
     o.schedule.clear();
@@ -393,18 +365,14 @@ void Simulation::Work::reset() {
     o.finishSecond.assign(entryCount, 0);
     o.notes.clear();
     o.fixedAnswerStarts = 0;
-    o.facts.segments.clear();
+    o.facts.count = 0;
+    o.facts.entryCount = entryCount;
     if (facts) {
-        // Each entry's facts are written whole when it is taken up, and the ones never taken up
-        // are cleared at the end: no clearing of the whole list first.
-        o.facts.entries.resize(entryCount);
-        // Written in place and cut to what was written at the end: no growth check per event.
+        // Written in place and counted at the end: no growth check per event. The room stays for
+        // the next run.
         const std::size_t most = 2 * std::size_t{entryCount} + 4;
-        if (o.facts.states.size() < most) o.facts.states.resize(most);
-        nextState = o.facts.states.data();
-    } else {
-        o.facts.entries.clear();
-        o.facts.states.clear();
+        if (o.facts.steps.size() < most) o.facts.steps.resize(most);
+        nextStep = o.facts.steps.data();
     }
 }
 
@@ -440,9 +408,10 @@ void Simulation::Work::run() {
     const bool emptyPlanet = !in->startState || in->startState->isEmptyPlanet();
     if (!emptyPlanet) applyStartState(*in->startState);
     RefreshEnergie();
-    if (facts) recordState();
+    out->facts.firstDueAtZero = emptyPlanet;
+    if (facts) recordState(0, Event{});
     if (entryCount == 0) {
-        if (facts) out->facts.states.resize(statesWritten());
+        if (facts) out->facts.count = stepsWritten();
         return;
     }
 
@@ -450,8 +419,6 @@ void Simulation::Work::run() {
         // The first entry is due at second 0 whatever the stocks, queues or sleep periods.
         events.SetEvent(1, g.SecsGone, Event::Phase::Start, 0);
         nextEntry = 1;
-        waitMark = 0;
-        if (facts) out->facts.entries[0] = EntryFacts{queueLetter(in->entries[0])};
     } else {
         // A real planet's player can only click what the planet can pay: the first entry waits
         // like every later one.
@@ -491,10 +458,7 @@ void Simulation::Work::finish() {
     else
         this->steps<false>(steps);
 
-    if (facts) {
-        out->facts.states.resize(statesWritten());
-        std::fill(out->facts.entries.begin() + nextEntry, out->facts.entries.end(), EntryFacts{});
-    }
+    if (facts) out->facts.count = stepsWritten();
 
     RunTotals& t = out->totals;
     t.secsGone = g.SecsGone;
@@ -654,15 +618,6 @@ void Simulation::Work::keepOutcome() {
 // ---- steps ----
 
 template <bool Facts> void Simulation::Work::processStart(std::int64_t timeStep, const Event& e) {
-    if constexpr (Facts) {
-        if (waitsMinusOne && e.time < waitMark) {
-            // The start lies before the mark: a wait below 0, so that the segments still add up
-            // to start - taken up.
-            addWait(waitCause, e.time - waitMark);
-            waitMark = e.time;
-        }
-        closeWait(e.time);
-    }
     if (pendingFixed) ++out->fixedAnswerStarts;
     pendingFixed = false;
     PasstimeAll(timeStep, true);
@@ -695,17 +650,7 @@ template <bool Facts> void Simulation::Work::processStart(std::int64_t timeStep,
         applyFactorChange(entry, e.entry);
     }
     noteNegativeStocks(e.entry);
-    if constexpr (Facts) {
-        EntryFacts& f = out->facts.entries[e.entry];
-        if (g.SecsGone > waitMark) {
-            out->facts.segments.push_back({WaitCause::ClickBuffer, g.SecsGone - waitMark});
-            ++pendingSegments;
-        }
-        f.segmentCount = pendingSegments;
-        f.start = g.SecsGone;
-        f.finish = g.SecsGone;
-        recordState();
-    }
+    if constexpr (Facts) recordState(1, e);
 }
 
 void Simulation::Work::applyFactorChange(const PlanEntry& entry, std::uint32_t index) {
@@ -738,7 +683,6 @@ template <bool Facts> void Simulation::Work::processFinish(std::int64_t timeStep
         if (entry.isUnit()) {
             finishLevel(entry.unit);
             energyChanged = kinds[static_cast<std::size_t>(entry.unit)].energy;
-            if constexpr (Facts) out->facts.entries[e.entry].finish = g.SecsGone;
         }
         out->finishSecond[e.entry] = g.SecsGone;
     } else {
@@ -748,7 +692,7 @@ template <bool Facts> void Simulation::Work::processFinish(std::int64_t timeStep
     // Only the levels of the mines, the solar plant and the satellites enter the balance; after
     // any other finish it would come out as it stands.
     if (energyChanged) RefreshEnergie();
-    if constexpr (Facts) recordState();
+    if constexpr (Facts) recordState(2, e);
 }
 
 template <bool Facts> void Simulation::Work::endOfStep() {
@@ -763,16 +707,6 @@ template <bool Facts> void Simulation::Work::endOfStep() {
 
 template <bool Facts> void Simulation::Work::takeUpNext() {
     events.SetEvent(events.freePosition(EventList::kStartPosition), 0, Event::Phase::Start, nextEntry);
-    if constexpr (Facts) {
-        // The queue letter follows when the pending start is first looked at.
-        firstSegment = static_cast<std::uint32_t>(out->facts.segments.size());
-        EntryFacts f{};
-        f.takenUp = g.SecsGone;
-        f.firstSegment = firstSegment;
-        out->facts.entries[nextEntry] = f;
-        pendingSegments = 0;
-        waitMark = g.SecsGone;
-    }
     ++nextEntry;
 }
 
@@ -788,8 +722,6 @@ template <bool Facts> void Simulation::Work::recomputePending() {
         pendingUnit = entry.isUnit() ? &units[entry.unit] : nullptr;
         const std::size_t queue = entry.isUnit() ? kinds[static_cast<std::size_t>(entry.unit)].queue : 0;
         pendingQueue = queueVar[queue];
-        // Every entry taken up comes here right after (a new index each time): its queue letter.
-        if constexpr (Facts) out->facts.entries[index].queue = "GFW"[queue];
     }
     queueFreeTime = *pendingQueue;
     WaitAnswer w;
@@ -804,52 +736,32 @@ template <bool Facts> void Simulation::Work::recomputePending() {
     pendingFixed = w.fixed && (noSource || startTime >= queueFreeTime);
     events.setTimeInSlot(p, std::max(startTime, queueFreeTime));
     if constexpr (Facts) {
-        closeWait(g.SecsGone);
-        sleepAfter = false;
-        waitsMinusOne = noSource && startTime >= queueFreeTime;
-        if (queueFreeTime > startTime) {
-            waitCause = WaitCause::Queue;
-        } else if (w.cause == WaitCause::Sleep && w.resourceSeconds > 0) {
-            waitCause = WaitCause::Resources;
-            sleepAfter = true;
-            sleepFrom = satAdd(g.SecsGone, w.resourceSeconds);
-        } else {
-            waitCause = w.cause;
-        }
+        // Taken raw; the step's causes are worked out when the facts are read.
+        FactsStep& f = nextStep[-1];
+        f.pending = true;
+        f.pendingEntry = index;
+        f.startTime = startTime;
+        f.queueFree = queueFreeTime;
+        f.resourceSeconds = w.resourceSeconds;
+        f.cause = w.cause;
+        f.noSource = noSource;
     }
 }
 
-void Simulation::Work::closeWait(std::int64_t until) {
-    if (until <= waitMark) return;
-    if (sleepAfter && sleepFrom > waitMark && sleepFrom < until) {
-        addWait(waitCause, sleepFrom - waitMark);
-        addWait(WaitCause::Sleep, until - sleepFrom);
-    } else {
-        addWait(sleepAfter && waitMark >= sleepFrom ? WaitCause::Sleep : waitCause, until - waitMark);
-    }
-    waitMark = until;
-}
-
-// Stretches of one cause in a row make one segment.
-void Simulation::Work::addWait(WaitCause cause, std::int64_t seconds) {
-    std::vector<WaitSegment>& segments = out->facts.segments;
-    if (pendingSegments > 0 && segments.back().cause == cause)
-        segments.back().seconds += seconds;
-    else {
-        segments.push_back({cause, seconds});
-        ++pendingSegments;
-    }
-}
-
-void Simulation::Work::recordState() {
+void Simulation::Work::recordState(std::uint8_t phase, const Event& e) {
     // Room for it was made at the reset: one state at the start and one per processed event, and
     // a run processes at most 2 x entries + 3 start-state jobs events.
     // The stocks and rates, and the two energy totals, stand in the same order in both: two
     // block copies instead of nine fields.
-    StateFacts& f = *nextState++;
+    FactsStep& step = *nextStep++;
+    StateFacts& f = step.state;
     f.second = g.SecsGone;
     std::memcpy(&f.metall, &g.Metall, 6 * sizeof(Currency));
     std::memcpy(&f.energieProduktion, &g.EnergieProduktion, 2 * sizeof(std::int64_t));
+    step.eventTime = e.time;
+    step.eventEntry = e.entry;
+    step.phase = phase;
+    step.pending = false; // the step's end says otherwise
 }
 static_assert(std::is_trivially_copyable_v<StateFacts> && std::is_trivially_copyable_v<Currency>);
 static_assert(offsetof(StateFacts, deuteriumProStunde) - offsetof(StateFacts, metall) ==

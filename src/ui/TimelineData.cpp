@@ -65,9 +65,12 @@ CurveValues curveValues(const StateFacts& s) {
 } // namespace
 
 TimelineData TimelineData::fromRun(const RunPlan& plan, const RunOutcome& outcome) {
+    return fromRun(plan, outcome, runFacts(plan.entries, outcome));
+}
+
+TimelineData TimelineData::fromRun(const RunPlan& plan, const RunOutcome& outcome, const RunFacts& facts) {
     TimelineData d;
     d.start = plan.start;
-    const RunFacts& facts = outcome.facts;
     const std::size_t n = std::min(plan.entries.size(), facts.entries.size());
 
     std::vector<const ScheduleRecord*> records(n, nullptr);

@@ -60,6 +60,8 @@ class TimelineData {
     TimelineData() = default;
     // Needs the run's facts; without them the data is empty.
     static TimelineData fromRun(const RunPlan& plan, const RunOutcome& outcome);
+    // The same with the facts already worked out of the outcome.
+    static TimelineData fromRun(const RunPlan& plan, const RunOutcome& outcome, const RunFacts& facts);
 
     bool empty() const { return bars.empty(); }
     // Seconds from the start to the last finish (at least 1, so that a scale exists).

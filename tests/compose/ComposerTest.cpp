@@ -42,10 +42,11 @@ bool runsClean(const RunPlan& plan, const std::vector<PlanEntry>& entries) {
     RunInput in = plan.input();
     in.entries = entries;
     const RunOutcome out = simulate(in, RunOptions{.facts = true});
+    const RunFacts facts = runFacts(in.entries, out);
     if (!out.notes.empty()) return false;
-    for (const StateFacts& s : out.facts.states)
+    for (const StateFacts& s : facts.states)
         if (s.metall < Currency{} || s.kristall < Currency{} || s.deuterium < Currency{}) return false;
-    for (const EntryFacts& e : out.facts.entries)
+    for (const EntryFacts& e : facts.entries)
         if (e.start - e.takenUp >= Unit::kBuildingBusy - 1) return false;
     return true;
 }

@@ -221,7 +221,7 @@ TEST(PlanRun, StopsAtTheButtonsChecksInTheirOrder) {
     ASSERT_TRUE(out.ran());
     EXPECT_EQ(out.outcome.schedule.size(), 1u);
     EXPECT_EQ(out.outcome.schedule[0].second, 5); // the click buffer
-    EXPECT_EQ(out.outcome.facts.entries.size(), 1u);
+    EXPECT_EQ(runFacts(out.plan.entries, out.outcome).entries.size(), 1u);
     EXPECT_STREQ(runStopMessage(RunStop::Date), "Kein gültiges Datum eingegeben...");
 }
 

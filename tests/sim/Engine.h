@@ -15,6 +15,7 @@ struct Engine {
     RunOutcome out;
     Schedule schedule;
     ResultLabels labels;
+    RunFacts facts;
 
     Engine() { plan.start = makeDateTime(2007, 3, 5, 22, 30, 0).value(); }
 
@@ -31,6 +32,7 @@ struct Engine {
     const RunOutcome& run(const std::vector<std::string>& tags) {
         plan.entries = entries(tags);
         out = simulate(plan.input(), RunOptions{true});
+        facts = runFacts(plan.entries, out);
         formatSchedule(plan.input(), out, schedule);
         labels = formatResults(out.totals);
         return out;

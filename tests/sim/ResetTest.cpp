@@ -11,7 +11,7 @@ const std::vector<std::string> kPlan = {"GM", "GS", "GK", "GM"};
 TEST(Reset, EveryRunStartsFromTheEmptyPlanet) {
     Engine e;
     e.run(kPlan);
-    const StateFacts& start = e.out.facts.states.at(0);
+    const StateFacts& start = e.facts.states.at(0);
     EXPECT_EQ(start.second, 0);
     EXPECT_EQ(val(start.metall), 500);
     EXPECT_EQ(val(start.kristall), 500);
@@ -27,7 +27,7 @@ TEST(Reset, SpeedDoublesTheBaseIncome) {
     Engine e;
     e.plan.speedX2 = true;
     e.run(kPlan);
-    EXPECT_EQ(val(e.out.facts.states.at(0).metallProStunde), 40);
+    EXPECT_EQ(val(e.facts.states.at(0).metallProStunde), 40);
 }
 
 TEST(Reset, TemperatureTextsRoundHalfToEvenWithin16Bits) {

@@ -43,8 +43,9 @@ StartState minesAndPlantTen() {
 TEST(StartStateByHand, LevelsAreThereUnpaidAndTheFirstEntryWaits) {
     const RunPlan plan = planFrom(minesAndPlantTen());
     const RunOutcome out = simulate(plan.input(), RunOptions{true});
-    ASSERT_FALSE(out.facts.states.empty());
-    const StateFacts& zero = out.facts.states.front();
+    const RunFacts facts = runFacts(plan.entries, out);
+    ASSERT_FALSE(facts.states.empty());
+    const StateFacts& zero = facts.states.front();
     EXPECT_EQ(zero.second, 0);
     EXPECT_EQ(zero.metall, money(500));
     EXPECT_EQ(zero.kristall, money(500));
@@ -61,10 +62,10 @@ TEST(StartStateByHand, LevelsAreThereUnpaidAndTheFirstEntryWaits) {
     EXPECT_EQ(line.reason, (DelayReason{DelayResource::Kristall, 365}));
     EXPECT_EQ(scheduleLineText(plan.entries[0], line), "Metallmine: 11");
     EXPECT_EQ(delayReasonText(line.reason), "Es fehlten: 365 Kristall");
-    ASSERT_EQ(out.facts.states.size(), 3u);
-    EXPECT_EQ(out.facts.states[1].second, 131046);
-    EXPECT_EQ(out.facts.states[1].metall, money(500 + 29048.53 - 3459));
-    EXPECT_EQ(out.facts.states[1].kristall, money(500 + 364.0167 - 864));
+    ASSERT_EQ(facts.states.size(), 3u);
+    EXPECT_EQ(facts.states[1].second, 131046);
+    EXPECT_EQ(facts.states[1].metall, money(500 + 29048.53 - 3459));
+    EXPECT_EQ(facts.states[1].kristall, money(500 + 364.0167 - 864));
 
     EXPECT_EQ(out.finishSecond, std::vector<std::int64_t>{137271});
     EXPECT_EQ(out.totals.secsGone, 137271);
@@ -80,12 +81,13 @@ TEST(StartStateByHand, WaitIsReckonedAgainFromTheJobsFinish) {
     s.gebaeude = QueueJob{UnitId::KristallMine, 3600};
     const RunPlan plan = planFrom(s);
     const RunOutcome out = simulate(plan.input(), RunOptions{true});
+    const RunFacts facts = runFacts(plan.entries, out);
     ASSERT_EQ(out.schedule.size(), 1u);
     EXPECT_EQ(out.schedule[0].second, 43431);
     EXPECT_EQ(out.schedule[0].reason, (DelayReason{DelayResource::Kristall, 355}));
     // The job's finish is one more event: the state after it at 3600 s.
-    ASSERT_EQ(out.facts.states.size(), 4u);
-    const StateFacts& job = out.facts.states[1];
+    ASSERT_EQ(facts.states.size(), 4u);
+    const StateFacts& job = facts.states[1];
     EXPECT_EQ(job.second, 3600);
     EXPECT_EQ(job.kristall, money(510));
     EXPECT_EQ(job.metall, money(1298));
@@ -106,12 +108,13 @@ TEST(StartStateByHand, QueueIsFreeAtItsOwnRoundedSecond) {
     plan.klickPuffer = 0;
     plan.startState.levels[static_cast<std::size_t>(UnitId::RoboterFabrik)] = 7;
     const RunOutcome out = simulate(plan.input(), RunOptions{true});
+    const RunFacts facts = runFacts(plan.entries, out);
     ASSERT_EQ(out.schedule.size(), 2u);
     EXPECT_EQ(out.schedule[0].second, 0);
     EXPECT_EQ(out.schedule[1].second, 14);
     EXPECT_EQ(out.finishSecond, (std::vector<std::int64_t>{14, 27}));
-    ASSERT_EQ(out.facts.entries.size(), 2u);
-    EXPECT_EQ(out.facts.entries[1].start, out.facts.entries[0].finish);
+    ASSERT_EQ(facts.entries.size(), 2u);
+    EXPECT_EQ(facts.entries[1].start, facts.entries[0].finish);
     EXPECT_EQ(out.totals.secsGone, 27);
 }
 

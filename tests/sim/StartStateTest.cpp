@@ -20,15 +20,15 @@ TEST(StartState, QueueJobKeepsItsQueueBusyAndGainsItsLevel) {
     const RunOutcome& out = e.run({"GM"});
     EXPECT_EQ(out.schedule.at(0).second, 3611);
     EXPECT_EQ(e.schedule.lines.at(0).text, "Metallmine: 12");
-    const EntryFacts& f = out.facts.entries.at(0);
+    const EntryFacts& f = e.facts.entries.at(0);
     EXPECT_EQ(f.takenUp, 0);
     ASSERT_EQ(f.segmentCount, 2u);
-    EXPECT_EQ(out.facts.segments[f.firstSegment].cause, WaitCause::Queue);
-    EXPECT_EQ(out.facts.segments[f.firstSegment].seconds, 3606);
+    EXPECT_EQ(e.facts.segments[f.firstSegment].cause, WaitCause::Queue);
+    EXPECT_EQ(e.facts.segments[f.firstSegment].seconds, 3606);
     // The job's finish is an event of its own: states at 0, 3600, the start and the finish.
-    ASSERT_EQ(out.facts.states.size(), 4u);
-    EXPECT_EQ(out.facts.states[1].second, 3600);
-    EXPECT_EQ(val(out.facts.states[1].metallProStunde), 961); // Int(30 x 11 x 1.1^11 x 1 + 20)
+    ASSERT_EQ(e.facts.states.size(), 4u);
+    EXPECT_EQ(e.facts.states[1].second, 3600);
+    EXPECT_EQ(val(e.facts.states[1].metallProStunde), 961); // Int(30 x 11 x 1.1^11 x 1 + 20)
 }
 
 // A research lab at level 4 counts for the requirements and the build time: Energietechnik
@@ -44,7 +44,7 @@ TEST(StartState, LabLevelCountsForResearch) {
     const RunOutcome& out = e.run({"FE"});
     EXPECT_EQ(out.schedule.at(0).second, 5);
     EXPECT_EQ(out.finishSecond.at(0), 725); // round(5 + 719.82)
-    EXPECT_EQ(out.facts.entries.at(0).queue, 'F');
+    EXPECT_EQ(e.facts.entries.at(0).queue, 'F');
 }
 
 // A reused workspace gives a plan with a start state the same outcome every time.

@@ -5,9 +5,13 @@
 #include "ui/TimelineExport.h"
 #include "ui/TimelineView.h"
 #include "ui/TimelineWindow.h"
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QWheelEvent>
 #include <QXmlStreamReader>
@@ -24,6 +28,7 @@ namespace {
 struct HandRun {
     RunPlan plan;
     RunOutcome outcome;
+    RunFacts facts;
 
     HandRun() {
         plan.start = *makeDateTime(2007, 3, 5, 12, 30, 0);
@@ -55,10 +60,10 @@ struct HandRun {
                          e.takenUp,
                          e.start,
                          e.finish,
-                         static_cast<std::uint32_t>(outcome.facts.segments.size()),
+                         static_cast<std::uint32_t>(facts.segments.size()),
                          static_cast<std::uint32_t>(e.segments.size())};
-            outcome.facts.entries.push_back(f);
-            outcome.facts.segments.insert(outcome.facts.segments.end(), e.segments.begin(), e.segments.end());
+            facts.entries.push_back(f);
+            facts.segments.insert(facts.segments.end(), e.segments.begin(), e.segments.end());
             ScheduleRecord r;
             r.entry = i;
             r.second = e.start;
@@ -76,7 +81,7 @@ struct HandRun {
             st.metallProStunde = Currency::fromWhole(20 + s / 100);
             st.energieProduktion = s >= 275 ? 22 : 0;
             st.energieVerbrauch = 11;
-            outcome.facts.states.push_back(st);
+            facts.states.push_back(st);
         }
         outcome.totals.secsGone = 4000;
     }
@@ -85,7 +90,7 @@ struct HandRun {
 std::unique_ptr<ui::TimelineView> viewOf(const HandRun& run, QSize size = {1000, 560}) {
     auto view = std::make_unique<ui::TimelineView>();
     view->resize(size);
-    view->setData(ui::TimelineData::fromRun(run.plan, run.outcome));
+    view->setData(ui::TimelineData::fromRun(run.plan, run.outcome, run.facts));
     view->showWholePlan();
     return view;
 }
@@ -261,7 +266,7 @@ class TimelineUiTest : public QObject {
     void legendFitsDownToTheMinimumWidth() {
         const HandRun run;
         auto view = std::make_unique<ui::TimelineView>();
-        ui::TimelineData d = ui::TimelineData::fromRun(run.plan, run.outcome);
+        ui::TimelineData d = ui::TimelineData::fromRun(run.plan, run.outcome, run.facts);
         d.startJobs.push_back({ui::Lane::Gebaeude, 600, QStringLiteral("Metallmine Stufe 4")});
         view->setData(d);
         view->setGhost(d);
@@ -545,6 +550,55 @@ class TimelineUiTest : public QObject {
         QCOMPARE(table->rowCount(), 2);
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Metallmine: 11"));
         QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Solarkraftwerk: 1"));
+    }
+
+    // Opened beside the main window on a screen as low as 1920x1200 at scale 2 (600 rows), the timeline
+    // with a comparison stays on the screen: the table below the view shows several rows and
+    // its columns whole, the view scrolls to its last strip; without the table the whole view
+    // shows.
+    void theComparisonFitsTheScreen() {
+        UiFixture f;
+        const QString dir = QString::fromStdString(f.folder.path().string());
+        std::vector<UnitId> units;
+        for (int i = 0; i < 12; ++i)
+            units.push_back(i % 3 ? UnitId::MetallMine : UnitId::SolarKraftWerk);
+        const std::string mine = savePlan(dir, "mine.pwf", units);
+        std::swap(units[0], units[1]);
+        const std::string other = savePlan(dir, "ein-anderer-plan.pwf", units);
+        QVERIFY(f.session->LoadBauliste(mine, true));
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.action("mnu_Zeitleiste")->trigger();
+        ui::TimelineWindow* w = f.window->timelineWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect free = w->screen()->availableGeometry();
+        if (free.height() > 700) QSKIP("for a low screen: ctest runs it as ui_timeline_low_screen");
+        auto* area = w->findChild<QScrollArea*>(QStringLiteral("fraZeitleiste"));
+        QVERIFY(area);
+        const auto wholeView = [&] {
+            return area->viewport()->height() >= w->view()->minimumSizeHint().height();
+        };
+        QVERIFY(wholeView());
+
+        QVERIFY(w->compareWith(other));
+        QCoreApplication::processEvents();
+        auto* table = w->findChild<QTableWidget*>(QStringLiteral("LV_Vergleich"));
+        QVERIFY(table->isVisible());
+        QVERIFY2(free.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                   .arg(w->frameGeometry().x())
+                                                                   .arg(w->frameGeometry().y())
+                                                                   .arg(w->frameGeometry().width())
+                                                                   .arg(w->frameGeometry().height())));
+        QVERIFY(table->viewport()->height() >= 4 * table->rowHeight(0));
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+        QVERIFY(area->viewport()->height() + area->verticalScrollBar()->maximum() >=
+                w->view()->minimumSizeHint().height());
+
+        w->findChild<QAction*>(QStringLiteral("mnu_VergleichEntfernen"))->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(!table->isVisible());
+        QVERIFY(wholeView());
     }
 
     void comparisonWithAnotherPlan() {

@@ -1,0 +1,132 @@
+// The run's facts from what the run wrote down raw: the wait of each entry is cut into stretches
+// of one cause here, replaying the steps in order, so that the run itself only copies values.
+#include "model/Unit.h"
+#include "sim/Run.h"
+#include "util/Numeric.h"
+#include <limits>
+
+namespace pw {
+
+namespace {
+
+char queueLetter(const PlanEntry& e) {
+    if (!e.isUnit()) return 'G';
+    const char q = unitTable()[static_cast<std::size_t>(e.unit)].queue;
+    return q == 'F' || q == 'W' ? q : 'G';
+}
+
+// The pending entry's wait as the steps went: the stretch since `mark` is put down to `cause`;
+// the mark moves back only for a start due before it (the -1 answer), so that the stretches add
+// up to start - taken up.
+struct WaitReplay {
+    RunFacts& facts;
+    std::int64_t mark = 0;
+    WaitCause cause = WaitCause::Resources;
+    // A wait for resources that ends inside a sleep period is the resources' until then and the
+    // period's after that.
+    std::int64_t sleepFrom = 0;
+    bool sleepAfter = false;
+    // The pending start is due one second before now (the -1 answer): its wait is negative.
+    bool minusOne = false;
+    std::uint32_t segments = 0; // the pending entry's so far
+
+    // Stretches of one cause in a row make one segment.
+    void add(WaitCause c, std::int64_t seconds) {
+        if (segments > 0 && facts.segments.back().cause == c) {
+            facts.segments.back().seconds += seconds;
+        } else {
+            facts.segments.push_back({c, seconds});
+            ++segments;
+        }
+    }
+    void close(std::int64_t until) {
+        if (until <= mark) return;
+        if (sleepAfter && sleepFrom > mark && sleepFrom < until) {
+            add(cause, sleepFrom - mark);
+            add(WaitCause::Sleep, until - sleepFrom);
+        } else {
+            add(sleepAfter && mark >= sleepFrom ? WaitCause::Sleep : cause, until - mark);
+        }
+        mark = until;
+    }
+    void takeUp(std::int64_t now) {
+        segments = 0;
+        mark = now;
+    }
+    // The pending start asked again at the end of a step.
+    void asked(const FactsStep& s) {
+        const std::int64_t now = s.state.second;
+        close(now);
+        sleepAfter = false;
+        minusOne = s.noSource && s.startTime >= s.queueFree;
+        if (s.queueFree > s.startTime) {
+            cause = WaitCause::Queue;
+        } else if (s.cause == WaitCause::Sleep && s.resourceSeconds > 0) {
+            cause = WaitCause::Resources;
+            sleepAfter = true;
+            sleepFrom = satAdd(now, s.resourceSeconds);
+        } else {
+            cause = s.cause;
+        }
+    }
+    // The pending start carried out at `time`, the clock at `now` after it.
+    void started(std::int64_t time, std::int64_t now, EntryFacts& e) {
+        if (minusOne && time < mark) {
+            add(cause, time - mark);
+            mark = time;
+        }
+        close(time);
+        if (now > mark) {
+            facts.segments.push_back({WaitCause::ClickBuffer, now - mark});
+            ++segments;
+        }
+        e.segmentCount = segments;
+        e.start = now;
+        e.finish = now;
+    }
+};
+
+} // namespace
+
+RunFacts runFacts(std::span<const PlanEntry> entries, const RunOutcome& outcome) {
+    RunFacts facts;
+    const FactsRecord& r = outcome.facts;
+    if (r.count == 0 || r.count > r.steps.size() || r.entryCount != entries.size()) return facts;
+    const std::span<const FactsStep> steps(r.steps.data(), r.count);
+    facts.states.reserve(steps.size());
+    for (const FactsStep& s : steps)
+        facts.states.push_back(s.state);
+    const std::size_t n = entries.size();
+    facts.entries.assign(n, EntryFacts{}); // an entry never taken up keeps these
+    if (n == 0) return facts;
+
+    WaitReplay wait{facts};
+    std::uint32_t pending = std::numeric_limits<std::uint32_t>::max();
+    if (r.firstDueAtZero) {
+        facts.entries[0] = EntryFacts{queueLetter(entries[0])};
+        pending = 0;
+    }
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const FactsStep& s = steps[k];
+        if (k > 0 && s.eventEntry < n) {
+            if (s.phase == 1)
+                wait.started(s.eventTime, s.state.second, facts.entries[s.eventEntry]);
+            else if (s.phase == 2 && entries[s.eventEntry].isUnit())
+                facts.entries[s.eventEntry].finish = s.state.second;
+        }
+        if (!s.pending || s.pendingEntry >= n) continue;
+        if (s.pendingEntry != pending) {
+            // Taken up at this step: a new pending entry each time.
+            pending = s.pendingEntry;
+            EntryFacts& e = facts.entries[pending];
+            e = EntryFacts{queueLetter(entries[pending])};
+            e.takenUp = s.state.second;
+            e.firstSegment = static_cast<std::uint32_t>(facts.segments.size());
+            wait.takeUp(s.state.second);
+        }
+        wait.asked(s);
+    }
+    return facts;
+}
+
+} // namespace pw
