@@ -573,6 +573,8 @@ bool Simulation::Work::resumeFromCheckpoint() {
               dst.entries.begin() + static_cast<std::ptrdiff_t>(same[writing]));
     dst.valid = true;
     const Checkpoint& c = src.checkpoints[at];
+    entryCount =
+        static_cast<std::uint32_t>(i.entries.size()); // the last run's list may have had another length
     nextEntry = static_cast<std::uint32_t>(at * kCheckpointEvery);
     // The outcome up to the checkpoint: the last run's where it is the same trail's.
     if (from != outcomeTrail) {

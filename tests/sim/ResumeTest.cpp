@@ -108,6 +108,43 @@ TEST(Resume, CandidatesTurnedDownAndTaken) {
     }
 }
 
+// Lists that grow and shrink between runs, as the composer's candidates do.
+TEST(Resume, ListsOfOtherLengthsInBetween) {
+    const char* codes[] = {"GM", "GM", "GK", "GK", "GS", "GS", "GD", "GR", "GW", "WS", "WR", "FE"};
+    std::mt19937 rng(5);
+    Engine e;
+    e.setSleep({{"06.03.2007 01:00", "06.03.2007 07:00"}});
+    std::vector<std::string> tags;
+    for (int i = 0; i < 30; ++i)
+        tags.push_back(codes[rng() % std::size(codes)]);
+    e.plan.entries = Engine::entries(tags);
+    const RunInput in = e.plan.input();
+    Simulation reused;
+    RunOutcome out;
+    std::vector<PlanEntry> current = e.plan.entries;
+    for (int move = 0; move < 300; ++move) {
+        std::vector<PlanEntry> candidate = current;
+        const std::size_t a = rng() % candidate.size();
+        switch (rng() % 3) {
+        case 0:
+            if (candidate.size() > 10) candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(a));
+            break;
+        case 1:
+            candidate.insert(candidate.begin() + static_cast<std::ptrdiff_t>(a),
+                             Engine::entries({codes[rng() % std::size(codes)]})[0]);
+            break;
+        default:
+            std::swap(candidate[a], candidate[rng() % candidate.size()]);
+        }
+        RunInput c = in;
+        c.entries = candidate;
+        reused.run(c, out, RunOptions{false, true});
+        expectSameOutcome(out, simulate(c), "move " + std::to_string(move));
+        if (::testing::Test::HasFailure()) return;
+        if (rng() % 3 == 0) current = candidate;
+    }
+}
+
 // Another outcome, or a run without resuming in between, never resumes from what does not match.
 TEST(Resume, OnlyFromItsOwnOutcome) {
     Engine e;
