@@ -63,10 +63,16 @@ RunPlan minePlan(std::mt19937_64& rng, const Case& c) {
 }
 
 const Case kCases[] = {
-    {"mines", 7, 0, 0, false, false, false},   {"mines, settings", 7, 0, 0, true, false, false},
-    {"events", 7, 2, 0, false, false, false},  {"events at 0 %", 7, 2, 0, false, false, true},
-    {"sleep", 6, 1, 3, false, false, false},   {"start state", 6, 1, 1, true, true, false},
-    {"everything", 7, 2, 2, true, true, true}, {"long", 8, 2, 1, false, false, true},
+    {"mines", 7, 0, 0, false, false, false},
+    {"mines, settings", 7, 0, 0, true, false, false},
+    {"events", 7, 2, 0, false, false, false},
+    {"events at 0 %", 7, 2, 0, false, false, true},
+    {"sleep", 6, 1, 3, false, false, false},
+    {"start state", 6, 1, 1, true, true, false},
+    {"everything", 7, 2, 2, true, true, true},
+    {"long", 8, 2, 1, false, false, true},
+    {"events at 0 %, sleep", 7, 2, 4, true, false, true},
+    {"events, any unit", 7, 2, 2, true, false, true, true},
 };
 
 class BoundBelowBest : public ::testing::TestWithParam<int> {};
