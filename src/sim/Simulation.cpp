@@ -203,8 +203,10 @@ struct Simulation::Work {
     std::array<UnitId, 3> jobUnit{};
 
     // A run that resumes starts from the state saved when an entry was taken up; every
-    // kCheckpointEvery-th entry's is kept, so that saving costs little against the run.
-    static constexpr std::uint32_t kCheckpointEvery = 8;
+    // kCheckpointEvery-th entry's is kept, so that saving (and handing states from one trail to
+    // the other) costs little against the run. Every 16th was faster than every 8th on 254
+    // entries and as fast on 40; every 4th was slower on both.
+    static constexpr std::uint32_t kCheckpointEvery = 16;
     struct Checkpoint {
         bool valid = false;
         std::size_t step = 0; // the step at whose end the entry was taken up
