@@ -261,7 +261,7 @@ class Phases {
     // them.
     Phases(const RunPlan& plan, BuildTimes& times, const UnitCounters& from, const UnitCounters& to,
            std::int64_t extra)
-        : plan_(plan), times_(times), open_(true), anyEnergy_(true) {
+        : plan_(plan), times_(times), open_(true), anyEnergy_(true), eager_(true) {
         Segment seg;
         for (std::size_t u = 0; u < kUnitCount; ++u) {
             start_[u] = std::max<std::int64_t>(0, from[u]);
@@ -279,6 +279,10 @@ class Phases {
     // Per segment, how long at the most the run can go on from its event or from any start
     // without a start that waits for resources; none: no claim.
     void spans(std::vector<double> s) { span_ = std::move(s); }
+    // Merges at once, neighbours only: the walk as it was before the cases.
+    void eager() { eager_ = true; }
+    // Keeps `times` as many states (the cases split them).
+    void widen(std::size_t times) { widen_ = times; }
 
     // The sleep periods, in the run's seconds: a start whose resources come inside one waits for
     // its end. `slack`: how far the run's clock may lag behind the walk's.
@@ -489,7 +493,8 @@ class Phases {
     }
     // Fewer states per point on a large lattice: the time stays in bounds.
     std::size_t statesAt(std::size_t points) const {
-        return std::clamp<std::size_t>(kWork / std::max<std::size_t>(points, 1), 2, open_ ? 4 : kKeep);
+        return std::clamp<std::size_t>(kWork * widen_ / std::max<std::size_t>(points, 1), 2,
+                                       open_ ? 4 : kKeep * widen_);
     }
 
     // Adds `s` to the states kept at a point; beyond twice `most` of them they are merged down
@@ -509,13 +514,13 @@ class Phases {
         }
         set[at] = s;
         ++n;
-        if (n > (open_ ? most : 2 * most)) reduce(set, n, rate, most);
+        if (n > (eager_ ? most : 2 * most)) reduce(set, n, rate, most);
     }
     // Merges pairs near each other in time (a few places apart), least loss first, until at
     // most `most` states are left.
     void reduce(State* set, std::uint8_t& n, const Vec& rate, std::size_t most) const {
         if (n <= most) return;
-        const int near = open_ ? 1 : 4;
+        const int near = eager_ ? 1 : 4;
         std::array<double, 256> lost{};
         std::array<std::uint8_t, 256> with{};
         auto look = [&](int i) {
@@ -637,6 +642,23 @@ class Phases {
             for (int d = 0; d < kDims; ++d)
                 if (lv[d] < needAt[d]) meetsNeed = false;
             const State* here = &at[i * slots];
+            // What each next level costs, takes and yields, the same for every state here.
+            struct Step {
+                bool open = false;
+                Vec price{}, after{};
+                double build = 0;
+            };
+            std::array<Step, kDims> step{};
+            for (int d = 0; d < kDims; ++d) {
+                if (lv[d] + 1 >= lo[d] + size[d]) continue;
+                Step& st = step[static_cast<std::size_t>(d)];
+                st.open = true;
+                st.price = priceOf(kDimUnit[d], lv[d] + 1);
+                st.build = static_cast<double>(times_.atLeast(kDimUnit[d], lv[d] + 1));
+                std::array<std::int64_t, kDims> nl = lv;
+                ++nl[d];
+                st.after = rates(nl, seg, satellites);
+            }
             for (std::uint8_t si = 0; si < count[i]; ++si) {
                 const State& s = here[si];
                 if (entryGoal && goalDim < 0 && meetsNeed) {
@@ -655,22 +677,20 @@ class Phases {
                     }
                 }
                 for (int d = 0; d < kDims; ++d) {
-                    if (lv[d] + 1 >= lo[d] + size[d]) continue;
-                    const UnitId id = kDimUnit[d];
-                    const std::int64_t level = lv[d] + 1;
-                    const Vec price = priceOf(id, level);
+                    const Step& st = step[static_cast<std::size_t>(d)];
+                    if (!st.open) continue;
+                    const Vec& price = st.price;
                     const std::optional<double> w = wait(s, price, rate);
                     if (!w) continue;
-                    const double build = static_cast<double>(times_.atLeast(id, level));
+                    const double build = st.build;
                     const double begin = awake(s.q + *w, *w > 0);
                     State n = s;
                     pass(n, rate, begin - s.q + build);
                     for (int c = 0; c < 4; ++c)
                         n.v[c] -= price[c];
-                    if (d == goalDim && level == goalLevel && meetsNeed) best = std::min(best, begin + build);
-                    std::array<std::int64_t, kDims> nl = lv;
-                    ++nl[d];
-                    const Vec after = rates(nl, seg, satellites);
+                    if (d == goalDim && lv[d] + 1 == goalLevel && meetsNeed)
+                        best = std::min(best, begin + build);
+                    const Vec& after = st.after;
                     pass(n, after, gap_);
                     n.q = begin + build + gap_;
                     if (n.q > limit_) continue;
@@ -912,11 +932,12 @@ class Phases {
     std::vector<Segment> segments_;
     std::array<double, 3> perEnergy_{}, base_{}, weight_{};
     std::array<std::vector<double>, kDims> power_;
-    bool open_ = false, anyEnergy_ = false;
+    bool open_ = false, anyEnergy_ = false, eager_ = false;
     std::array<std::vector<Vec>, kUnitCount> paidUpTo_; // by unit: prices up to start + index
     std::array<std::int64_t, kDims> extra_{};
     std::vector<std::pair<double, double>> sleep_; // (start + slack, end], sorted, apart
     std::vector<double> span_;                     // by segment
+    std::size_t widen_ = 1;
 };
 
 // Per segment between the factor events, a time the run cannot pass from the segment's event,
@@ -1060,9 +1081,10 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
         }
     }
     // The same, phase by phase, with the mines and the solar plant built level by level.
-    // Twice where it can tell: once as it is, once with the cases of how an event can come
-    // late (which split the states kept and so can come out lower), the second on a thread of
-    // its own. Both are bounds; the higher one counts.
+    // Twice where it can tell: once merging states at once with their neighbours, once with
+    // the cases of how an event can come late (which split the states kept and so can come out
+    // lower elsewhere) and merging in batches, on a thread of its own. Both are bounds; the
+    // higher one counts.
     std::int64_t byPhases = 0;
     if (!debtAllowed) {
         const double slack = static_cast<double>(satAdd(backwards, 2));
@@ -1071,7 +1093,13 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
             Phases phases(plan, own);
             if (reached) phases.limit(static_cast<double>(satAdd(satAdd(*reached, backwards), k + 3)));
             phases.sleepPeriods(plan.sleep, plan.start, slack);
-            if (cases) phases.spans(spansOf(plan, slack));
+            if (!cases) phases.eager();
+            if (cases) {
+                phases.spans(spansOf(plan, slack));
+                // The cases split the states kept; on short lists, where the walk is quick, it
+                // keeps twice as many.
+                if (plan.entries.size() <= 64) phases.widen(2);
+            }
             const std::optional<double> at = phases.earliest(goal, need);
             if (!at || !(*at > 0) || *at >= 4e18) return 0;
             std::int64_t b = static_cast<std::int64_t>(std::floor(*at)) - backwards - 2;

@@ -59,8 +59,10 @@ TimelineWindow::TimelineWindow(Platform& platform, ProgramFolder folder, std::st
     viewArea_->setFrameShape(QFrame::NoFrame);
     viewArea_->setWidgetResizable(true);
     viewArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewArea_->setFocusPolicy(Qt::NoFocus); // the keys go to the view, which shows its focus
     view_ = new TimelineView;
     viewArea_->setWidget(view_);
+    view_->setFocus(); // the keys act on the view from the start
     viewArea_->setMinimumWidth(view_->minimumSizeHint().width() +
                                viewArea_->verticalScrollBar()->sizeHint().width());
     layout->addWidget(viewArea_, 3);

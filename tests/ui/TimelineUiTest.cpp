@@ -601,6 +601,23 @@ class TimelineUiTest : public QObject {
         QVERIFY(wholeView());
     }
 
+    // The timeline opens with the keys on its view, which shows a frame while it has them (and
+    // only on the screen, not in the exported picture).
+    void theViewHasTheFocusAndShowsIt() {
+        UiFixture f;
+        f.drop(UnitId::MetallMine);
+        f.window->show();
+        f.action("mnu_Zeitleiste")->trigger();
+        ui::TimelineWindow* w = f.window->timelineWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->view()));
+        const QColor frame = w->view()->palette().color(QPalette::Highlight);
+        const auto corner = [&] { return w->view()->grab().toImage().pixelColor(1, 1); };
+        QCOMPARE(corner(), frame);
+        w->view()->clearFocus();
+        QVERIFY(corner() != frame);
+    }
+
     void comparisonWithAnotherPlan() {
         UiFixture f;
         const QString dir = QString::fromStdString(f.folder.path().string());
