@@ -261,7 +261,7 @@ class Phases {
     // them.
     Phases(const RunPlan& plan, BuildTimes& times, const UnitCounters& from, const UnitCounters& to,
            std::int64_t extra)
-        : plan_(plan), times_(times), open_(true), anyEnergy_(true) {
+        : plan_(plan), times_(times), open_(true), anyEnergy_(true), eager_(true) {
         Segment seg;
         for (std::size_t u = 0; u < kUnitCount; ++u) {
             start_[u] = std::max<std::int64_t>(0, from[u]);
@@ -279,6 +279,8 @@ class Phases {
     // Per segment, how long at the most the run can go on from its event or from any start
     // without a start that waits for resources; none: no claim.
     void spans(std::vector<double> s) { span_ = std::move(s); }
+    // Merges at once, neighbours only: the walk as it was before the cases.
+    void eager() { eager_ = true; }
     // Keeps `times` as many states (the cases split them).
     void widen(std::size_t times) { widen_ = times; }
 
@@ -512,13 +514,13 @@ class Phases {
         }
         set[at] = s;
         ++n;
-        if (n > (open_ ? most : 2 * most)) reduce(set, n, rate, most);
+        if (n > (eager_ ? most : 2 * most)) reduce(set, n, rate, most);
     }
     // Merges pairs near each other in time (a few places apart), least loss first, until at
     // most `most` states are left.
     void reduce(State* set, std::uint8_t& n, const Vec& rate, std::size_t most) const {
         if (n <= most) return;
-        const int near = open_ ? 1 : 4;
+        const int near = eager_ ? 1 : 4;
         std::array<double, 256> lost{};
         std::array<std::uint8_t, 256> with{};
         auto look = [&](int i) {
@@ -683,7 +685,7 @@ class Phases {
                     const double build = st.build;
                     const double begin = awake(s.q + *w, *w > 0);
                     State n = s;
-                    pass(n, rate, begin - s.q + build);
+                    pass(n, rate, *w + (begin - (s.q + *w)) + build); // the wait, the sleep, the build
                     for (int c = 0; c < 4; ++c)
                         n.v[c] -= price[c];
                     if (d == goalDim && lv[d] + 1 == goalLevel && meetsNeed)
@@ -930,7 +932,7 @@ class Phases {
     std::vector<Segment> segments_;
     std::array<double, 3> perEnergy_{}, base_{}, weight_{};
     std::array<std::vector<double>, kDims> power_;
-    bool open_ = false, anyEnergy_ = false;
+    bool open_ = false, anyEnergy_ = false, eager_ = false;
     std::array<std::vector<Vec>, kUnitCount> paidUpTo_; // by unit: prices up to start + index
     std::array<std::int64_t, kDims> extra_{};
     std::vector<std::pair<double, double>> sleep_; // (start + slack, end], sorted, apart
@@ -1079,9 +1081,10 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
         }
     }
     // The same, phase by phase, with the mines and the solar plant built level by level.
-    // Twice where it can tell: once as it is, once with the cases of how an event can come
-    // late (which split the states kept and so can come out lower), the second on a thread of
-    // its own. Both are bounds; the higher one counts.
+    // Twice where it can tell: once merging states at once with their neighbours, once with
+    // the cases of how an event can come late (which split the states kept and so can come out
+    // lower elsewhere) and merging in batches, on a thread of its own. Both are bounds; the
+    // higher one counts.
     std::int64_t byPhases = 0;
     if (!debtAllowed) {
         const double slack = static_cast<double>(satAdd(backwards, 2));
@@ -1090,6 +1093,7 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
             Phases phases(plan, own);
             if (reached) phases.limit(static_cast<double>(satAdd(satAdd(*reached, backwards), k + 3)));
             phases.sleepPeriods(plan.sleep, plan.start, slack);
+            if (!cases) phases.eager();
             if (cases) {
                 phases.spans(spansOf(plan, slack));
                 // The cases split the states kept; on short lists, where the walk is quick, it

@@ -159,8 +159,11 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         result_.reset();
         status_->setVisible(false);
         accept_->setEnabled(false);
-        start_->setEnabled(false);
+        // The keys stay on the buttons that follow the search: Abbrechen while it runs.
+        const bool keys = start_->hasFocus() || accept_->hasFocus();
         cancel_->setEnabled(true);
+        if (keys) cancel_->setFocus(Qt::OtherFocusReason);
+        start_->setEnabled(false);
         job_ = std::move(job);
         timer_->start();
     }
@@ -216,6 +219,7 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         const double elapsed = job_->elapsedSeconds();
         job_.reset();
         start_->setEnabled(true);
+        const bool keys = cancel_->hasFocus();
         cancel_->setEnabled(false);
         if (result_->ok) {
             showFigures(figures, elapsed);
@@ -224,6 +228,8 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         } else {
             best_->setText(qs(result_->message));
         }
+        // Then the keys go to Übernehmen where there is something to take, else to Start again.
+        if (keys) (accept_->isEnabled() ? accept_ : start_)->setFocus(Qt::OtherFocusReason);
         status_->announce(jobName() + QStringLiteral(" beendet."), finishedText(*result_));
     }
 };
