@@ -446,7 +446,8 @@ int main(int argc, char** argv) {
         const auto plan = loadPlan(argv[2], argv[3]);
         if (!plan) return 1;
         const RunOutcome out = simulate(plan->input());
-        const auto lb = lowerBound(*plan, OptimiseGoal::duration(), out.negativeStocks()).value_or(0);
+        const auto lb = lowerBound(*plan, OptimiseGoal::duration(), out.negativeStocks(), out.totals.secsGone)
+                            .value_or(0);
         std::printf(
             "%s: %s, bound %s, gap %.1f %%\n", argv[3], dauer(out.totals.secsGone).c_str(), dauer(lb).c_str(),
             100.0 * static_cast<double>(out.totals.secsGone - lb) / static_cast<double>(out.totals.secsGone));

@@ -1,7 +1,8 @@
 // The typed run N times on one reused workspace, for instruction counts under callgrind (stable
 // on a loaded machine): the plans of the run benchmark; count runMany() alone with
 //   valgrind --tool=callgrind --toggle-collect='runMany*' planwerk_run_count ENTRIES N [MODE]
-// MODE 0 the plain run, 1 with its facts, 2 with the schedule's texts and the labels.
+// MODE 0 the plain run, 1 with its facts, 2 with the schedule's texts and the labels, 3 with its
+// facts and their reading (runFacts).
 #include "buildlist/BuildList.h"
 #include "sim/Run.h"
 #include "sim/RunText.h"
@@ -22,11 +23,12 @@ __attribute__((noinline)) long runMany(pw::Simulation& sim, const pw::RunInput& 
                                        int n, int mode, pw::Schedule& schedule) {
     long sum = 0;
     for (int i = 0; i < n; ++i) {
-        sim.run(in, out, pw::RunOptions{mode == 1});
+        sim.run(in, out, pw::RunOptions{mode == 1 || mode == 3});
         if (mode == 2) {
             pw::formatSchedule(in, out, schedule);
             sum += static_cast<long>(pw::formatResults(out.totals).Punkte.size());
         }
+        if (mode == 3) sum += static_cast<long>(pw::runFacts(in.entries, out).segments.size());
         sum += out.totals.secsGone;
     }
     return sum;

@@ -92,7 +92,7 @@ BENCHMARK(BM_Run)->Arg(40)->Arg(254)->Arg(9999)->Unit(benchmark::kMicrosecond);
 void BM_RunFacts(benchmark::State& state) {
     runTyped(state, *Fixture(static_cast<std::size_t>(state.range(0))).session.runPlan(), Extra::Facts);
 }
-BENCHMARK(BM_RunFacts)->Arg(254)->Arg(9999)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFacts)->Arg(40)->Arg(254)->Arg(9999)->Unit(benchmark::kMicrosecond);
 
 void BM_RunAndTexts(benchmark::State& state) {
     runTyped(state, *Fixture(static_cast<std::size_t>(state.range(0))).session.runPlan(), Extra::Texts);

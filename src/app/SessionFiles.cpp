@@ -243,8 +243,8 @@ void Session::startup() {
     doc_.startHistory(); // today's date is where the history begins, no step of it
     readAlarmSwitches();
 
-    notify(skins_.start(config_.skinOption(), config_.skinPath(), config_.webAddress()));
-    notify(ChangedAll);
+    // One notice for the skin and all the rest: each notice of the pictures decodes them all.
+    notify(skins_.start(config_.skinOption(), config_.skinPath(), config_.webAddress()) | ChangedAll);
     if (view_) view_->showWindow();
 
     if (config_.firstStart()) {

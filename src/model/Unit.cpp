@@ -8,30 +8,39 @@
 namespace pw {
 namespace {
 
-// Powers of the three growth bases, correctly rounded, computed once. Levels beyond the
-// table are computed directly.
+// Powers of the three growth bases, correctly rounded, computed once. The low levels, which
+// nearly every plan stays within, have a short table of their own, so that the long one is
+// only computed by a plan that needs it. Levels beyond the tables are computed directly.
+constexpr std::int64_t kShortPowTableSize = 64;
 constexpr std::int64_t kPowTableSize = 4096;
 
-double powOf(double base, std::int64_t n) {
-    struct Table {
-        double base;
-        std::vector<double> v;
-        explicit Table(double b) : base(b), v(kPowTableSize) {
-            // Successive products in quad precision: the error after n steps stays near
-            // n * 2^-113, far below half a double ulp, so every entry is correctly rounded.
-            __float128 p = 1;
-            for (std::int64_t i = 0; i < kPowTableSize; ++i) {
-                v[i] = static_cast<double>(p);
-                p *= b;
-            }
+struct PowTable {
+    std::vector<double> v;
+    PowTable(double b, std::int64_t size) : v(static_cast<std::size_t>(size)) {
+        // Successive products in quad precision: the error after n steps stays near
+        // n * 2^-113, far below half a double ulp, so every entry is correctly rounded.
+        __float128 p = 1;
+        for (std::int64_t i = 0; i < size; ++i) {
+            v[static_cast<std::size_t>(i)] = static_cast<double>(p);
+            p *= b;
         }
-    };
-    static const Table t11(1.1), t15(1.5), t16(1.6);
+    }
+};
+
+template <std::int64_t Size> const double* powTable(double base) {
+    static const PowTable t11(1.1, Size), t15(1.5, Size), t16(1.6, Size);
+    if (base == 1.1) return t11.v.data();
+    if (base == 1.5) return t15.v.data();
+    if (base == 1.6) return t16.v.data();
+    return nullptr;
+}
+
+double powOf(double base, std::int64_t n) {
     if (n < 0) return 1.0 / powOf(base, -n);
-    if (n < kPowTableSize) {
-        if (base == 1.1) return t11.v[n];
-        if (base == 1.5) return t15.v[n];
-        if (base == 1.6) return t16.v[n];
+    if (n < kShortPowTableSize) {
+        if (const double* t = powTable<kShortPowTableSize>(base)) return t[n];
+    } else if (n < kPowTableSize) {
+        if (const double* t = powTable<kPowTableSize>(base)) return t[n];
     }
     if (n > 100000) return base > 1.0 ? HUGE_VAL : 0.0; // far beyond the double range either way
     return powCorrect(base, static_cast<int>(n));

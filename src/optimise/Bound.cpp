@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <vector>
 
 namespace pw {
@@ -71,7 +72,27 @@ class BuildTimes {
         return static_cast<std::int64_t>(std::floor(t));
     }
 
+    // Whole seconds a level can take at the most: at the factory levels below the start's.
+    std::int64_t atMost(UnitId id, std::int64_t level) {
+        Unit& u = units_[id];
+        u.Stufe = std::max<std::int64_t>(0, level - 1);
+        const double t = u.GetUpgradeTime();
+        if (!(t > 0)) return 1;
+        if (t > 1e15) return static_cast<std::int64_t>(1e15);
+        return static_cast<std::int64_t>(std::ceil(t)) + 1;
+    }
+
     const std::array<std::int64_t, kUnitCount>& top() const { return top_; }
+
+    // The factories one level below where the start state has them (a job of one may still run).
+    void slowest(const RunPlan& plan) {
+        auto below = [&](UnitId id) {
+            return static_cast<std::uint8_t>(std::clamp<std::int64_t>(startLevel(plan, id) - 1, 0, 255));
+        };
+        g_.RoboterfabrikStufe = below(UnitId::RoboterFabrik);
+        g_.WerftStufe = below(UnitId::RaumschiffWerft);
+        g_.ForschungslaborStufe = below(UnitId::Forschungslabor);
+    }
 
     // The factories at the highest levels they can stand at.
     void fastest() {
@@ -240,7 +261,7 @@ class Phases {
     // them.
     Phases(const RunPlan& plan, BuildTimes& times, const UnitCounters& from, const UnitCounters& to,
            std::int64_t extra)
-        : plan_(plan), times_(times), open_(true), anyEnergy_(true) {
+        : plan_(plan), times_(times), open_(true), anyEnergy_(true), eager_(true) {
         Segment seg;
         for (std::size_t u = 0; u < kUnitCount; ++u) {
             start_[u] = std::max<std::int64_t>(0, from[u]);
@@ -254,6 +275,35 @@ class Phases {
 
     // No walk past this second needs a look: an order is known that reaches the goal by then.
     void limit(double second) { limit_ = second; }
+
+    // Per segment, how long at the most the run can go on from its event or from any start
+    // without a start that waits for resources; none: no claim.
+    void spans(std::vector<double> s) { span_ = std::move(s); }
+    // Merges at once, neighbours only: the walk as it was before the cases.
+    void eager() { eager_ = true; }
+    // Keeps `times` as many states (the cases split them).
+    void widen(std::size_t times) { widen_ = times; }
+
+    // The sleep periods, in the run's seconds: a start whose resources come inside one waits for
+    // its end. `slack`: how far the run's clock may lag behind the walk's.
+    void sleepPeriods(const SleepPeriods& sleep, DateTime start, double slack) {
+        std::vector<std::pair<double, double>> all;
+        for (const cSchlafzeit& p : sleep.periods())
+            if (p.Endzeit.secs > p.Startzeit.secs)
+                all.push_back({static_cast<double>(p.Startzeit.secs - start.secs),
+                               static_cast<double>(p.Endzeit.secs - start.secs)});
+        std::sort(all.begin(), all.end());
+        // Only periods that share no moment with another: there the run's walk over the list
+        // moves a start inside one to its end and no further, whatever their order.
+        sleep_.clear();
+        double ends = -1e300; // the latest end before
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const bool apart =
+                ends <= all[i].first && (i + 1 == all.size() || all[i].second <= all[i + 1].first);
+            ends = std::max(ends, all[i].second);
+            if (apart && all[i].second > 0) sleep_.push_back({all[i].first + slack, all[i].second});
+        }
+    }
 
     // The earliest second the goal's figure can be reached, before the run's clock dips are
     // taken off; nothing where no claim can be made.
@@ -347,6 +397,7 @@ class Phases {
     struct State {
         double q = 0;     // the building queue's next possible start
         double begin = 0; // the phase's start (its event's)
+        double hi = 0;    // no later than this the phase began
         Vec v{};          // stocks at q
     };
 
@@ -397,13 +448,23 @@ class Phases {
         }
         return w;
     }
+    // The earliest start of an entry whose resources are in at `ready` at the soonest, `waited`
+    // when they were not in at the queue's start: the run cannot click inside a sleep period,
+    // but a start that waits only for its queue may fall inside one.
+    double awake(double ready, bool waited) const {
+        if (!waited || sleep_.empty()) return ready;
+        auto it = std::lower_bound(sleep_.begin(), sleep_.end(), ready,
+                                   [](const std::pair<double, double>& p, double t) { return p.second < t; });
+        if (it != sleep_.end() && it->first < ready) return std::max(ready, it->second);
+        return ready;
+    }
     static void pass(State& s, const Vec& rate, double seconds) {
         for (int c = 0; c < 4; ++c)
             s.v[c] += rate[c] * seconds / 3600.0;
     }
     // `a` (no later than `b`) is as good as `b`: waiting until b's moment it has as much.
-    static bool covers(const State& a, const State& b, const Vec& rate) {
-        if (a.q > b.q || a.begin > b.begin) return false;
+    bool covers(const State& a, const State& b, const Vec& rate) const {
+        if (a.q > b.q || a.begin > b.begin || (!span_.empty() && a.hi < b.hi)) return false;
         for (int c = 0; c < 4; ++c)
             if (a.v[c] + rate[c] * (b.q - a.q) / 3600.0 < b.v[c]) return false;
         return true;
@@ -413,6 +474,7 @@ class Phases {
         State m;
         m.q = std::min(a.q, b.q);
         m.begin = std::min(a.begin, b.begin);
+        m.hi = std::max(a.hi, b.hi);
         for (int c = 0; c < 4; ++c)
             m.v[c] =
                 std::max(a.v[c] - rate[c] * (a.q - m.q) / 3600.0, b.v[c] - rate[c] * (b.q - m.q) / 3600.0);
@@ -431,11 +493,13 @@ class Phases {
     }
     // Fewer states per point on a large lattice: the time stays in bounds.
     std::size_t statesAt(std::size_t points) const {
-        return std::clamp<std::size_t>(kWork / std::max<std::size_t>(points, 1), 2, open_ ? 4 : kKeep);
+        return std::clamp<std::size_t>(kWork * widen_ / std::max<std::size_t>(points, 1), 2,
+                                       open_ ? 4 : kKeep * widen_);
     }
 
-    // Adds `s` to the states kept at a point, at most `most` of them.
-    static void keep(State* set, std::uint8_t& n, const State& s, const Vec& rate, std::size_t most) {
+    // Adds `s` to the states kept at a point; beyond twice `most` of them they are merged down
+    // to `most`. The composer's walk merges at once, neighbours only.
+    void keep(State* set, std::uint8_t& n, const State& s, const Vec& rate, std::size_t most) const {
         for (std::uint8_t i = 0; i < n; ++i)
             if (covers(set[i], s, rate)) return;
         std::uint8_t w = 0;
@@ -450,18 +514,43 @@ class Phases {
         }
         set[at] = s;
         ++n;
+        if (n > (eager_ ? most : 2 * most)) reduce(set, n, rate, most);
+    }
+    // Merges pairs near each other in time (a few places apart), least loss first, until at
+    // most `most` states are left.
+    void reduce(State* set, std::uint8_t& n, const Vec& rate, std::size_t most) const {
         if (n <= most) return;
-        std::uint8_t bi = 0;
-        double least = 1e300;
-        for (std::uint8_t i = 0; i + 1 < n; ++i)
-            if (const double l = loss(set[i], set[i + 1], rate); l < least) {
-                least = l;
-                bi = i;
+        const int near = eager_ ? 1 : 4;
+        std::array<double, 256> lost{};
+        std::array<std::uint8_t, 256> with{};
+        auto look = [&](int i) {
+            lost[i] = 1e300;
+            for (int j = i + 1; j < n && j <= i + near; ++j)
+                if (const double l = loss(set[i], set[j], rate); l < lost[i]) {
+                    lost[i] = l;
+                    with[i] = static_cast<std::uint8_t>(j);
+                }
+        };
+        for (int i = 0; i + 1 < n; ++i)
+            look(i);
+        while (n > most) {
+            int bi = 0;
+            for (int i = 1; i + 1 < n; ++i)
+                if (lost[i] < lost[bi]) bi = i;
+            const int bj = with[bi];
+            set[bi] = merged(set[bi], set[bj], rate);
+            for (int i = bj; i + 1 < n; ++i) {
+                set[i] = set[i + 1];
+                lost[i] = lost[i + 1];
+                with[i] = static_cast<std::uint8_t>(with[i + 1] - 1);
             }
-        set[bi] = merged(set[bi], set[bi + 1], rate);
-        for (std::uint8_t i = bi + 1; i + 1 < n; ++i)
-            set[i] = set[i + 1];
-        --n;
+            --n;
+            // The merged state, those that could pair with it, and those whose near places
+            // now reach one further.
+            for (int i = std::max(0, bi - near); i < bj && i < n; ++i)
+                look(i);
+            lost[n - 1] = 1e300;
+        }
     }
 
     // One phase from the states `entering` (at its start). Leaves the states entering the next
@@ -529,7 +618,7 @@ class Phases {
         for (int d = 2; d >= 0; --d)
             stride[d] = stride[d + 1] * static_cast<std::size_t>(size[d + 1]);
         const std::size_t most = statesAt(points);
-        const std::size_t slots = most + 1;
+        const std::size_t slots = 2 * most + 1;
         std::vector<State> at(points * slots);
         std::vector<std::uint8_t> count(points, 0);
         {
@@ -548,10 +637,28 @@ class Phases {
                 rest %= stride[d];
             }
             const Vec rate = rates(lv, seg, satellites);
+            reduce(&at[i * slots], count[i], rate, most);
             bool meetsNeed = true;
             for (int d = 0; d < kDims; ++d)
                 if (lv[d] < needAt[d]) meetsNeed = false;
             const State* here = &at[i * slots];
+            // What each next level costs, takes and yields, the same for every state here.
+            struct Step {
+                bool open = false;
+                Vec price{}, after{};
+                double build = 0;
+            };
+            std::array<Step, kDims> step{};
+            for (int d = 0; d < kDims; ++d) {
+                if (lv[d] + 1 >= lo[d] + size[d]) continue;
+                Step& st = step[static_cast<std::size_t>(d)];
+                st.open = true;
+                st.price = priceOf(kDimUnit[d], lv[d] + 1);
+                st.build = static_cast<double>(times_.atLeast(kDimUnit[d], lv[d] + 1));
+                std::array<std::int64_t, kDims> nl = lv;
+                ++nl[d];
+                st.after = rates(nl, seg, satellites);
+            }
             for (std::uint8_t si = 0; si < count[i]; ++si) {
                 const State& s = here[si];
                 if (entryGoal && goalDim < 0 && meetsNeed) {
@@ -562,31 +669,30 @@ class Phases {
                     for (int c = 0; c < 4; ++c)
                         cost[c] += p[c];
                     if (const std::optional<double> w = wait(s, cost, rate)) {
-                        double begin = unitKind(g).queue == 'G' || *w > 0 ? s.q + *w : s.q - gap_;
+                        double begin =
+                            unitKind(g).queue == 'G' || *w > 0 ? awake(s.q + *w, *w > 0) : s.q - gap_;
                         if (unitKind(g).queue == 'G') begin = std::max(begin, s.begin + queueWork);
                         best = std::min(best, std::max(begin, s.begin) +
                                                   static_cast<double>(times_.atLeast(g, goalLevel)));
                     }
                 }
                 for (int d = 0; d < kDims; ++d) {
-                    if (lv[d] + 1 >= lo[d] + size[d]) continue;
-                    const UnitId id = kDimUnit[d];
-                    const std::int64_t level = lv[d] + 1;
-                    const Vec price = priceOf(id, level);
+                    const Step& st = step[static_cast<std::size_t>(d)];
+                    if (!st.open) continue;
+                    const Vec& price = st.price;
                     const std::optional<double> w = wait(s, price, rate);
                     if (!w) continue;
-                    const double build = static_cast<double>(times_.atLeast(id, level));
+                    const double build = st.build;
+                    const double begin = awake(s.q + *w, *w > 0);
                     State n = s;
-                    pass(n, rate, *w + build);
+                    pass(n, rate, begin - s.q + build);
                     for (int c = 0; c < 4; ++c)
                         n.v[c] -= price[c];
-                    if (d == goalDim && level == goalLevel && meetsNeed)
-                        best = std::min(best, s.q + *w + build);
-                    std::array<std::int64_t, kDims> nl = lv;
-                    ++nl[d];
-                    const Vec after = rates(nl, seg, satellites);
+                    if (d == goalDim && lv[d] + 1 == goalLevel && meetsNeed)
+                        best = std::min(best, begin + build);
+                    const Vec& after = st.after;
                     pass(n, after, gap_);
-                    n.q = s.q + *w + build + gap_;
+                    n.q = begin + build + gap_;
                     if (n.q > limit_) continue;
                     const std::size_t t = i + stride[d];
                     keep(&at[t * slots], count[t], n, after, most);
@@ -642,7 +748,7 @@ class Phases {
                     if (!anyOther) continue;
                     const std::optional<double> w = wait(s, others, rate);
                     if (!w) continue;
-                    lastStart = std::min(lastStart, *w > 0 ? s.q + *w + shortestOther : done);
+                    lastStart = std::min(lastStart, *w > 0 ? awake(s.q + *w, true) + shortestOther : done);
                 }
                 for (int d = 0; d < kDims; ++d) {
                     if (lvn[d] <= lo[d]) continue;
@@ -657,7 +763,7 @@ class Phases {
                     const double build = static_cast<double>(times_.atLeast(kDimUnit[d], lvn[d]));
                     for (std::uint8_t si = 0; si < count[p]; ++si)
                         if (const std::optional<double> w = wait(at[p * slots + si], cost, before))
-                            lastStart = std::min(lastStart, at[p * slots + si].q + *w + build);
+                            lastStart = std::min(lastStart, awake(at[p * slots + si].q + *w, *w > 0) + build);
                 }
                 if (levelsDone > 1e299) return 1e300;
                 return lastStart > 1e299 ? levelsDone : std::max(levelsDone, lastStart);
@@ -687,9 +793,10 @@ class Phases {
             return end < 1e299 ? std::optional<double>(end) : std::nullopt;
         }
         struct Ray {
-            double from, full;
+            double from, full, end; // end: the moment beyond which this case cannot be
             Vec v;
         };
+        const double span = j < span_.size() ? span_[j] : 1e300;
         std::vector<Ray> rays;
         const State* here = &at[(points - 1) * slots];
         for (std::uint8_t si = 0; si < count[points - 1]; ++si) {
@@ -697,7 +804,7 @@ class Phases {
             // The rest of the segment paid, and every building of it done.
             const std::optional<double> w = wait(s, others, rate);
             if (!w) continue;
-            const double paid = s.q + *w;
+            const double paid = awake(s.q + *w, *w > 0);
             const double queueFree = s.begin + queueWork + static_cast<double>(queued) * gap_;
             const double next = std::max({s.q, paid, queueFree});
             pass(s, rate, next - s.q);
@@ -716,44 +823,105 @@ class Phases {
                 full = kLongest;
                 tail_ = std::min(tail_, next + kLongest); // no figure comes before that event
             }
-            rays.push_back({next, full, s.v});
+            // Without a start that waited for resources the segment ended within its span of
+            // the phase's start.
+            rays.push_back({next, full, std::min(next + full, s.hi + span), s.v});
         }
         // The next event may come at any moment of these rays: from each ray's start the stocks
         // grow alike. A few states stand for all moments: each as early as the first moment of
         // its stretch and as rich as the best ray is by its end. The stretches grow longer
         // with the delay; beyond the last one, waiting gains nothing.
         if (rays.empty()) return 0.0;
-        double first = 1e300, latest = 0;
-        for (const Ray& r : rays) {
-            first = std::min(first, r.from);
-            latest = std::max(latest, r.from + r.full);
-        }
-        latest = std::max(first, std::min(latest, limit_));
-        auto envelope = [&](double t) {
-            Vec v{};
-            for (int c = 0; c < 4; ++c)
-                v[c] = -1e300;
-            for (const Ray& r : rays)
-                if (r.from <= t)
+        // Two cases. Either no start of the segment waited for resources: then the event came
+        // within the span of the phase's start. Or one did, the last of them at W: right after
+        // it that resource's stock was all but spent, and the event came within the span of W;
+        // its stock is then at most what the mine made meanwhile.
+        Vec cost = others;
+        for (int d = 0; d < kDims; ++d)
+            for (std::int64_t l = lo[d] + 1; l < lo[d] + size[d] - extra_[d]; ++l) {
+                const Vec p = priceOf(kDimUnit[d], l);
+                for (int c = 0; c < 3; ++c)
+                    cost[c] += p[c];
+            }
+        std::array<double, 3> cap{};
+        for (int r = 0; r < 3; ++r)
+            cap[r] = rate[r] * (span + 2 * gap_) / 3600.0 + 2.0;
+        auto stretches = [&](int kind, int n) {
+            double first = 1e300, latest = 0;
+            for (const Ray& r : rays) {
+                const double end = kind == 0 ? r.end : r.from + r.full;
+                if (end < r.from) continue;
+                first = std::min(first, r.from);
+                latest = std::max(latest, end);
+            }
+            if (first > 1e299) return;
+            latest = std::max(first, std::min(latest, limit_));
+            auto envelope = [&](double t) {
+                Vec v{};
+                for (int c = 0; c < 4; ++c)
+                    v[c] = -1e300;
+                for (const Ray& r : rays) {
+                    const double end = kind == 0 ? r.end : 1e300;
+                    if (r.from > t || end < r.from) continue;
+                    const double upTo = std::min(t, end);
                     for (int c = 0; c < 4; ++c)
-                        v[c] = std::max(v[c], r.v[c] + rate[c] * (t - r.from) / 3600.0);
-            return v;
+                        v[c] = std::max(v[c], r.v[c] + rate[c] * (upTo - r.from) / 3600.0);
+                }
+                if (kind > 0) {
+                    const int r = kind - 1;
+                    v[r] = std::min(v[r], cap[r]);
+                    double all = 0;
+                    for (int c = 0; c < 3; ++c)
+                        all += weight_[c] * v[c];
+                    v[3] = std::min(v[3], all);
+                }
+                return v;
+            };
+            for (int x = 0; x <= n; ++x) {
+                const double f = n == 0 ? 0.0 : static_cast<double>(x * x) / (n * n);
+                const double g = x == n ? 1.0 : static_cast<double>((x + 1) * (x + 1)) / (n * n);
+                State e;
+                e.q = first + (latest - first) * f;
+                e.begin = e.q;
+                e.hi = first + (latest - first) * g;
+                e.v = envelope(e.hi);
+                entering.push_back(e);
+            }
         };
         // As many as the next phase keeps at its first point, so that none are merged there.
         std::size_t nextPoints = 1;
         for (int d = 0; d < kDims; ++d)
             nextPoints *= static_cast<std::size_t>(
                 segments_[j + 1].count[static_cast<std::size_t>(kDimUnit[d])] + 1 + extra_[d]);
-        const int n = static_cast<int>(statesAt(nextPoints)) - 1;
-        for (int x = 0; x <= n; ++x) {
-            const double f = static_cast<double>(x * x) / (n * n);
-            const double g = x == n ? 1.0 : static_cast<double>((x + 1) * (x + 1)) / (n * n);
-            State e;
-            e.q = first + (latest - first) * f;
-            e.begin = e.q;
-            e.v = envelope(first + (latest - first) * g);
-            entering.push_back(e);
+        const int n = static_cast<int>(statesAt(nextPoints));
+        if (span > 1e299) {
+            stretches(0, n - 1);
+            return 0.0;
         }
+        // The cases that can tell: without the limit of the first nothing is cut off, and a cap
+        // above what any ray reaches cuts off nothing.
+        bool cut = false;
+        std::array<double, 3> reach{};
+        for (const Ray& r : rays) {
+            if (r.end < r.from + r.full) cut = true;
+            for (int c = 0; c < 3; ++c)
+                reach[c] = std::max(reach[c], r.v[c] + rate[c] * r.full / 3600.0);
+        }
+        std::array<bool, 3> caps{};
+        int kinds = 1;
+        for (int r = 0; r < 3; ++r)
+            if (cut && cost[r] > 0 && cap[r] < reach[r]) {
+                caps[r] = true;
+                ++kinds;
+            }
+        if (kinds == 1) {
+            stretches(0, n - 1);
+            return 0.0;
+        }
+        const int each = std::max(1, n / kinds);
+        stretches(0, each - 1);
+        for (int r = 0; r < 3; ++r)
+            if (caps[r]) stretches(r + 1, each - 1);
         return 0.0;
     }
 
@@ -764,10 +932,50 @@ class Phases {
     std::vector<Segment> segments_;
     std::array<double, 3> perEnergy_{}, base_{}, weight_{};
     std::array<std::vector<double>, kDims> power_;
-    bool open_ = false, anyEnergy_ = false;
+    bool open_ = false, anyEnergy_ = false, eager_ = false;
     std::array<std::vector<Vec>, kUnitCount> paidUpTo_; // by unit: prices up to start + index
     std::array<std::int64_t, kDims> extra_{};
+    std::vector<std::pair<double, double>> sleep_; // (start + slack, end], sorted, apart
+    std::vector<double> span_;                     // by segment
+    std::size_t widen_ = 1;
 };
+
+// Per segment between the factor events, a time the run cannot pass from the segment's event,
+// or from any start of it, without a start that waits for resources: every other start waits
+// only for the one before it, for its queue (the jobs running then and the segment's own, each
+// at its longest), for the end of a sleep period, or for the job of a prerequisite.
+std::vector<double> spansOf(const RunPlan& plan, double slack) {
+    BuildTimes slow(plan);
+    slow.slowest(plan);
+    const double k = static_cast<double>(std::max<std::int64_t>(0, plan.klickPuffer));
+    double fixed = slack + 4 * k + 10;
+    for (const cSchlafzeit& p : plan.sleep.periods())
+        fixed += static_cast<double>(std::max<std::int64_t>(0, p.Endzeit.secs - p.Startzeit.secs)) + 1;
+    for (const auto& job : {plan.startState.gebaeude, plan.startState.forschung, plan.startState.werft})
+        if (job) fixed += static_cast<double>(std::max<std::int64_t>(0, job->remaining)) + 1;
+    std::array<std::int64_t, kUnitCount> level{};
+    for (std::size_t u = 0; u < kUnitCount; ++u)
+        level[u] = startLevel(plan, static_cast<UnitId>(u));
+    std::array<double, 3> longest{}; // per queue: the longest job so far
+    std::vector<double> out;
+    double own = 0;
+    auto close = [&] { out.push_back(fixed + own + longest[0] + longest[1] + longest[2]); };
+    for (const PlanEntry& e : plan.entries) {
+        if (!e.isUnit()) {
+            close();
+            own = 0;
+            continue;
+        }
+        const auto u = static_cast<std::size_t>(e.unit);
+        const double t = static_cast<double>(slow.atMost(e.unit, ++level[u]));
+        own += t + 2 + 3 * k;
+        const char q = unitKind(e.unit).queue;
+        double& l = longest[q == 'G' ? 0 : q == 'F' ? 1 : 2];
+        l = std::max(l, t + 2 + k);
+    }
+    close();
+    return out;
+}
 
 } // namespace
 
@@ -873,13 +1081,42 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
         }
     }
     // The same, phase by phase, with the mines and the solar plant built level by level.
+    // Twice where it can tell: once merging states at once with their neighbours, once with
+    // the cases of how an event can come late (which split the states kept and so can come out
+    // lower elsewhere) and merging in batches, on a thread of its own. Both are bounds; the
+    // higher one counts.
     std::int64_t byPhases = 0;
     if (!debtAllowed) {
-        Phases phases(plan, times);
-        if (reached) phases.limit(static_cast<double>(satAdd(satAdd(*reached, backwards), k + 3)));
-        if (const std::optional<double> at = phases.earliest(goal, need); at && *at > 0 && *at < 4e18) {
-            byPhases = static_cast<std::int64_t>(std::floor(*at)) - backwards - 2;
-            if (goal.kind == OptimiseGoal::Kind::Duration) byPhases -= k;
+        const double slack = static_cast<double>(satAdd(backwards, 2));
+        auto walk = [&](bool cases) -> std::int64_t {
+            BuildTimes own(plan);
+            Phases phases(plan, own);
+            if (reached) phases.limit(static_cast<double>(satAdd(satAdd(*reached, backwards), k + 3)));
+            phases.sleepPeriods(plan.sleep, plan.start, slack);
+            if (!cases) phases.eager();
+            if (cases) {
+                phases.spans(spansOf(plan, slack));
+                // The cases split the states kept; on short lists, where the walk is quick, it
+                // keeps twice as many.
+                if (plan.entries.size() <= 64) phases.widen(2);
+            }
+            const std::optional<double> at = phases.earliest(goal, need);
+            if (!at || !(*at > 0) || *at >= 4e18) return 0;
+            std::int64_t b = static_cast<std::int64_t>(std::floor(*at)) - backwards - 2;
+            if (goal.kind == OptimiseGoal::Kind::Duration) b -= k;
+            return b;
+        };
+        bool events = false;
+        for (const PlanEntry& e : plan.entries)
+            if (!e.isUnit()) events = true;
+        // A start that waits until something changes (no source of a resource it needs) may
+        // wait 10^8 seconds: only an order known to end sooner rules that out.
+        if (events && reached && satAdd(*reached, backwards) < 100'000'000) {
+            std::future<std::int64_t> late = std::async(std::launch::async, walk, true);
+            byPhases = walk(false);
+            byPhases = std::max(byPhases, late.get());
+        } else {
+            byPhases = walk(false);
         }
     }
     if (goal.kind == OptimiseGoal::Kind::Duration) best -= dips; // the total is the clock at the end

@@ -111,25 +111,34 @@ struct RunFacts {
 };
 
 // What a run with RunOptions::facts writes down as it goes, kept raw so that the run pays
-// little: per processed event the state after it, the event, and what the pending start's wait
-// was asked at the end of that step. runFacts() works the facts out of it.
-struct FactsStep {
-    StateFacts state;
-    std::int64_t eventTime = 0;       // the event processed in the step (none before the first)
-    std::int64_t startTime = 0;       // the pending start: when its unit can start it,
-    std::int64_t queueFree = 0;       // when its queue is free,
-    std::int64_t resourceSeconds = 0; // with WaitCause::Sleep: the resources' part of the wait
-    std::uint32_t eventEntry = 0;
-    std::uint32_t pendingEntry = 0;
+// little: per processed event the stocks after it, the event, and what the pending start's wait
+// was asked at the end of that step; the rates and the energy each time they were worked out.
+// runFacts() works the facts out of it.
+struct alignas(64) FactsStep { // one cache line
+    std::int64_t second = 0;
+    Currency metall{}, kristall{}, deuterium{};
+    std::int64_t startTime = 0;             // the pending start: when its unit can start it,
+    std::int64_t queueFree = 0;             // when its queue is free,
+    std::int64_t resourceSeconds = 0;       // with WaitCause::Sleep: the resources' part of the wait
+    std::uint32_t eventEntry = 0;           // the event processed in the step (none before the first)
     std::uint8_t phase = 0;                 // of the event: 0 none, 1 start, 2 finish
     bool pending = false;                   // a start was pending after the step
     WaitCause cause = WaitCause::Resources; // the pending unit's answer
     bool noSource = false;                  // the answer for no deuterium source
 };
 
+struct FactsRates {
+    std::size_t step = 0; // in force from this step on
+    Currency metallProStunde{}, kristallProStunde{}, deuteriumProStunde{};
+    std::int64_t energieProduktion = 0, energieVerbrauch = 0;
+};
+
 struct FactsRecord {
-    std::vector<FactsStep> steps; // room kept between runs; the first `count` are this run's
-    std::size_t count = 0;        // 0: no facts recorded
+    // Room kept between runs; the first `count` and `rateCount` are this run's.
+    std::vector<FactsStep> steps;
+    std::vector<FactsRates> rates;
+    std::size_t count = 0; // 0: no facts recorded
+    std::size_t rateCount = 0;
     std::uint32_t entryCount = 0;
     bool firstDueAtZero = false; // the first entry was due at second 0 without being asked
 };

@@ -1,9 +1,10 @@
 // The run's facts from what the run wrote down raw: the wait of each entry is cut into stretches
 // of one cause here, replaying the steps in order, so that the run itself only copies values.
 #include "model/Unit.h"
+#include "sim/EventList.h"
 #include "sim/Run.h"
 #include "util/Numeric.h"
-#include <limits>
+#include <algorithm>
 
 namespace pw {
 
@@ -55,7 +56,7 @@ struct WaitReplay {
     }
     // The pending start asked again at the end of a step.
     void asked(const FactsStep& s) {
-        const std::int64_t now = s.state.second;
+        const std::int64_t now = s.second;
         close(now);
         sleepAfter = false;
         minusOne = s.noSource && s.startTime >= s.queueFree;
@@ -86,45 +87,77 @@ struct WaitReplay {
     }
 };
 
+// A moment as the event list holds it.
+std::int64_t eventTime(std::int64_t t) {
+    return t < 0 ? 0 : (t > EventList::kMaxTime ? EventList::kMaxTime : t);
+}
+
 } // namespace
 
 RunFacts runFacts(std::span<const PlanEntry> entries, const RunOutcome& outcome) {
     RunFacts facts;
     const FactsRecord& r = outcome.facts;
-    if (r.count == 0 || r.count > r.steps.size() || r.entryCount != entries.size()) return facts;
+    if (r.count == 0 || r.count > r.steps.size() || r.rateCount == 0 || r.rateCount > r.rates.size() ||
+        r.entryCount != entries.size())
+        return facts;
     const std::span<const FactsStep> steps(r.steps.data(), r.count);
-    facts.states.reserve(steps.size());
-    for (const FactsStep& s : steps)
-        facts.states.push_back(s.state);
+    const std::span<const FactsRates> rates(r.rates.data(), r.rateCount);
+    facts.states.resize(steps.size());
+    std::size_t at = 0; // the rates in force
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        while (at + 1 < rates.size() && rates[at + 1].step <= k)
+            ++at;
+        const FactsStep& s = steps[k];
+        const FactsRates& p = rates[at];
+        StateFacts& f = facts.states[k];
+        f.second = s.second;
+        f.metall = s.metall;
+        f.kristall = s.kristall;
+        f.deuterium = s.deuterium;
+        f.metallProStunde = p.metallProStunde;
+        f.kristallProStunde = p.kristallProStunde;
+        f.deuteriumProStunde = p.deuteriumProStunde;
+        f.energieProduktion = p.energieProduktion;
+        f.energieVerbrauch = p.energieVerbrauch;
+    }
     const std::size_t n = entries.size();
     facts.entries.assign(n, EntryFacts{}); // an entry never taken up keeps these
     if (n == 0) return facts;
 
     WaitReplay wait{facts};
-    std::uint32_t pending = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t next = 0; // the next entry to take up
+    auto takeUp = [&](std::int64_t now) {
+        EntryFacts& e = facts.entries[next];
+        e = EntryFacts{queueLetter(entries[next])};
+        e.takenUp = now;
+        e.firstSegment = static_cast<std::uint32_t>(facts.segments.size());
+        wait.takeUp(now);
+        ++next;
+    };
+    // When the pending start is due: as the last step before it set its event; the first entry
+    // of an empty planet at the clock's start, unasked.
+    std::int64_t due = eventTime(steps[0].second);
     if (r.firstDueAtZero) {
         facts.entries[0] = EntryFacts{queueLetter(entries[0])};
-        pending = 0;
+        next = 1;
+    } else {
+        takeUp(steps[0].second);
     }
     for (std::size_t k = 0; k < steps.size(); ++k) {
         const FactsStep& s = steps[k];
         if (k > 0 && s.eventEntry < n) {
-            if (s.phase == 1)
-                wait.started(s.eventTime, s.state.second, facts.entries[s.eventEntry]);
-            else if (s.phase == 2 && entries[s.eventEntry].isUnit())
-                facts.entries[s.eventEntry].finish = s.state.second;
+            if (s.phase == 1) {
+                wait.started(due, s.second, facts.entries[s.eventEntry]);
+                // The run takes up the next entry in the step that started the one before.
+                if (next < n) takeUp(s.second);
+            } else if (s.phase == 2 && entries[s.eventEntry].isUnit()) {
+                facts.entries[s.eventEntry].finish = s.second;
+            }
         }
-        if (!s.pending || s.pendingEntry >= n) continue;
-        if (s.pendingEntry != pending) {
-            // Taken up at this step: a new pending entry each time.
-            pending = s.pendingEntry;
-            EntryFacts& e = facts.entries[pending];
-            e = EntryFacts{queueLetter(entries[pending])};
-            e.takenUp = s.state.second;
-            e.firstSegment = static_cast<std::uint32_t>(facts.segments.size());
-            wait.takeUp(s.state.second);
+        if (s.pending) {
+            wait.asked(s);
+            due = eventTime(std::max(s.startTime, s.queueFree));
         }
-        wait.asked(s);
     }
     return facts;
 }

@@ -238,8 +238,10 @@ struct Simulation::Work {
     void ratesChanged();
     [[gnu::always_inline]] inline double upgradeTime(UnitId id);
     [[gnu::always_inline]] inline void finishLevel(UnitId id);
-    FactsStep* nextStep = nullptr; // facts: where the next step is written
+    FactsStep* nextStep = nullptr;   // facts: where the next step is written
+    FactsRates* nextRates = nullptr; // and the next rates
     std::size_t stepsWritten() const { return static_cast<std::size_t>(nextStep - out->facts.steps.data()); }
+    [[gnu::always_inline]] inline void recordRates();
     std::int64_t& queueFree(char queue);
 };
 
@@ -329,13 +331,16 @@ void Simulation::Work::reset() {
     o.notes.clear();
     o.fixedAnswerStarts = 0;
     o.facts.count = 0;
+    o.facts.rateCount = 0;
     o.facts.entryCount = entryCount;
     if (facts) {
         // Written in place and counted at the end: no growth check per event. The room stays for
-        // the next run.
+        // the next run. The rates are worked out at the start and after a step at most.
         const std::size_t most = 2 * std::size_t{entryCount} + 4;
         if (o.facts.steps.size() < most) o.facts.steps.resize(most);
+        if (o.facts.rates.size() < most) o.facts.rates.resize(most);
         nextStep = o.facts.steps.data();
+        nextRates = o.facts.rates.data();
     }
 }
 
@@ -372,9 +377,15 @@ void Simulation::Work::run() {
     if (!emptyPlanet) applyStartState(*in->startState);
     RefreshEnergie();
     out->facts.firstDueAtZero = emptyPlanet;
-    if (facts) recordState(0, Event{});
+    if (facts) {
+        recordRates();
+        recordState(0, Event{});
+    }
     if (entryCount == 0) {
-        if (facts) out->facts.count = stepsWritten();
+        if (facts) {
+            out->facts.count = stepsWritten();
+            out->facts.rateCount = static_cast<std::size_t>(nextRates - out->facts.rates.data());
+        }
         return;
     }
 
@@ -417,7 +428,10 @@ void Simulation::Work::finish() {
     else
         this->steps<false>(steps);
 
-    if (facts) out->facts.count = stepsWritten();
+    if (facts) {
+        out->facts.count = stepsWritten();
+        out->facts.rateCount = static_cast<std::size_t>(nextRates - out->facts.rates.data());
+    }
 
     RunTotals& t = out->totals;
     t.secsGone = g.SecsGone;
@@ -564,6 +578,7 @@ template <bool Facts> void Simulation::Work::processStart(std::int64_t timeStep,
         *queueVar[k.queue] = roundHalfEven(((t + static_cast<double>(g.SecsGone)) + 1.0) + in->klickPuffer);
     } else {
         applyFactorChange(entry, e.entry);
+        if constexpr (Facts) recordRates(); // its energy balance
     }
     noteNegativeStocks(e.entry);
     if constexpr (Facts) recordState(1, e);
@@ -607,7 +622,10 @@ template <bool Facts> void Simulation::Work::processFinish(std::int64_t timeStep
     }
     // Only the levels of the mines, the solar plant and the satellites enter the balance; after
     // any other finish it would come out as it stands.
-    if (energyChanged) RefreshEnergie();
+    if (energyChanged) {
+        RefreshEnergie();
+        if constexpr (Facts) recordRates();
+    }
     if constexpr (Facts) recordState(2, e);
 }
 
@@ -655,7 +673,6 @@ template <bool Facts> void Simulation::Work::recomputePending() {
         // Taken raw; the step's causes are worked out when the facts are read.
         FactsStep& f = nextStep[-1];
         f.pending = true;
-        f.pendingEntry = index;
         f.startTime = startTime;
         f.queueFree = queueFreeTime;
         f.resourceSeconds = w.resourceSeconds;
@@ -665,37 +682,38 @@ template <bool Facts> void Simulation::Work::recomputePending() {
 }
 
 void Simulation::Work::recordState(std::uint8_t phase, const Event& e) {
-    // Room for it was made at the reset: one state at the start and one per processed event, and
+    // Room for it was made at the reset: one step at the start and one per processed event, and
     // a run processes at most 2 x entries + 3 start-state jobs events.
-    // The stocks and rates, and the two energy totals, stand in the same order in both: two
-    // block copies instead of nine fields.
     FactsStep& step = *nextStep++;
-    StateFacts& f = step.state;
-    f.second = g.SecsGone;
-    std::memcpy(&f.metall, &g.Metall, 6 * sizeof(Currency));
-    std::memcpy(&f.energieProduktion, &g.EnergieProduktion, 2 * sizeof(std::int64_t));
-    step.eventTime = e.time;
+    step.second = g.SecsGone;
+    std::memcpy(&step.metall, &g.Metall, 3 * sizeof(Currency)); // the stocks stand in a row in both
     step.eventEntry = e.entry;
     step.phase = phase;
     step.pending = false; // the step's end says otherwise
 }
-static_assert(std::is_trivially_copyable_v<StateFacts> && std::is_trivially_copyable_v<Currency>);
-static_assert(offsetof(StateFacts, deuteriumProStunde) - offsetof(StateFacts, metall) ==
-                  5 * sizeof(Currency) &&
-              offsetof(GlobaleVariablen, DeuteriumProStunde) - offsetof(GlobaleVariablen, Metall) ==
-                  5 * sizeof(Currency) &&
-              offsetof(StateFacts, kristall) - offsetof(StateFacts, metall) ==
-                  offsetof(GlobaleVariablen, Kristall) - offsetof(GlobaleVariablen, Metall) &&
-              offsetof(StateFacts, deuterium) - offsetof(StateFacts, metall) ==
-                  offsetof(GlobaleVariablen, Deuterium) - offsetof(GlobaleVariablen, Metall) &&
-              offsetof(StateFacts, metallProStunde) - offsetof(StateFacts, metall) ==
-                  offsetof(GlobaleVariablen, MetallProStunde) - offsetof(GlobaleVariablen, Metall) &&
-              offsetof(StateFacts, kristallProStunde) - offsetof(StateFacts, metall) ==
-                  offsetof(GlobaleVariablen, KristallProStunde) - offsetof(GlobaleVariablen, Metall));
-static_assert(offsetof(StateFacts, energieVerbrauch) - offsetof(StateFacts, energieProduktion) ==
-                  sizeof(std::int64_t) &&
-              offsetof(GlobaleVariablen, EnergieVerbrauch) - offsetof(GlobaleVariablen, EnergieProduktion) ==
-                  sizeof(std::int64_t));
+
+// Only the energy balance writes the rates and the energy totals.
+void Simulation::Work::recordRates() {
+    FactsRates& r = *nextRates++;
+    r.step = stepsWritten();
+    std::memcpy(&r.metallProStunde, &g.MetallProStunde, 3 * sizeof(Currency));
+    r.energieProduktion = g.EnergieProduktion;
+    r.energieVerbrauch = g.EnergieVerbrauch;
+}
+static_assert(std::is_trivially_copyable_v<FactsStep> && std::is_trivially_copyable_v<Currency>);
+static_assert(offsetof(FactsStep, deuterium) - offsetof(FactsStep, metall) == 2 * sizeof(Currency) &&
+              offsetof(FactsStep, kristall) - offsetof(FactsStep, metall) == sizeof(Currency) &&
+              offsetof(GlobaleVariablen, Kristall) - offsetof(GlobaleVariablen, Metall) == sizeof(Currency) &&
+              offsetof(GlobaleVariablen, Deuterium) - offsetof(GlobaleVariablen, Metall) ==
+                  2 * sizeof(Currency));
+static_assert(offsetof(FactsRates, deuteriumProStunde) - offsetof(FactsRates, metallProStunde) ==
+                  2 * sizeof(Currency) &&
+              offsetof(FactsRates, kristallProStunde) - offsetof(FactsRates, metallProStunde) ==
+                  sizeof(Currency) &&
+              offsetof(GlobaleVariablen, KristallProStunde) - offsetof(GlobaleVariablen, MetallProStunde) ==
+                  sizeof(Currency) &&
+              offsetof(GlobaleVariablen, DeuteriumProStunde) - offsetof(GlobaleVariablen, MetallProStunde) ==
+                  2 * sizeof(Currency));
 
 // ---- economy between events ----
 

@@ -88,8 +88,14 @@ OnlineServices* QtPlatform::services() {
     return services_.get();
 }
 
+// A box asked for from another window of the program (the timeline's file dialog) belongs to
+// that window, so that the user is back in it when the box closes.
 QWidget* QtPlatform::dialogParent() const {
-    return parent_ ? parent_.data() : QApplication::activeWindow();
+    QWidget* active = QApplication::activeWindow();
+    if (!parent_) return active;
+    for (QWidget* w = active; w; w = w->parentWidget())
+        if (w == parent_) return active;
+    return parent_.data();
 }
 
 void QtPlatform::message(const std::string& text, const std::string& title, MsgIcon icon) {

@@ -22,7 +22,8 @@ class QtPlatform : public Platform {
     QtPlatform(const QtPlatform&) = delete;
     QtPlatform& operator=(const QtPlatform&) = delete;
 
-    // The window the dialogs belong to; without one they go to the active window.
+    // The window the dialogs belong to, or the one of its windows the user is in; without one
+    // they go to the active window.
     void setDialogParent(QWidget* parent) { parent_ = parent; }
 
     void message(const std::string& text, const std::string& title, MsgIcon icon) override;

@@ -59,8 +59,9 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     void addFoot() { static_cast<QVBoxLayout*>(layout())->addLayout(endRow()); }
 
     // As large as the body's contents want, at least as large as it is, and never larger than
-    // the screen's free area holds; the frame stays on it.
-    void fitToScreen() {
+    // the screen's free area holds; the frame stays on it. `again`: the first fit once more,
+    // now with the real frame.
+    void fitToScreen(bool again = false) {
         const QScreen* s = screen();
         if (!s || !scroll_) return;
         // The texts and rows just set have only asked for a new layout; measure the one they need
@@ -80,13 +81,15 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         int bodyHeight = body_->sizeHint().height();
         if (body_->hasHeightForWidth()) bodyHeight = std::max(bodyHeight, body_->heightForWidth(bodyWidth));
         const QSize size(w, std::max(height(), around + bodyHeight));
-        // Centred where it opens; from then on its top-left stays where it can.
+        // Centred where it opens; from then on its top-left stays where it can. Fitted again once
+        // framed, it goes where it was asked to go, wherever the window manager first put it.
         QRect centred(QPoint(0, 0), size.boundedTo(room).grownBy(frame));
         centred.moveCenter(geometry().center());
-        const QRect placed =
-            fittedOn(free, frame, size, placed_ ? frameGeometry().topLeft() : centred.topLeft());
+        const QPoint at = !placed_ ? centred.topLeft() : again ? askedAt_ : frameGeometry().topLeft();
+        const QRect placed = fittedOn(free, frame, size, at);
+        askedAt_ = placed.topLeft() - QPoint(frame.left(), frame.top());
         resize(placed.size());
-        move(placed.topLeft() - QPoint(frame.left(), frame.top()));
+        move(askedAt_);
     }
     // The first fit guessed the window manager's frame; once the real one is known (at scale 2
     // it is much thinner than the guess) the dialog is fitted again with it.
@@ -95,7 +98,7 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         if (frameGuessed_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
             framed(this)) {
             frameGuessed_ = false;
-            fitToScreen();
+            fitToScreen(true);
         }
         return done;
     }
@@ -156,8 +159,11 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         result_.reset();
         status_->setVisible(false);
         accept_->setEnabled(false);
-        start_->setEnabled(false);
+        // The keys stay on the buttons that follow the search: Abbrechen while it runs.
+        const bool keys = start_->hasFocus() || accept_->hasFocus();
         cancel_->setEnabled(true);
+        if (keys) cancel_->setFocus(Qt::OtherFocusReason);
+        start_->setEnabled(false);
         job_ = std::move(job);
         timer_->start();
     }
@@ -197,6 +203,7 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     QWidget* body_ = nullptr;
     bool placed_ = false;       // the first showing placed it; later the user's place is kept
     bool frameGuessed_ = false; // placed before the window manager had framed it
+    QPoint askedAt_;            // where the last fit moved the frame's top-left
 
   private:
     void poll() {
@@ -212,6 +219,7 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         const double elapsed = job_->elapsedSeconds();
         job_.reset();
         start_->setEnabled(true);
+        const bool keys = cancel_->hasFocus();
         cancel_->setEnabled(false);
         if (result_->ok) {
             showFigures(figures, elapsed);
@@ -220,6 +228,8 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         } else {
             best_->setText(qs(result_->message));
         }
+        // Then the keys go to Übernehmen where there is something to take, else to Start again.
+        if (keys) (accept_->isEnabled() ? accept_ : start_)->setFocus(Qt::OtherFocusReason);
         status_->announce(jobName() + QStringLiteral(" beendet."), finishedText(*result_));
     }
 };

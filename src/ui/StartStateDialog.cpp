@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -38,9 +40,10 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
     setObjectName(QStringLiteral("frmStartzustand"));
     setWindowTitle(QStringLiteral("Startzustand"));
 
-    auto* columns = new QHBoxLayout;
+    auto* columns = new QGridLayout;
     const std::pair<char, const char*> groups[] = {
         {'G', "Gebäude (Stufe)"}, {'F', "Forschung (Stufe)"}, {'W', "Schiffe und Verteidigung (Anzahl)"}};
+    int column = 0;
     for (const auto& [queue, caption] : groups) {
         auto* group = new QGroupBox(qs(caption));
         auto* rows = new QFormLayout(group);
@@ -53,10 +56,10 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
             levels_[static_cast<std::size_t>(k.id)] = box;
             rows->addRow(qs(unitDisplayName(k.id)) + QLatin1Char(':'), box);
         }
-        columns->addWidget(group, 0, Qt::AlignTop);
+        columns->addWidget(group, 0, column++, Qt::AlignTop);
     }
 
-    auto* right = new QVBoxLayout;
+    auto* right = new QBoxLayout(QBoxLayout::TopToBottom);
     auto* stockGroup = new QGroupBox(QStringLiteral("Rohstoffe"));
     auto* stockRows = new QFormLayout(stockGroup);
     const char* stockNames[3] = {"Metall", "Kristall", "Deuterium"};
@@ -97,7 +100,6 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
     }
     right->addWidget(jobGroup);
     right->addStretch(1);
-    columns->addLayout(right);
 
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -116,6 +118,15 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
     // The fields scroll where the screen is narrower than they are; the buttons stay in view.
     auto* fields = new QWidget;
     fields->setLayout(columns);
+    // Stocks and jobs beside the three columns; below them, side by side, on a screen too narrow
+    // for four columns (1920 pixels at scale 2), so that no box is cut at the right.
+    columns->addLayout(right, 0, column, Qt::AlignTop);
+    const QScreen* screen = parent ? parent->screen() : nullptr;
+    if (screen && fields->sizeHint().width() + 40 > screen->availableGeometry().width()) {
+        columns->removeItem(right);
+        right->setDirection(QBoxLayout::LeftToRight);
+        columns->addLayout(right, 1, 0, 1, 3, Qt::AlignTop);
+    }
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("Fra_StartFelder"));
     scroll->setWidget(fields);

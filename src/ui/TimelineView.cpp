@@ -316,6 +316,13 @@ void TimelineView::updateRanges() {
 void TimelineView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paintTo(p, geo_, true);
+    // The keys act on the view (selection, zoom, paging): a frame shows where they go. Not part
+    // of the exported picture, which paints without this event.
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 void TimelineView::resizeEvent(QResizeEvent*) {

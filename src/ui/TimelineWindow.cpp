@@ -1,6 +1,7 @@
 #include "ui/TimelineWindow.h"
 #include "app/Platform.h"
 #include "sim/RunText.h"
+#include "ui/ScreenFit.h"
 #include "ui/TimelineExport.h"
 #include "ui/TimelineView.h"
 #include "ui/UiText.h"
@@ -8,9 +9,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 namespace pw::ui {
@@ -49,8 +54,18 @@ TimelineWindow::TimelineWindow(Platform& platform, ProgramFolder folder, std::st
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(4, 4, 4, 4);
-    view_ = new TimelineView(client);
-    layout->addWidget(view_, 3);
+    viewArea_ = new QScrollArea(client);
+    viewArea_->setObjectName(QStringLiteral("fraZeitleiste"));
+    viewArea_->setFrameShape(QFrame::NoFrame);
+    viewArea_->setWidgetResizable(true);
+    viewArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewArea_->setFocusPolicy(Qt::NoFocus); // the keys go to the view, which shows its focus
+    view_ = new TimelineView;
+    viewArea_->setWidget(view_);
+    view_->setFocus(); // the keys act on the view from the start
+    viewArea_->setMinimumWidth(view_->minimumSizeHint().width() +
+                               viewArea_->verticalScrollBar()->sizeHint().width());
+    layout->addWidget(viewArea_, 3);
     totals_ = new QLabel(client);
     totals_->setObjectName(QStringLiteral("LBL_Vergleich"));
     totals_->setWordWrap(true);
@@ -60,7 +75,9 @@ TimelineWindow::TimelineWindow(Platform& platform, ProgramFolder folder, std::st
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->setVisible(false);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as its contents: a stretched last column would not give its width back
+    // when a scroll bar comes.
+    table_->horizontalHeader()->setStretchLastSection(false);
     layout->addWidget(table_, 2);
     text_ = new QTableWidget(0, 5, client);
     text_->setObjectName(QStringLiteral("LV_ZeitleisteText"));
@@ -76,6 +93,7 @@ TimelineWindow::TimelineWindow(Platform& platform, ProgramFolder folder, std::st
     layout->addWidget(text_, 2);
     setCentralWidget(client);
     buildMenu();
+    giveRoom(false);
     connect(view_, &TimelineView::entryClicked, this, &TimelineWindow::entrySelected);
     // A row of the comparison selects its entry of the current plan everywhere.
     connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
@@ -102,6 +120,7 @@ void TimelineWindow::buildMenu() {
     QAction* asText = add("mnu_ZeitleisteText", QStringLiteral("Als &Tabelle zeigen"), [this](bool on) {
         text_->setVisible(on);
         if (on) renderTextForm();
+        giveRoom(on);
     });
     asText->setCheckable(true);
     menu->addSeparator();
@@ -190,6 +209,7 @@ void TimelineWindow::compareWithRun(PlanRun run, std::string name) {
     view_->setGhost(TimelineData::fromRun(other_->plan, other_->outcome));
     view_->showWholePlan();
     renderComparison();
+    giveRoom(table_->isVisibleTo(this));
 }
 
 void TimelineWindow::clearComparison() {
@@ -197,6 +217,7 @@ void TimelineWindow::clearComparison() {
     otherName_.clear();
     view_->setGhost(std::nullopt);
     renderComparison();
+    giveRoom(false);
 }
 
 void TimelineWindow::renderComparison() {
@@ -246,6 +267,27 @@ void TimelineWindow::renderComparison() {
         }
     }
     table_->resizeColumnsToContents();
+}
+
+// Without a table below it the window is never lower than the whole view. With one, the view
+// may scroll, so that the window stays on the screen (at a large scale the view alone takes
+// most of its height); a comparison widens the window to its columns where the screen allows.
+void TimelineWindow::giveRoom(bool toTable) {
+    const bool below = toTable || table_->isVisibleTo(this) || text_->isVisibleTo(this);
+    const int whole = view_->minimumSizeHint().height();
+    viewArea_->setMinimumHeight(below ? std::min(whole, fontMetrics().lineSpacing() * 12) : whole);
+    const QScreen* s = screen();
+    if (!toTable || !table_->isVisibleTo(this) || !isVisible() || !s) return;
+    centralWidget()->layout()->activate();
+    const QRect free = s->availableGeometry();
+    const QMargins frame = frameOf(this);
+    // With room for a vertical scroll bar, and a pixel either side for a fractional scale.
+    const int columns = table_->horizontalHeader()->length() + 2 * table_->frameWidth() +
+                        table_->verticalScrollBar()->sizeHint().width() + 2;
+    const QSize wanted(std::max(width(), width() - table_->width() + columns), height());
+    const QRect placed = fittedOn(free, frame, wanted, frameGeometry().topLeft());
+    resize(placed.size());
+    move(placed.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 // The picture's heading: the plan, its start and duration; the comparison's totals below.

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QLabel;
+class QScrollArea;
 class QTableWidget;
 
 namespace pw {
@@ -66,12 +67,15 @@ class TimelineWindow : public QMainWindow {
     void buildMenu();
     void renderComparison();
     void renderTextForm();
+    // The view shows whole unless a table is open below it; the comparison's columns whole.
+    void giveRoom(bool toTable);
 
     Platform& platform_;
     ProgramFolder folder_;
     std::string savesFolder_;
     std::function<LastRun()> lastRun_;
     TimelineView* view_;
+    QScrollArea* viewArea_; // the view scrolls where a table below it leaves too little height
     QLabel* totals_;
     QTableWidget* table_;
     QTableWidget* text_;

@@ -39,8 +39,9 @@ QFont font(double tahomaPoints, double fallbackPoints) {
 // out its children, which cuts a row into several spans; a scroll bar's row is one span.
 constexpr int kFrameBandRows = 16;
 constexpr int kScrollBarBandRows = 64;
-// Rows of a group box frame beside its inside, where a row holds the two edges alone.
-constexpr int kEdgeBandRows = 40;
+// Rows of a group box frame beside its inside, where a row holds the two edges alone and the
+// picture's inside two spans of a pixel (a fill of 96 spans or more goes to the pool).
+constexpr int kEdgeBandRows = 46;
 
 // The painter's whole-number scale, or 0 where its transformation is more than that: only then
 // do the bands' edges fall on rows of the device, so that no row is painted twice or not at all.

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <utility>
 
 namespace pw::ui {
 namespace {
@@ -474,8 +475,9 @@ void frmMain::renderPictures() {
     for (const PictureLoad& picture : session_.pictures()) {
         auto* label = findChild<QLabel*>(pictureLabel(picture.slot));
         // A picture that cannot be read, or is over budget, leaves the previous one in place.
-        const QImage image = readPicture(qs(picture.path), &pixelsLeft);
-        if (label && !image.isNull()) label->setPixmap(QPixmap::fromImage(image));
+        QImage image = readPicture(qs(picture.path), &pixelsLeft);
+        // Handed over, the picture's pixels become the pixmap's instead of being copied.
+        if (label && !image.isNull()) label->setPixmap(QPixmap::fromImage(std::move(image)));
     }
 }
 

@@ -2,6 +2,7 @@
 // questions and their remembered answers, the skin choice, and what the shutdown writes.
 #include "persist/Ini.h"
 #include "support/SessionFixture.h"
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -120,6 +121,30 @@ TEST_F(Startup, WebSkinStartsFromItsLocalCopyWithoutDownload) {
     }
     EXPECT_EQ(slots, (std::vector<PictureSlot>{PictureSlot::ofResource(0),
                                                PictureSlot::ofUnit(UnitId::MetallMine)}));
+}
+
+// The view decodes the skin's pictures at every notice of them: the start gives one, before the
+// window is shown, together with everything else.
+TEST_F(Startup, TheViewHearsOfThePicturesOnceBeforeItIsShown) {
+    struct Heard : SessionView {
+        std::vector<unsigned> notices;
+        int picturesWhenShown = -1;
+        void sessionChanged(unsigned changes) override { notices.push_back(changes); }
+        void showWindow() override { picturesWhenShown = pictures(); }
+        int pictures() const {
+            return static_cast<int>(std::count_if(notices.begin(), notices.end(),
+                                                  [](unsigned c) { return c & ChangedPictures; }));
+        }
+    } view;
+    write("img/skins/standard/gebaeude/1.gif", "GIF89a");
+    writeConfig("[Settings]\r\nFirststart=0\r\n");
+    Session& s = session();
+    s.setView(&view);
+    s.startup();
+    EXPECT_EQ(view.picturesWhenShown, 1);
+    EXPECT_EQ(view.pictures(), 1);
+    EXPECT_FALSE(s.pictures().empty());
+    s.setView(nullptr);
 }
 
 TEST_F(Startup, LocalSkinMustBeAFolderNameNotAPath) {

@@ -1,6 +1,8 @@
 // Hourly production of the mines, energy of the solar plant and satellites, the mines' energy
 // use, and how Passtime turns the refreshed rates into stocks.
 #include "Economy.h"
+#include "util/Numeric.h"
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace pw::test {
@@ -69,6 +71,23 @@ TEST(Production, SpeedfaktorDoublesTheFlooredValue) {
     // Energy is not sped up.
     EXPECT_EQ(val(e[UnitId::SolarKraftWerk].GetProduktion(2)), 48);
     EXPECT_EQ(e[UnitId::MetallMine].GetEnergieVerbrauch(2, 1.0f), 24);
+}
+
+// High levels take the powers from longer tables than the usual ones, or compute them: each is
+// the correctly rounded power, on either side of where one table ends and the next begins.
+TEST(Production, HighLevelsUseCorrectlyRoundedPowers) {
+    Economy e;
+    for (const std::int64_t level : {62, 63, 64, 65, 300, 4095, 4096}) {
+        const double power = powCorrect(1.1, static_cast<int>(level));
+        EXPECT_EQ(e[UnitId::MetallMine].GetEnergieVerbrauch(level, 1.0f),
+                  std::trunc(power * (10.0 * static_cast<double>(level))))
+            << level;
+        if (level < 100) { // beyond, the plant makes more than a resource's number holds
+            EXPECT_EQ(val(e[UnitId::SolarKraftWerk].GetProduktion(level)),
+                      std::floor(static_cast<double>(20 * level) * power))
+                << level;
+        }
+    }
 }
 
 TEST(Production, EnergyLimitedFactor) {

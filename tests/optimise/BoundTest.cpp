@@ -63,10 +63,16 @@ RunPlan minePlan(std::mt19937_64& rng, const Case& c) {
 }
 
 const Case kCases[] = {
-    {"mines", 7, 0, 0, false, false, false},   {"mines, settings", 7, 0, 0, true, false, false},
-    {"events", 7, 2, 0, false, false, false},  {"events at 0 %", 7, 2, 0, false, false, true},
-    {"sleep", 6, 1, 3, false, false, false},   {"start state", 6, 1, 1, true, true, false},
-    {"everything", 7, 2, 2, true, true, true}, {"long", 8, 2, 1, false, false, true},
+    {"mines", 7, 0, 0, false, false, false},
+    {"mines, settings", 7, 0, 0, true, false, false},
+    {"events", 7, 2, 0, false, false, false},
+    {"events at 0 %", 7, 2, 0, false, false, true},
+    {"sleep", 6, 1, 3, false, false, false},
+    {"start state", 6, 1, 1, true, true, false},
+    {"everything", 7, 2, 2, true, true, true},
+    {"long", 8, 2, 1, false, false, true},
+    {"events at 0 %, sleep", 7, 2, 4, true, false, true},
+    {"events, any unit", 7, 2, 2, true, false, true, true},
 };
 
 class BoundBelowBest : public ::testing::TestWithParam<int> {};
@@ -126,6 +132,41 @@ TEST(BoundBites, CloseOnMinePlans) {
     }
     std::sort(gaps.begin(), gaps.end());
     EXPECT_LT(gaps[gaps.size() / 2], 0.2);
+}
+
+// An event that cuts a mine to 0 % makes the stocks at the event decide: the bound may not
+// assume that an order can hold the event back while every stock grows.
+TEST(BoundBites, CloseBehindAThrottlingEvent) {
+    std::vector<double> gaps;
+    for (int seed = 0; seed < 16; ++seed) {
+        std::mt19937_64 rng(9300 + static_cast<std::uint64_t>(seed));
+        const RunPlan plan = minePlan(rng, {"events at 0 %", 8, 1, 0, false, false, true});
+        const std::int64_t best = bestFigures(plan, {OptimiseGoal::duration()})[0];
+        const RunOutcome original = runOf(plan, plan.entries);
+        const std::int64_t bound =
+            lowerBound(plan, OptimiseGoal::duration(), false, original.totals.secsGone).value_or(0);
+        gaps.push_back(static_cast<double>(best - bound) / static_cast<double>(best));
+    }
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_LT(gaps[gaps.size() / 2], 0.1); // 0.15 when the event could wait for free
+}
+
+// A start whose resources come inside a sleep period waits for its end: a night over the
+// moment the mines have paid for the list holds every order back, and so the bound.
+TEST(BoundBites, WaitsOutTheNight) {
+    RunPlan plan;
+    plan.start = DateTime{}.plusSeconds(39'000 * 86'400LL);
+    for (int i = 0; i < 6; ++i)
+        plan.entries.push_back(PlanEntry::ofUnit(i % 3 == 2 ? UnitId::KristallMine : UnitId::MetallMine));
+    const std::int64_t awake = bestFigures(plan, {OptimiseGoal::duration()})[0];
+    // A night from half an hour on, until long after the list is done without it.
+    cSchlafzeit night;
+    night.Init(plan.start.plusSeconds(1800), plan.start.plusSeconds(1800 + 2 * awake));
+    plan.sleep = SleepPeriods({night});
+    const std::int64_t best = bestFigures(plan, {OptimiseGoal::duration()})[0];
+    const std::int64_t bound = lowerBound(plan, OptimiseGoal::duration(), false).value_or(0);
+    EXPECT_GE(bound, 1800 + 2 * awake);
+    EXPECT_LE(bound, best);
 }
 
 } // namespace

@@ -5,9 +5,13 @@
 #include "ui/TimelineExport.h"
 #include "ui/TimelineView.h"
 #include "ui/TimelineWindow.h"
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QWheelEvent>
 #include <QXmlStreamReader>
@@ -546,6 +550,72 @@ class TimelineUiTest : public QObject {
         QCOMPARE(table->rowCount(), 2);
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Metallmine: 11"));
         QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Solarkraftwerk: 1"));
+    }
+
+    // Opened beside the main window on a screen as low as 1920x1200 at scale 2 (600 rows), the timeline
+    // with a comparison stays on the screen: the table below the view shows several rows and
+    // its columns whole, the view scrolls to its last strip; without the table the whole view
+    // shows.
+    void theComparisonFitsTheScreen() {
+        UiFixture f;
+        const QString dir = QString::fromStdString(f.folder.path().string());
+        std::vector<UnitId> units;
+        for (int i = 0; i < 12; ++i)
+            units.push_back(i % 3 ? UnitId::MetallMine : UnitId::SolarKraftWerk);
+        const std::string mine = savePlan(dir, "mine.pwf", units);
+        std::swap(units[0], units[1]);
+        const std::string other = savePlan(dir, "ein-anderer-plan.pwf", units);
+        QVERIFY(f.session->LoadBauliste(mine, true));
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.action("mnu_Zeitleiste")->trigger();
+        ui::TimelineWindow* w = f.window->timelineWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect free = w->screen()->availableGeometry();
+        if (free.height() > 700) QSKIP("for a low screen: ctest runs it as ui_timeline_low_screen");
+        auto* area = w->findChild<QScrollArea*>(QStringLiteral("fraZeitleiste"));
+        QVERIFY(area);
+        const auto wholeView = [&] {
+            return area->viewport()->height() >= w->view()->minimumSizeHint().height();
+        };
+        QVERIFY(wholeView());
+
+        QVERIFY(w->compareWith(other));
+        QCoreApplication::processEvents();
+        auto* table = w->findChild<QTableWidget*>(QStringLiteral("LV_Vergleich"));
+        QVERIFY(table->isVisible());
+        QVERIFY2(free.contains(w->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                   .arg(w->frameGeometry().x())
+                                                                   .arg(w->frameGeometry().y())
+                                                                   .arg(w->frameGeometry().width())
+                                                                   .arg(w->frameGeometry().height())));
+        QVERIFY(table->viewport()->height() >= 4 * table->rowHeight(0));
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+        QVERIFY(area->viewport()->height() + area->verticalScrollBar()->maximum() >=
+                w->view()->minimumSizeHint().height());
+
+        w->findChild<QAction*>(QStringLiteral("mnu_VergleichEntfernen"))->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(!table->isVisible());
+        QVERIFY(wholeView());
+    }
+
+    // The timeline opens with the keys on its view, which shows a frame while it has them (and
+    // only on the screen, not in the exported picture).
+    void theViewHasTheFocusAndShowsIt() {
+        UiFixture f;
+        f.drop(UnitId::MetallMine);
+        f.window->show();
+        f.action("mnu_Zeitleiste")->trigger();
+        ui::TimelineWindow* w = f.window->timelineWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->view()));
+        const QColor frame = w->view()->palette().color(QPalette::Highlight);
+        const auto corner = [&] { return w->view()->grab().toImage().pixelColor(1, 1); };
+        QCOMPARE(corner(), frame);
+        w->view()->clearFocus();
+        QVERIFY(corner() != frame);
     }
 
     void comparisonWithAnotherPlan() {

@@ -3,6 +3,7 @@
 // captions, the start-date boxes, Enter in the sleep editor and the place of the first box.
 #include "UiFixture.h"
 #include "ui/QtPlatform.h"
+#include "ui/TimelineWindow.h"
 #include "ui/UnitLook.h"
 #include <QClipboard>
 #include <QComboBox>
@@ -175,6 +176,31 @@ class WindowDefectsUiTest : public QObject {
         QVERIFY2(off.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
         const QRect screen = window.screen()->availableGeometry();
         QVERIFY((window.frameGeometry().center() - screen.center()).manhattanLength() <= 4);
+    }
+
+    // A box asked for while the timeline is the window in use belongs to the timeline, so that
+    // the window manager gives the user back to it when the box closes (the comparison's file
+    // dialog); else to the main window.
+    void aBoxBelongsToTheWindowInUse() {
+        UiFixture f;
+        ui::QtPlatform platform;
+        platform.setDialogParent(f.window.get());
+        f.window->show();
+        f.action("mnu_Zeitleiste")->trigger();
+        QWidget* timeline = f.window->timelineWindow();
+        for (QWidget* inUse : {timeline, static_cast<QWidget*>(f.window.get())}) {
+            inUse->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(inUse));
+            QWidget* owner = nullptr;
+            QTimer::singleShot(0, inUse, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                owner = box->parentWidget();
+                box->button(QMessageBox::No)->click();
+            });
+            QVERIFY(!platform.askYesNo("Wirklich alle löschen ?", "PlanWerk", MsgIcon::None));
+            QCOMPARE(owner, inUse);
+        }
     }
 };
 

@@ -13,6 +13,7 @@
 #include "util/AtomicFile.h"
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyleFactory>
@@ -434,6 +436,30 @@ class WindowRoomUiTest : public QObject {
     }
 
     // What no start state can hold is not taken while typing.
+    // On a screen narrower than the four columns of the start state (800 pixels here, 1920 at
+    // scale 2), the stocks and jobs go below the others: every box shows whole, nothing scrolls
+    // sideways, the dialog is on the screen.
+    void startStateFitsANarrowScreen() {
+        UiFixture f;
+        f.window->show();
+        f.action("mnu_Startzustand")->trigger();
+        auto* d = f.find<QDialog>("frmStartzustand");
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        const QRect free = d->screen()->availableGeometry();
+        QVERIFY(free.width() < 1200);
+        QVERIFY(free.contains(d->frameGeometry()));
+        auto* area = f.find<QScrollArea>("Fra_StartFelder");
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+        const QList<QLineEdit*> boxes = area->widget()->findChildren<QLineEdit*>();
+        QVERIFY(boxes.size() > 20);
+        for (QLineEdit* box : boxes) {
+            const QRect r(box->mapTo(area->viewport(), QPoint(0, 0)), box->size());
+            QVERIFY2(area->viewport()->rect().contains(r), qPrintable(box->objectName()));
+        }
+        d->reject();
+    }
+
     void startStateBoxesTakeOnlyWhatTheyCanHold() {
         UiFixture f;
         f.action("mnu_Startzustand")->trigger();
