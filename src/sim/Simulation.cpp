@@ -7,6 +7,7 @@
 #include "util/Numeric.h"
 #include "util/Text.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -85,6 +86,27 @@ std::uint32_t floatBits(float f) {
 constexpr std::int64_t kNoLevel = std::numeric_limits<std::int64_t>::min();
 constexpr std::size_t kLevelTable = 32;
 constexpr UnitId kMineOrder[3] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine};
+
+// How many entries from the front two lists of equal length share, compared eight bytes at a time.
+static_assert(sizeof(PlanEntry) == 5 && std::has_unique_object_representations_v<PlanEntry>);
+std::size_t commonPrefix(std::span<const PlanEntry> a, std::span<const PlanEntry> b) {
+    const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* q = reinterpret_cast<const unsigned char*>(b.data());
+    const std::size_t bytes = a.size() * sizeof(PlanEntry);
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= bytes; i += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, p + i, 8);
+            std::memcpy(&y, q + i, 8);
+            if (x != y)
+                return (i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8) / sizeof(PlanEntry);
+        }
+    }
+    for (; i < bytes; ++i)
+        if (p[i] != q[i]) return i / sizeof(PlanEntry);
+    return a.size();
+}
 
 bool inLevelTable(std::int64_t level) {
     return level >= 0 && level < static_cast<std::int64_t>(kLevelTable);
@@ -181,8 +203,10 @@ struct Simulation::Work {
     std::array<UnitId, 3> jobUnit{};
 
     // A run that resumes starts from the state saved when an entry was taken up; every
-    // kCheckpointEvery-th entry's is kept, so that saving costs little against the run.
-    static constexpr std::uint32_t kCheckpointEvery = 8;
+    // kCheckpointEvery-th entry's is kept, so that saving (and handing states from one trail to
+    // the other) costs little against the run. Every 16th was faster than every 8th on 254
+    // entries and as fast on 40; every 4th was slower on both.
+    static constexpr std::uint32_t kCheckpointEvery = 16;
     struct Checkpoint {
         bool valid = false;
         std::size_t step = 0; // the step at whose end the entry was taken up
@@ -193,14 +217,27 @@ struct Simulation::Work {
         std::size_t notes = 0;
         std::uint32_t fixedAnswerStarts = 0;
     };
-    std::vector<Checkpoint> checkpoints; // by entry / kCheckpointEvery
-    bool saving = false;                 // this run keeps checkpoints
+    // The checkpoints of one order and the outcome its run gave. Two are kept: a candidate of the
+    // optimiser that is turned down would otherwise take with it the states of the order that
+    // stays, from which the next candidate resumes.
+    struct Trail {
+        bool valid = false; // holds the run of `entries`
+        std::vector<PlanEntry> entries;
+        std::vector<Checkpoint> checkpoints; // by entry / kCheckpointEvery
+        std::vector<ScheduleRecord> schedule;
+        std::vector<std::int64_t> finishSecond;
+        std::vector<RunNote> notes;
+    };
+    std::array<Trail, 2> trails;
+    std::size_t outcomeTrail = 0; // the trail whose outcome the outcome holds
+    std::size_t writing = 0;      // the trail this run saves to
+    std::size_t keptFrom = 0;     // the outcome's schedule lines before this one are the trail's already
+    bool saving = false;          // this run keeps checkpoints
     std::size_t step = 0;
-    // What the checkpoints were made from: everything the run reads, by value, so that a
-    // change made in place between two runs is seen.
+    // What the trails were made with: everything else the run reads, by value, so that a change
+    // made in place between two runs is seen.
     struct Made {
         const RunOutcome* out = nullptr;
-        std::vector<PlanEntry> entries;
         DateTime start{};
         std::int16_t temperature = 0;
         std::int32_t klickPuffer = 0;
@@ -212,6 +249,7 @@ struct Simulation::Work {
 
     void run();
     bool resumeFromCheckpoint();
+    void keepOutcome();
     void saveCheckpoint();
     void noteWhatCheckpointsAreMadeFrom();
     bool sameSettingsAsMade() const;
@@ -255,6 +293,7 @@ void Simulation::run(const RunInput& in, RunOutcome& out, RunOptions options) {
     work_->saving = options.resume && !options.facts;
     if (!work_->saving) work_->made.out = nullptr; // what is saved no longer matches the outcome
     if (!work_->saving || !work_->resumeFromCheckpoint()) work_->run();
+    if (work_->saving) work_->keepOutcome();
     work_->in = nullptr;
     work_->out = nullptr;
 }
@@ -407,9 +446,13 @@ void Simulation::Work::run() {
     }
 
     if (saving) {
-        checkpoints.resize((entryCount + kCheckpointEvery - 1) / kCheckpointEvery);
-        for (Checkpoint& c : checkpoints)
+        Trail& t = trails[writing];
+        t.checkpoints.resize((entryCount + kCheckpointEvery - 1) / kCheckpointEvery);
+        for (Checkpoint& c : t.checkpoints)
             c.valid = false;
+        t.entries.assign(in->entries.begin(), in->entries.end());
+        t.valid = true;
+        keptFrom = 0;
         noteWhatCheckpointsAreMadeFrom();
     }
     step = 0;
@@ -461,7 +504,6 @@ template <bool Facts> void Simulation::Work::steps(std::size_t last) {
 
 void Simulation::Work::noteWhatCheckpointsAreMadeFrom() {
     made.out = out;
-    made.entries.assign(in->entries.begin(), in->entries.end());
     made.start = in->start;
     made.temperature = in->temperature;
     made.klickPuffer = in->klickPuffer;
@@ -492,7 +534,7 @@ bool Simulation::Work::sameSettingsAsMade() const {
 
 // The state just before an entry is taken up depends on the entries before it alone.
 void Simulation::Work::saveCheckpoint() {
-    Checkpoint& c = checkpoints[nextEntry / kCheckpointEvery];
+    Checkpoint& c = trails[writing].checkpoints[nextEntry / kCheckpointEvery];
     c.valid = events.save(c.events);
     if (!c.valid) return;
     c.step = step;
@@ -505,24 +547,58 @@ void Simulation::Work::saveCheckpoint() {
     c.fixedAnswerStarts = out->fixedAnswerStarts;
 }
 
-// False when this run must start from the beginning.
+// False when this run must start from the beginning; then `writing` names the trail it saves to.
 bool Simulation::Work::resumeFromCheckpoint() {
     const RunInput& i = *in;
-    if (made.out != out || checkpoints.empty() || made.entries.size() != i.entries.size() ||
-        !sameSettingsAsMade())
+    if (made.out != out || !sameSettingsAsMade()) {
+        trails[0].valid = trails[1].valid = false;
+        writing = 0;
         return false;
-    std::size_t same = 0;
-    while (same < i.entries.size() && made.entries[same] == i.entries[same])
-        ++same;
+    }
     // The state when entry k x kCheckpointEvery is taken up depends on the entries before it.
-    std::size_t k = std::min(same / kCheckpointEvery, checkpoints.size() - 1);
-    while (k > 0 && !checkpoints[k].valid)
-        --k;
-    if (k == 0) return false;
-    const Checkpoint& c = checkpoints[k];
-    // The entries from the checkpoint on are this run's; the outcome up to it stays as it is.
-    std::copy(i.entries.begin() + static_cast<std::ptrdiff_t>(same), i.entries.end(),
-              made.entries.begin() + static_cast<std::ptrdiff_t>(same));
+    std::array<std::size_t, 2> same{}, k{};
+    for (std::size_t t = 0; t < 2; ++t) {
+        const Trail& tr = trails[t];
+        if (!tr.valid || tr.entries.size() != i.entries.size() || tr.checkpoints.empty()) continue;
+        same[t] = commonPrefix(tr.entries, i.entries);
+        k[t] = std::min(same[t] / kCheckpointEvery, tr.checkpoints.size() - 1);
+        while (k[t] > 0 && !tr.checkpoints[k[t]].valid)
+            --k[t];
+    }
+    // The trail that agrees with this order for fewer entries is written over, on a tie the
+    // older one: after a candidate that was turned down, the one that agrees longer with the
+    // order that stays.
+    writing = same[0] != same[1] ? (same[0] < same[1] ? 0 : 1) : 1 - outcomeTrail;
+    const std::size_t from = 1 - writing;
+    if (k[from] == 0) return false;
+    const std::size_t at = k[from];
+    const Trail& src = trails[from];
+    Trail& dst = trails[writing];
+    // The trail written to holds this order's states up to the checkpoint: its own where the
+    // orders agree, the other trail's beyond.
+    if (!dst.valid || dst.entries.size() != i.entries.size()) {
+        same[writing] = 0;
+        dst.entries.resize(i.entries.size());
+        dst.checkpoints.resize(src.checkpoints.size());
+    }
+    for (std::size_t c = same[writing] / kCheckpointEvery + 1; c <= at; ++c)
+        dst.checkpoints[c] = src.checkpoints[c];
+    for (std::size_t c = at + 1; c < dst.checkpoints.size(); ++c)
+        dst.checkpoints[c].valid = false;
+    std::copy(i.entries.begin() + static_cast<std::ptrdiff_t>(same[writing]), i.entries.end(),
+              dst.entries.begin() + static_cast<std::ptrdiff_t>(same[writing]));
+    dst.valid = true;
+    const Checkpoint& c = src.checkpoints[at];
+    entryCount =
+        static_cast<std::uint32_t>(i.entries.size()); // the last run's list may have had another length
+    nextEntry = static_cast<std::uint32_t>(at * kCheckpointEvery);
+    // The outcome up to the checkpoint: the last run's where it is the same trail's.
+    if (from != outcomeTrail) {
+        out->schedule.assign(src.schedule.begin(), src.schedule.begin() + nextEntry);
+        out->notes.assign(src.notes.begin(), src.notes.begin() + static_cast<std::ptrdiff_t>(c.notes));
+        out->finishSecond.assign(src.finishSecond.begin(), src.finishSecond.end());
+    }
+    keptFrom = std::min({same[writing], std::size_t{nextEntry}, dst.schedule.size()});
     g = c.g;
     for (std::size_t u = 0; u < kUnitCount; ++u)
         units[static_cast<UnitId>(u)].restore(c.units[u]);
@@ -534,7 +610,6 @@ bool Simulation::Work::resumeFromCheckpoint() {
     queueFreeTime = c.queueFreeTime;
     out->notes.resize(c.notes);
     out->fixedAnswerStarts = c.fixedAnswerStarts;
-    nextEntry = static_cast<std::uint32_t>(k * kCheckpointEvery);
     out->schedule.resize(nextEntry); // the entries before it have started, in list order
     step = c.step;
     // The rest of the step at whose end the checkpoint was taken.
@@ -543,6 +618,19 @@ bool Simulation::Work::resumeFromCheckpoint() {
     events.SortEvents();
     finish();
     return true;
+}
+
+// The outcome of the run just made, kept with its trail for a later run that resumes from it.
+void Simulation::Work::keepOutcome() {
+    Trail& t = trails[writing];
+    const RunOutcome& o = *out;
+    // Lines before `keptFrom` belong to entries both orders share.
+    t.schedule.resize(o.schedule.size());
+    std::copy(o.schedule.begin() + static_cast<std::ptrdiff_t>(keptFrom), o.schedule.end(),
+              t.schedule.begin() + static_cast<std::ptrdiff_t>(keptFrom));
+    t.finishSecond.assign(o.finishSecond.begin(), o.finishSecond.end());
+    t.notes.assign(o.notes.begin(), o.notes.end());
+    outcomeTrail = writing;
 }
 
 // ---- steps ----

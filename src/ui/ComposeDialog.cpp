@@ -203,7 +203,7 @@ void ComposeDialog::start() {
 }
 
 void ComposeDialog::showOwnFigures(const OptimiseProgress::Snapshot& s, double) {
-    rate_->setText(QString::number(s.evaluations));
+    rate_->setText(groupedNumber(static_cast<double>(s.evaluations)));
 }
 
 void ComposeDialog::showResult(const ComposeResult& r) {

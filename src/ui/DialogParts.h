@@ -11,8 +11,17 @@
 #include <QStyle>
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace pw::ui {
+
+// A count in the figures, rounded, with a dot between each three digits («1.936.746»).
+inline QString groupedNumber(double v) {
+    std::string digits = std::to_string(static_cast<std::int64_t>(v + 0.5));
+    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ".");
+    return qs(digits);
+}
 
 inline QString dauerText(std::int64_t secs) {
     return qs(FormatDauer(static_cast<std::int32_t>(std::clamp<std::int64_t>(secs, 0, INT32_MAX)), "s",

@@ -20,13 +20,6 @@
 namespace pw::ui {
 namespace {
 
-QString groupedNumber(double v) {
-    std::string digits = std::to_string(static_cast<std::int64_t>(v + 0.5));
-    for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<std::size_t>(i), ".");
-    return qs(digits);
-}
-
 constexpr int kMovedRows = 6; // the moved entries the list shows before it scrolls
 
 // A line of the result that is there only when it says something, so that no gap stands for it.

@@ -202,7 +202,16 @@ void frmMain::buildMenus() {
     for (std::size_t i = 0; i < std::size(panels); ++i) {
         QAction* action = bar->addAction(qs(panelItems[i].second));
         action->setObjectName(qs(panelItems[i].first));
-        connect(action, &QAction::triggered, this, [this, p = panels[i]] { session_.togglePanel(p); });
+        connect(action, &QAction::triggered, this, [this, p = panels[i]] {
+            session_.togglePanel(p);
+            // A panel opened from the menu takes the keys, so that its first control need not be
+            // tabbed to through the whole window.
+            const QWidget* frame = panelFrames()[static_cast<std::size_t>(p)];
+            if (const QList<QWidget*> stops =
+                    frame && frame->isVisible() ? tabStops(frame) : QList<QWidget*>{};
+                !stops.isEmpty())
+                stops.front()->setFocus(Qt::TabFocusReason);
+        });
     }
 
     QMenu* ansicht = bar->addMenu(QStringLiteral("&Ansicht"));

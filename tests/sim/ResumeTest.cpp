@@ -72,6 +72,79 @@ TEST(Resume, GivesWhatAFullRunGives) {
     }
 }
 
+// As the optimiser runs them: candidates around an order that stays unless a candidate is taken,
+// so that a run resumes from the order before the last candidate as well as from the last one.
+TEST(Resume, CandidatesTurnedDownAndTaken) {
+    const char* codes[] = {"GM", "GM", "GK", "GK", "GS", "GS",       "GD",
+                           "GR", "GW", "WS", "WR", "FE", "GX:7:10:4"};
+    std::mt19937 rng(77);
+    for (int plan = 0; plan < 12; ++plan) {
+        Engine e;
+        e.plan.klickPuffer = static_cast<std::int32_t>(rng() % 60);
+        if (rng() % 2) e.setSleep({{"06.03.2007 01:00", "06.03.2007 07:00"}});
+        std::vector<std::string> tags;
+        const int n = 17 + static_cast<int>(rng() % 40);
+        for (int i = 0; i < n; ++i)
+            tags.push_back(codes[rng() % std::size(codes)]);
+        e.plan.entries = Engine::entries(tags);
+        const RunInput in = e.plan.input();
+        Simulation reused;
+        RunOutcome out;
+        reused.run(in, out, RunOptions{false, true});
+        std::vector<PlanEntry> current = e.plan.entries;
+        for (int move = 0; move < 40; ++move) {
+            std::vector<PlanEntry> candidate = current;
+            const std::size_t a = rng() % n, b = rng() % n;
+            std::rotate(candidate.begin() + static_cast<std::ptrdiff_t>(std::min(a, b)),
+                        candidate.begin() + static_cast<std::ptrdiff_t>(std::min(a, b)) + 1,
+                        candidate.begin() + static_cast<std::ptrdiff_t>(std::max(a, b)) + 1);
+            RunInput c = in;
+            c.entries = candidate;
+            reused.run(c, out, RunOptions{false, true});
+            expectSameOutcome(out, simulate(c),
+                              "plan " + std::to_string(plan) + " move " + std::to_string(move));
+            if (rng() % 4 == 0) current = candidate;
+        }
+    }
+}
+
+// Lists that grow and shrink between runs, as the composer's candidates do.
+TEST(Resume, ListsOfOtherLengthsInBetween) {
+    const char* codes[] = {"GM", "GM", "GK", "GK", "GS", "GS", "GD", "GR", "GW", "WS", "WR", "FE"};
+    std::mt19937 rng(5);
+    Engine e;
+    e.setSleep({{"06.03.2007 01:00", "06.03.2007 07:00"}});
+    std::vector<std::string> tags;
+    for (int i = 0; i < 30; ++i)
+        tags.push_back(codes[rng() % std::size(codes)]);
+    e.plan.entries = Engine::entries(tags);
+    const RunInput in = e.plan.input();
+    Simulation reused;
+    RunOutcome out;
+    std::vector<PlanEntry> current = e.plan.entries;
+    for (int move = 0; move < 300; ++move) {
+        std::vector<PlanEntry> candidate = current;
+        const std::size_t a = rng() % candidate.size();
+        switch (rng() % 3) {
+        case 0:
+            if (candidate.size() > 10) candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(a));
+            break;
+        case 1:
+            candidate.insert(candidate.begin() + static_cast<std::ptrdiff_t>(a),
+                             Engine::entries({codes[rng() % std::size(codes)]})[0]);
+            break;
+        default:
+            std::swap(candidate[a], candidate[rng() % candidate.size()]);
+        }
+        RunInput c = in;
+        c.entries = candidate;
+        reused.run(c, out, RunOptions{false, true});
+        expectSameOutcome(out, simulate(c), "move " + std::to_string(move));
+        if (::testing::Test::HasFailure()) return;
+        if (rng() % 3 == 0) current = candidate;
+    }
+}
+
 // Another outcome, or a run without resuming in between, never resumes from what does not match.
 TEST(Resume, OnlyFromItsOwnOutcome) {
     Engine e;

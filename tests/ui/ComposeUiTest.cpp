@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 using namespace pw;
@@ -60,6 +61,12 @@ class ComposeUiTest : public QObject {
         QCOMPARE(in<QListWidget>(d, "lstGeplant")->count(), static_cast<int>(r.entries.size()));
         QVERIFY(in<QLabel>(d, "lblUnterschied")->text().contains(QStringLiteral("aktuell")));
         QVERIFY(in<QListWidget>(d, "lstErklaerung")->count() > 0);
+        // The count of evaluations in groups of three digits, as the optimiser's rate.
+        const QString evaluations = in<QLabel>(d, "lblBewertungen")->text();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3}\\.\\d{3}(\\.\\d{3})*$"))
+                     .match(evaluations)
+                     .hasMatch(),
+                 qPrintable(evaluations));
         // The lists and the wrapped difference have their room on the screen, the foot in the dialog.
         const QString fault =
             pw::test::roomFault(d, {{"lstAktuell", 6}, {"lstGeplant", 6}, {"lstErklaerung", 4}});

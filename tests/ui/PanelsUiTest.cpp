@@ -133,6 +133,29 @@ class PanelsUiTest : public QObject {
 
     // Tab goes through the panels in the menu's order, each panel's controls in a row, whatever
     // order they were first opened in.
+    // A panel opened from the menu has the keys at its first control; closed, the keys are
+    // back in the window outside it.
+    void aPanelOpenedFromTheMenuTakesTheKeys() {
+        UiFixture f;
+        f.session->hidePanel(Panel::Einstellungen);
+        f.window->show();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        const std::pair<const char*, const char*> panels[] = {{"mnuEinstellungen", "Fra_Einstellungen"},
+                                                              {"mnu_SpecialEvents", "Fra_Special"},
+                                                              {"mnuSleep", "Fra_Sleep"},
+                                                              {"mnuSkin", "Fra_Skin"}};
+        for (const auto& [item, frame] : panels) {
+            f.action(item)->trigger();
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY2(focus && f.find(frame)->isAncestorOf(focus), item);
+            f.action(item)->trigger(); // closes it
+            QVERIFY2(!f.find(frame)->isVisible(), item);
+            focus = QApplication::focusWidget();
+            QVERIFY2(!focus || !f.find(frame)->isAncestorOf(focus), item);
+        }
+    }
+
     void panelsOpenedLateKeepTheTabOrder() {
         UiFixture f;
         f.window->show();
