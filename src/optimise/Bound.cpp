@@ -685,7 +685,7 @@ class Phases {
                     const double build = st.build;
                     const double begin = awake(s.q + *w, *w > 0);
                     State n = s;
-                    pass(n, rate, begin - s.q + build);
+                    pass(n, rate, *w + (begin - (s.q + *w)) + build); // the wait, the sleep, the build
                     for (int c = 0; c < 4; ++c)
                         n.v[c] -= price[c];
                     if (d == goalDim && lv[d] + 1 == goalLevel && meetsNeed)
