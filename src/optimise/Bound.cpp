@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <future>
+#include <system_error>
 #include <vector>
 
 namespace pw {
@@ -1112,9 +1113,14 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
         // A start that waits until something changes (no source of a resource it needs) may
         // wait 10^8 seconds: only an order known to end sooner rules that out.
         if (events && reached && satAdd(*reached, backwards) < 100'000'000) {
-            std::future<std::int64_t> late = std::async(std::launch::async, walk, true);
+            std::future<std::int64_t> late;
+            try {
+                late = std::async(std::launch::async, walk, true);
+            } catch (const std::system_error&) {
+                // No thread to be had: the same walk here, after the other.
+            }
             byPhases = walk(false);
-            byPhases = std::max(byPhases, late.get());
+            byPhases = std::max(byPhases, late.valid() ? late.get() : walk(true));
         } else {
             byPhases = walk(false);
         }
