@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <future>
+#include <system_error>
 #include <vector>
 
 namespace pw {
@@ -685,7 +686,7 @@ class Phases {
                     const double build = st.build;
                     const double begin = awake(s.q + *w, *w > 0);
                     State n = s;
-                    pass(n, rate, begin - s.q + build);
+                    pass(n, rate, *w + (begin - (s.q + *w)) + build); // the wait, the sleep, the build
                     for (int c = 0; c < 4; ++c)
                         n.v[c] -= price[c];
                     if (d == goalDim && lv[d] + 1 == goalLevel && meetsNeed)
@@ -1112,9 +1113,14 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
         // A start that waits until something changes (no source of a resource it needs) may
         // wait 10^8 seconds: only an order known to end sooner rules that out.
         if (events && reached && satAdd(*reached, backwards) < 100'000'000) {
-            std::future<std::int64_t> late = std::async(std::launch::async, walk, true);
+            std::future<std::int64_t> late;
+            try {
+                late = std::async(std::launch::async, walk, true);
+            } catch (const std::system_error&) {
+                // No thread to be had: the same walk here, after the other.
+            }
             byPhases = walk(false);
-            byPhases = std::max(byPhases, late.get());
+            byPhases = std::max(byPhases, late.valid() ? late.get() : walk(true));
         } else {
             byPhases = walk(false);
         }

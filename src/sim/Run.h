@@ -117,12 +117,13 @@ struct RunFacts {
 struct alignas(64) FactsStep { // one cache line
     std::int64_t second = 0;
     Currency metall{}, kristall{}, deuterium{};
-    std::int64_t startTime = 0;             // the pending start: when its unit can start it,
-    std::int64_t queueFree = 0;             // when its queue is free,
+    // The pending start (the one taken up and not started yet) after the step: when its unit can
+    // start it, when its queue is free, and its unit's answer.
+    std::int64_t startTime = 0;
+    std::int64_t queueFree = 0;
     std::int64_t resourceSeconds = 0;       // with WaitCause::Sleep: the resources' part of the wait
     std::uint32_t eventEntry = 0;           // the event processed in the step (none before the first)
     std::uint8_t phase = 0;                 // of the event: 0 none, 1 start, 2 finish
-    bool pending = false;                   // a start was pending after the step
     WaitCause cause = WaitCause::Resources; // the pending unit's answer
     bool noSource = false;                  // the answer for no deuterium source
 };

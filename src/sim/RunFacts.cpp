@@ -126,6 +126,8 @@ RunFacts runFacts(std::span<const PlanEntry> entries, const RunOutcome& outcome)
 
     WaitReplay wait{facts};
     std::uint32_t next = 0; // the next entry to take up
+    // An entry taken up has not started yet: the run asked its start again at each step's end.
+    bool waiting = false;
     auto takeUp = [&](std::int64_t now) {
         EntryFacts& e = facts.entries[next];
         e = EntryFacts{queueLetter(entries[next])};
@@ -133,6 +135,7 @@ RunFacts runFacts(std::span<const PlanEntry> entries, const RunOutcome& outcome)
         e.firstSegment = static_cast<std::uint32_t>(facts.segments.size());
         wait.takeUp(now);
         ++next;
+        waiting = true;
     };
     // When the pending start is due: as the last step before it set its event; the first entry
     // of an empty planet at the clock's start, unasked.
@@ -148,13 +151,14 @@ RunFacts runFacts(std::span<const PlanEntry> entries, const RunOutcome& outcome)
         if (k > 0 && s.eventEntry < n) {
             if (s.phase == 1) {
                 wait.started(due, s.second, facts.entries[s.eventEntry]);
+                waiting = false;
                 // The run takes up the next entry in the step that started the one before.
                 if (next < n) takeUp(s.second);
             } else if (s.phase == 2 && entries[s.eventEntry].isUnit()) {
                 facts.entries[s.eventEntry].finish = s.second;
             }
         }
-        if (s.pending) {
+        if (waiting) {
             wait.asked(s);
             due = eventTime(std::max(s.startTime, s.queueFree));
         }

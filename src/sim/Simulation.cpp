@@ -768,7 +768,6 @@ template <bool Facts> void Simulation::Work::recomputePending() {
     if constexpr (Facts) {
         // Taken raw; the step's causes are worked out when the facts are read.
         FactsStep& f = nextStep[-1];
-        f.pending = true;
         f.startTime = startTime;
         f.queueFree = queueFreeTime;
         f.resourceSeconds = w.resourceSeconds;
@@ -785,7 +784,6 @@ void Simulation::Work::recordState(std::uint8_t phase, const Event& e) {
     std::memcpy(&step.metall, &g.Metall, 3 * sizeof(Currency)); // the stocks stand in a row in both
     step.eventEntry = e.entry;
     step.phase = phase;
-    step.pending = false; // the step's end says otherwise
 }
 
 // Only the energy balance writes the rates and the energy totals.

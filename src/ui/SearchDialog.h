@@ -34,7 +34,10 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     }
 
   protected:
-    explicit SearchDialog(QWidget* parent) : QDialog(parent), timer_(new QTimer(this)) {
+    // The timer is made in the body: making a child sends the dialog an event, and event() reads
+    // members that are only set once the initialisers have run.
+    explicit SearchDialog(QWidget* parent) : QDialog(parent) {
+        timer_ = new QTimer(this);
         installAccessibility();
         timer_->setInterval(100);
         connect(timer_, &QTimer::timeout, this, [this] { poll(); });
@@ -95,7 +98,7 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     // it is much thinner than the guess) the dialog is fitted again with it.
     bool event(QEvent* event) override {
         const bool done = QDialog::event(event);
-        if (frameGuessed_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && frameGuessed_ &&
             framed(this)) {
             frameGuessed_ = false;
             fitToScreen(true);
@@ -198,7 +201,7 @@ template <class Job, class Result> class SearchDialog : public QDialog {
     QLabel* best_ = nullptr;
     QLabel* elapsed_ = nullptr;
     StatusLine* status_ = nullptr;
-    QTimer* timer_;
+    QTimer* timer_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* body_ = nullptr;
     bool placed_ = false;       // the first showing placed it; later the user's place is kept
