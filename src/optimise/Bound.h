@@ -13,10 +13,12 @@ namespace pw {
 // events the mines' and solar plant's levels of that part of the list are built one after
 // another in the building queue as soon as queue and stocks allow, the events' factors apply
 // and every mine makes no more than the energy produced lets it; the rest of that part is paid
-// by the next event. For the entry goal only that entry, its requirements and what comes before
-// its part of the list count. `reached`: the figure of an order known to be valid (the
-// original's), which lets the bound leave aside what comes only later. Empty when the goal's
-// entry does not exist.
+// by the next event. A start whose resources come inside a sleep period waits for its end; with
+// `reached` given, an event that comes late does so either within a span of its part's start or
+// with the stock some start waited for all but spent. For the entry goal only that entry, its
+// requirements and what comes before its part of the list count. `reached`: the figure of an
+// order known to be valid (the original's), which lets the bound leave aside what comes only
+// later. Empty when the goal's entry does not exist.
 std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed,
                                        std::optional<std::int64_t> reached = std::nullopt);
 
