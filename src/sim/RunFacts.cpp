@@ -102,26 +102,20 @@ RunFacts runFacts(std::span<const PlanEntry> entries, const RunOutcome& outcome)
         return facts;
     const std::span<const FactsStep> steps(r.steps.data(), r.count);
     const std::span<const FactsRates> rates(r.rates.data(), r.rateCount);
-    facts.states.resize(steps.size());
+    facts.states.reserve(steps.size());
     std::size_t at = 0; // the rates in force
     for (std::size_t k = 0; k < steps.size(); ++k) {
         while (at + 1 < rates.size() && rates[at + 1].step <= k)
             ++at;
         const FactsStep& s = steps[k];
         const FactsRates& p = rates[at];
-        StateFacts& f = facts.states[k];
-        f.second = s.second;
-        f.metall = s.metall;
-        f.kristall = s.kristall;
-        f.deuterium = s.deuterium;
-        f.metallProStunde = p.metallProStunde;
-        f.kristallProStunde = p.kristallProStunde;
-        f.deuteriumProStunde = p.deuteriumProStunde;
-        f.energieProduktion = p.energieProduktion;
-        f.energieVerbrauch = p.energieVerbrauch;
+        facts.states.push_back({s.second, s.metall, s.kristall, s.deuterium, p.metallProStunde,
+                                p.kristallProStunde, p.deuteriumProStunde, p.energieProduktion,
+                                p.energieVerbrauch});
     }
     const std::size_t n = entries.size();
-    facts.entries.assign(n, EntryFacts{}); // an entry never taken up keeps these
+    facts.entries.assign(n, EntryFacts{});    // an entry never taken up keeps these
+    facts.segments.reserve(steps.size() + n); // about one a step and the click buffers
     if (n == 0) return facts;
 
     WaitReplay wait{facts};
