@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <limits>
+#include <system_error>
 
 namespace pw {
 
@@ -236,11 +238,24 @@ OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const Opt
         sim.run(base, r.original);
     }
     r.originalScore = scoreOf(r.original, plan.entries, goal);
-    r.bound = lowerBound(plan, goal, r.original.negativeStocks(), r.originalScore.primary);
+    // The bound is shown only with the result and takes a good part of a second on long plans:
+    // it is worked out beside the search instead of delaying it.
+    const bool debtAllowed = r.original.negativeStocks();
+    const std::int64_t reached = r.originalScore.primary;
+    const auto bound = [&plan, &goal, debtAllowed, reached] {
+        return lowerBound(plan, goal, debtAllowed, reached);
+    };
+    std::future<std::optional<std::int64_t>> boundLater;
+    try {
+        boundLater = std::async(std::launch::async, bound);
+    } catch (const std::system_error&) {
+        r.bound = bound(); // no thread to be had: here, before the search
+    }
     if (options.progress) options.progress->offer(r.originalScore, r.original.totals.secsGone);
 
     SearchSetup setup{plan, goal, options, r.original, r.originalScore};
     SearchOutcome found = search(setup);
+    if (boundLater.valid()) r.bound = boundLater.get();
     r.evaluations = found.evaluations;
     r.cancelled = found.stopped;
     r.exhaustive = found.exhaustive;

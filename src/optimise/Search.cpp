@@ -448,6 +448,8 @@ constexpr std::uint64_t kMeeting = 8192;
 constexpr std::uint64_t kProbe = 256;     // evaluations that measure the speed of a timed search
 constexpr double kPolishShare = 0.1;      // the last tenth of a budget polishes by best insertion
 constexpr std::int64_t kPolishWindow = 6; // places either way an entry is tried at
+constexpr double kDescentShare = 0.25;    // at most the first quarter descends by far insertion
+constexpr double kDescentRounds = 32;     // descend only when a thread can afford that many rounds
 constexpr double kSecondWeight = 1e-3;    // a second of the tie-breaking figure, in the first's seconds
 
 struct Shared {
@@ -542,12 +544,13 @@ class Ledger {
     std::map<std::uint64_t, Record> records_;
 };
 
-// One thread's search: simulated annealing over the neighbourhood's moves from the list's own
-// order, its temperature relative to the best figure (a fraction of a percent) cooling to about a
-// second over one cycle, then reheated from the best order so far. Even a plan far from its best
-// gets there sooner so than by an insertion descent first. At the end of its budget a thread
-// polishes its best order by trying each entry at the places near it. The threads meet rarely;
-// at each meeting one of them (in turn) continues from the best order any has found.
+// One thread's search: first a descent by far and near insertion (until it stops gaining or a
+// quarter of the budget is spent) when the budget is large against one round of it, then
+// simulated annealing over the neighbourhood's moves, its temperature relative to the best
+// figure (a fraction of a percent) cooling to about a second over one cycle, then reheated from
+// the best order so far. At the end of its budget a thread polishes its best order by trying
+// each entry at the places near it. The threads meet rarely; at each meeting one of them (in
+// turn) continues from the best order any has found.
 class Island {
   public:
     Island(const SearchSetup& s, const Neighbourhood& nb, int t, std::optional<std::uint64_t> budget,
@@ -557,7 +560,10 @@ class Island {
                static_cast<std::uint64_t>(t) * 0x9E3779B97F4A7C15ull + 1),
           cur_(s.plan.entries), best_(cur_), curScore_(s.originalScore), bestScore_(s.originalScore),
           annealing_(startTemperature(s.originalScore, t), 1.0, cycleFor(budget)),
-          heatBasis_(static_cast<double>(std::max<std::int64_t>(1, s.originalScore.primary))) {}
+          heatBasis_(static_cast<double>(std::max<std::int64_t>(1, s.originalScore.primary))) {
+        startDescent();
+        if (budget && !descentAffordable(static_cast<double>(*budget))) endDescent();
+    }
 
     // True when it has stopped for good.
     bool runEpoch() {
@@ -569,8 +575,11 @@ class Island {
                 return true;
             }
             if (evaluations_ == kProbe && !budget_ && stop_.hasDeadline()) fitCycleToTheClock();
-            if (!polishing_ && polishDue()) startPolish();
-            if (polishing_) {
+            if (descending_ && shareSpent(kDescentShare)) endDescent();
+            if (!descending_ && !polishing_ && polishDue()) startPolish();
+            if (descending_) {
+                if (!scanStep()) endDescent();
+            } else if (polishing_) {
                 if (!scanStep()) polishing_ = false; // a local optimum of best insertion: anneal on, cool
             } else {
                 annealStep();
@@ -610,6 +619,14 @@ class Island {
         const double elapsed = std::max(1e-6, stop_.elapsed());
         const double expected = static_cast<double>(kProbe) * stop_.seconds() / elapsed;
         annealing_.setCycleLength(cycleFor(static_cast<std::uint64_t>(std::min(expected, 1e12))));
+        if (descending_ && !descentAffordable(expected)) endDescent();
+    }
+    // A descent cut short by its share costs more than it brings: the annealing from the list's
+    // own order gets there sooner. One that can run to its end leaves a good order to anneal.
+    bool descentAffordable(double budget) const {
+        const double round =
+            static_cast<double>(scanEntries_.size()) * static_cast<double>(scanOffsets_.size());
+        return budget >= kDescentRounds * round;
     }
     // The share of the budget (evaluations, or else the clock) used up.
     bool shareSpent(double share) const {
@@ -644,6 +661,27 @@ class Island {
     }
 
     // ---- insertion scans: each movable entry at each of a set of places, the first gain taken ----
+
+    // The descent that starts a search: every entry tried far and near (places at growing
+    // distances up to the segment's ends), so that a plan far from its best loses its long
+    // waits before the annealing refines it. Each thread takes the entries in its own order.
+    void startDescent() {
+        descending_ = true;
+        std::vector<std::int64_t> offsets;
+        for (std::int64_t a = 1, b = 2; a < static_cast<std::int64_t>(cur_.size());
+             a = std::exchange(b, a + b)) {
+            offsets.push_back(-a);
+            offsets.push_back(a);
+        }
+        std::vector<std::size_t> order = nb_.segments().movable;
+        for (std::size_t k = order.size(); k > 1; --k)
+            std::swap(order[k - 1], order[rng_.below(k)]);
+        startScan(std::move(order), std::move(offsets));
+    }
+    void endDescent() {
+        descending_ = false;
+        reheat();
+    }
 
     void startPolish() {
         polishing_ = polishedOnce_ = true;
@@ -724,7 +762,7 @@ class Island {
     Annealing annealing_;
     double heatBasis_; // the figure the heat was last set for
     std::uint64_t evaluations_ = 0;
-    bool polishing_ = false, polishedOnce_ = false;
+    bool descending_ = false, polishing_ = false, polishedOnce_ = false;
     std::vector<std::size_t> scanEntries_;
     std::vector<std::int64_t> scanOffsets_;
     std::size_t scanAt_ = 0, scanOffset_ = 0;

@@ -204,9 +204,9 @@ struct Simulation::Work {
 
     // A run that resumes starts from the state saved when an entry was taken up; every
     // kCheckpointEvery-th entry's is kept, so that saving (and handing states from one trail to
-    // the other) costs little against the run. Every 16th was faster than every 8th on 254
-    // entries and as fast on 40; every 4th was slower on both.
-    static constexpr std::uint32_t kCheckpointEvery = 16;
+    // the other) costs little against the run: every 12th or 16th was within 2 % on 254 entries
+    // and slower on 40; every 4th was slower on both.
+    static constexpr std::uint32_t kCheckpointEvery = 8;
     struct Checkpoint {
         bool valid = false;
         std::size_t step = 0; // the step at whose end the entry was taken up
@@ -539,8 +539,16 @@ void Simulation::Work::saveCheckpoint() {
     if (!c.valid) return;
     c.step = step;
     c.g = g;
-    for (std::size_t i = 0; i < kUnitCount; ++i)
-        c.units[i] = units[static_cast<UnitId>(i)].save();
+    // Field by field: a whole Saved built on the stack and copied stalls on every unit (its
+    // parts are stored separately and read back as one).
+    for (std::size_t i = 0; i < kUnitCount; ++i) {
+        const Unit& u = units[static_cast<UnitId>(i)];
+        Unit::Saved& s = c.units[i];
+        s.Stufe = u.Stufe;
+        s.VerzoegerungsGrund = u.VerzoegerungsGrund;
+        s.Prodfaktor = u.Prodfaktor;
+        s.Upgrading = u.Upgrading;
+    }
     c.startTime = startTime;
     c.queueFreeTime = queueFreeTime;
     c.notes = out->notes.size();
