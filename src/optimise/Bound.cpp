@@ -67,7 +67,13 @@ class BuildTimes {
         // The run prices a level while the unit still stands one below it, and rounds its clock
         // to whole seconds, never below the floor of the time.
         u.Stufe = std::max<std::int64_t>(0, level - 1);
+        // The robotics factory speeds its own next level from the level it stands at.
+        const std::uint8_t robotics = g_.RoboterfabrikStufe;
+        if (id == UnitId::RoboterFabrik && ownLevel_)
+            g_.RoboterfabrikStufe =
+                std::min(robotics, static_cast<std::uint8_t>(std::clamp<std::int64_t>(level - 1, 0, 255)));
         const double t = u.GetUpgradeTime();
+        g_.RoboterfabrikStufe = robotics;
         if (!(t > 0)) return 0;
         if (t > 1e15) return static_cast<std::int64_t>(1e15);
         return static_cast<std::int64_t>(std::floor(t));
@@ -107,8 +113,10 @@ class BuildTimes {
         g_.ForschungslaborStufe = byte(UnitId::Forschungslabor);
     }
 
-    // The factories at the highest levels they can stand at.
+    // The factories at the highest levels they can stand at, the robotics factory's own levels
+    // too.
     void fastest() {
+        ownLevel_ = false;
         g_.RoboterfabrikStufe = 255;
         g_.WerftStufe = 255;
         g_.ForschungslaborStufe = 255;
@@ -118,6 +126,7 @@ class BuildTimes {
     GlobaleVariablen g_;
     Units units_;
     std::array<std::int64_t, kUnitCount> top_{};
+    bool ownLevel_ = true;
 };
 
 // A mine's most output over time: from each moment on, the rate of the level it can have
