@@ -1158,23 +1158,7 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
             if (goal.kind == OptimiseGoal::Kind::Duration) b -= k;
             return b;
         };
-        bool events = false;
-        for (const PlanEntry& e : plan.entries)
-            if (!e.isUnit()) events = true;
-        // A start that waits until something changes (no source of a resource it needs) may
-        // wait 10^8 seconds: only an order known to end sooner rules that out.
-        if (events && reached && satAdd(*reached, backwards) < 100'000'000) {
-            std::future<std::int64_t> late;
-            try {
-                late = std::async(std::launch::async, walk, true);
-            } catch (const std::system_error&) {
-                // No thread to be had: the same walk here, after the other.
-            }
-            byPhases = walk(false);
-            byPhases = std::max(byPhases, late.valid() ? late.get() : walk(true));
-        } else {
-            byPhases = walk(false);
-        }
+        byPhases = walk(false);
     }
     if (goal.kind == OptimiseGoal::Kind::Duration) best -= dips; // the total is the clock at the end
     best = std::max<std::int64_t>({0, best, byResources, byPhases});
