@@ -898,7 +898,7 @@ class Phases {
                     for (int c = 0; c < 4; ++c)
                         v[c] = std::max(v[c], r.v[c] + rate[c] * (upTo - r.from) / 3600.0);
                 }
-                if (kind > 0) {
+                if (kind > 0 && kind < 4) { // 4: whole and uncapped
                     const int r = kind - 1;
                     v[r] = std::min(v[r], cap[r]);
                     double all = 0;
@@ -929,8 +929,7 @@ class Phases {
             stretches(0, n - 1);
             return 0.0;
         }
-        // The cases that can tell: without the limit of the first nothing is cut off, and a cap
-        // above what any ray reaches cuts off nothing.
+        // Without the limit of the first case nothing is cut off.
         bool cut = false;
         std::array<double, 3> reach{};
         for (const Ray& r : rays) {
@@ -938,13 +937,20 @@ class Phases {
             for (int c = 0; c < 3; ++c)
                 reach[c] = std::max(reach[c], r.v[c] + rate[c] * r.full / 3600.0);
         }
+        // Any resource the segment pays for may be the one its last waiting start waited for:
+        // that case keeps each ray whole. Where its cap lies above what any ray reaches, the
+        // case is the rays whole and uncapped, which holds every other case.
         std::array<bool, 3> caps{};
         int kinds = 1;
-        for (int r = 0; r < 3; ++r)
-            if (cut && cost[r] > 0 && cap[r] < reach[r]) {
-                caps[r] = true;
-                ++kinds;
+        for (int r = 0; r < 3; ++r) {
+            if (!cut || !(cost[r] > 0)) continue;
+            if (!(cap[r] < reach[r])) {
+                stretches(4, n - 1);
+                return 0.0;
             }
+            caps[r] = true;
+            ++kinds;
+        }
         if (kinds == 1) {
             stretches(0, n - 1);
             return 0.0;
@@ -1158,7 +1164,23 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
             if (goal.kind == OptimiseGoal::Kind::Duration) b -= k;
             return b;
         };
-        byPhases = walk(false);
+        bool events = false;
+        for (const PlanEntry& e : plan.entries)
+            if (!e.isUnit()) events = true;
+        // A start that waits until something changes (no source of a resource it needs) may
+        // wait 10^8 seconds: only an order known to end sooner rules that out.
+        if (events && reached && satAdd(*reached, backwards) < 100'000'000) {
+            std::future<std::int64_t> late;
+            try {
+                late = std::async(std::launch::async, walk, true);
+            } catch (const std::system_error&) {
+                // No thread to be had: the same walk here, after the other.
+            }
+            byPhases = walk(false);
+            byPhases = std::max(byPhases, late.valid() ? late.get() : walk(true));
+        } else {
+            byPhases = walk(false);
+        }
     }
     if (goal.kind == OptimiseGoal::Kind::Duration) best -= dips; // the total is the clock at the end
     best = std::max<std::int64_t>({0, best, byResources, byPhases});

@@ -76,12 +76,10 @@ const Case kCases[] = {
     {"any unit, start state", 7, 2, 1, true, true, false, true},
 };
 
-class BoundBelowBest : public ::testing::TestWithParam<int> {};
-
-TEST_P(BoundBelowBest, NeverAboveTheBestOrder) {
-    const Case& c = kCases[GetParam() % std::size(kCases)];
+// The bound of every goal of the plan drawn from `seed` as kind `c`, against the brute force.
+void checkBelowBest(std::uint64_t seed, const Case& c) {
     SCOPED_TRACE(c.name);
-    std::mt19937_64 rng(27000 + static_cast<std::uint64_t>(GetParam()));
+    std::mt19937_64 rng(seed);
     const RunPlan plan = minePlan(rng, c);
     std::vector<OptimiseGoal> goals{OptimiseGoal::duration()};
     std::map<UnitId, std::int64_t> seen;
@@ -100,7 +98,21 @@ TEST_P(BoundBelowBest, NeverAboveTheBestOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Random, BoundBelowBest, ::testing::Values(3013, 5641));
+class BoundBelowBest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BoundBelowBest, NeverAboveTheBestOrder) {
+    checkBelowBest(7000 + static_cast<std::uint64_t>(GetParam()), kCases[GetParam() % std::size(kCases)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Random, BoundBelowBest, ::testing::Range(0, 160));
+
+// Plans where the walk with the cases of a late event once lay above the best order: the last
+// start that waited for resources waited for one whose cap cut nothing off, and that case was
+// dropped (a sleep period; a lab and research behind an event at 0 %).
+TEST(BoundBelowBestFixed, CasesOfALateEvent) {
+    checkBelowBest(27000 + 3013, kCases[3013 % std::size(kCases)]);
+    checkBelowBest(27000 + 5641, kCases[5641 % std::size(kCases)]);
+}
 
 // The composer's bound holds for any list that reaches the levels, with whatever more it builds:
 // here every order of a plan's list, against the levels of a part of it.
