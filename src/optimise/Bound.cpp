@@ -67,7 +67,13 @@ class BuildTimes {
         // The run prices a level while the unit still stands one below it, and rounds its clock
         // to whole seconds, never below the floor of the time.
         u.Stufe = std::max<std::int64_t>(0, level - 1);
+        // The robotics factory speeds its own next level from the level it stands at.
+        const std::uint8_t robotics = g_.RoboterfabrikStufe;
+        if (id == UnitId::RoboterFabrik && ownLevel_)
+            g_.RoboterfabrikStufe =
+                std::min(robotics, static_cast<std::uint8_t>(std::clamp<std::int64_t>(level - 1, 0, 255)));
         const double t = u.GetUpgradeTime();
+        g_.RoboterfabrikStufe = robotics;
         if (!(t > 0)) return 0;
         if (t > 1e15) return static_cast<std::int64_t>(1e15);
         return static_cast<std::int64_t>(std::floor(t));
@@ -95,8 +101,22 @@ class BuildTimes {
         g_.ForschungslaborStufe = below(UnitId::Forschungslabor);
     }
 
-    // The factories at the highest levels they can stand at.
+    // The factories at the levels `level` holds for them (the highest a stretch of the list
+    // reaches).
+    void factoriesAt(const std::array<std::int64_t, kUnitCount>& level) {
+        auto byte = [&](UnitId id) {
+            return static_cast<std::uint8_t>(
+                std::clamp<std::int64_t>(level[static_cast<std::size_t>(id)], 0, 255));
+        };
+        g_.RoboterfabrikStufe = byte(UnitId::RoboterFabrik);
+        g_.WerftStufe = byte(UnitId::RaumschiffWerft);
+        g_.ForschungslaborStufe = byte(UnitId::Forschungslabor);
+    }
+
+    // The factories at the highest levels they can stand at, the robotics factory's own levels
+    // too.
     void fastest() {
+        ownLevel_ = false;
         g_.RoboterfabrikStufe = 255;
         g_.WerftStufe = 255;
         g_.ForschungslaborStufe = 255;
@@ -106,6 +126,7 @@ class BuildTimes {
     GlobaleVariablen g_;
     Units units_;
     std::array<std::int64_t, kUnitCount> top_{};
+    bool ownLevel_ = true;
 };
 
 // A mine's most output over time: from each moment on, the rate of the level it can have
@@ -560,6 +581,15 @@ class Phases {
                                 std::vector<State>& entering, const OptimiseGoal* goal,
                                 const std::array<std::int64_t, kUnitCount>& need) {
         const Segment& seg = segments_[j];
+        if (!open_) {
+            // Every unit of this segment starts before the next event, and so before any later
+            // segment's factory level has started: the factories stand at most at the levels
+            // this segment reaches, and a level's time is fixed at its start.
+            std::array<std::int64_t, kUnitCount> reach{};
+            for (std::size_t u = 0; u < kUnitCount; ++u)
+                reach[u] = below[u] + seg.count[u];
+            times_.factoriesAt(reach);
+        }
         std::array<std::int64_t, kDims> lo{}, size{};
         std::size_t points = 1;
         for (int d = 0; d < kDims; ++d) {
@@ -1022,19 +1052,40 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
     // starts a click buffer later still.
     const std::int64_t k = std::max<std::int64_t>(0, plan.klickPuffer);
     const std::int64_t gap = 1 + 2 * k;
-    std::int64_t best = 0;
-    for (char queue : {'G', 'F', 'W'}) {
-        if (onlyQueue && *onlyQueue != queue) continue;
-        std::int64_t sum = 0, n = 0;
-        for (std::size_t u = 0; u < kUnitCount; ++u) {
-            const auto id = static_cast<UnitId>(u);
-            if (unitKind(id).queue != queue) continue;
-            for (std::int64_t l = 1; l <= need[u]; ++l)
-                sum = satAdd(sum, times.atLeast(id, startLevel(plan, id) + l));
-            n += need[u];
+    // Each level at the factory levels its stretch between two events reaches at the most:
+    // the levels of a unit are built in the order of the stretches its entries lie in.
+    std::array<std::int64_t, 3> sum{}, n{};
+    {
+        BuildTimes stretch(plan);
+        std::array<std::int64_t, kUnitCount> level{}, reach{};
+        for (std::size_t u = 0; u < kUnitCount; ++u)
+            level[u] = reach[u] = startLevel(plan, static_cast<UnitId>(u));
+        std::array<std::int64_t, kUnitCount> seen{};
+        std::size_t from = 0;
+        for (std::size_t i = 0; i <= plan.entries.size(); ++i) {
+            if (i < plan.entries.size() && plan.entries[i].isUnit()) {
+                ++reach[static_cast<std::size_t>(plan.entries[i].unit)];
+                continue;
+            }
+            stretch.factoriesAt(reach);
+            for (; from < i; ++from) {
+                const PlanEntry& e = plan.entries[from];
+                if (!e.isUnit()) continue;
+                const auto u = static_cast<std::size_t>(e.unit);
+                ++level[u];
+                if (++seen[u] > need[u]) continue;
+                const char queue = unitKind(e.unit).queue;
+                if (onlyQueue && *onlyQueue != queue) continue;
+                const int q = queue == 'G' ? 0 : queue == 'F' ? 1 : 2;
+                sum[q] = satAdd(sum[q], stretch.atLeast(e.unit, level[u]));
+                ++n[q];
+            }
+            from = i + 1;
         }
-        if (n > 0) best = std::max(best, satAdd(satAdd(sum, k), satMul(n - 1, gap)));
     }
+    std::int64_t best = 0;
+    for (int q = 0; q < 3; ++q)
+        if (n[q] > 0) best = std::max(best, satAdd(satAdd(sum[q], k), satMul(n[q] - 1, gap)));
     // The clock goes back a second for each start whose deuterium has no source yet (a waiting
     // time of -1), and by up to a click buffer when a finish falls inside the click buffer of a
     // start before it.

@@ -8,7 +8,8 @@ namespace pw {
 
 // A lower bound on the goal's primary figure over every valid order of the plan: the building,
 // research or shipyard queue works its entries one after another, each at least as long as at
-// the best factory levels the list reaches; and, when no stock may go below 0 (`debtAllowed`
+// the best factory levels the list reaches up to the next production-factor event after it (a
+// robotics factory's level at the level below it); and, when no stock may go below 0 (`debtAllowed`
 // false), the entries must be paid from what the mines make. Between two production-factor
 // events the mines' and solar plant's levels of that part of the list are built one after
 // another in the building queue as soon as queue and stocks allow, the events' factors apply

@@ -73,6 +73,7 @@ const Case kCases[] = {
     {"long", 8, 2, 1, false, false, true},
     {"events at 0 %, sleep", 7, 2, 4, true, false, true},
     {"events, any unit", 7, 2, 2, true, false, true, true},
+    {"any unit, start state", 7, 2, 1, true, true, false, true},
 };
 
 class BoundBelowBest : public ::testing::TestWithParam<int> {};
@@ -149,6 +150,35 @@ TEST(BoundBites, CloseBehindAThrottlingEvent) {
     }
     std::sort(gaps.begin(), gaps.end());
     EXPECT_LT(gaps[gaps.size() / 2], 0.1); // 0.15 when the event could wait for free
+}
+
+// Factory levels behind an event cannot speed what comes before it, nor a robotics factory's
+// level itself: where the queue decides, the bound must then come close (it lay at half).
+TEST(BoundBites, FactoriesBehindAnEventComeLate) {
+    const UnitId kinds[] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::DeuteriumMine,
+                            UnitId::SolarKraftWerk};
+    std::vector<double> gaps;
+    for (int seed = 0; seed < 8; ++seed) {
+        std::mt19937_64 rng(9500 + static_cast<std::uint64_t>(seed));
+        RunPlan plan;
+        plan.start = planStart();
+        // Stocks enough for everything: the building queue decides.
+        plan.startState.metall = plan.startState.kristall = plan.startState.deuterium = 200'000;
+        // The factory's deuterium wants a deuterium mine.
+        plan.entries.push_back(PlanEntry::ofUnit(UnitId::SolarKraftWerk));
+        plan.entries.push_back(PlanEntry::ofUnit(UnitId::DeuteriumMine));
+        for (int i = 0; i < 3 + seed % 3; ++i)
+            plan.entries.push_back(PlanEntry::ofUnit(kinds[rng() % 4]));
+        plan.entries.push_back(PlanEntry::factorChange(10, 10, 10));
+        for (int i = 0; i < 2; ++i)
+            plan.entries.push_back(PlanEntry::ofUnit(UnitId::RoboterFabrik));
+        const std::int64_t best = bestFigures(plan, {OptimiseGoal::duration()})[0];
+        const std::int64_t bound = lowerBound(plan, OptimiseGoal::duration(), false).value_or(0);
+        EXPECT_LE(bound, best) << "seed " << seed;
+        gaps.push_back(static_cast<double>(best - bound) / static_cast<double>(best));
+    }
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_LT(gaps[gaps.size() / 2], 0.05);
 }
 
 // A start whose resources come inside a sleep period waits for its end: a night over the
