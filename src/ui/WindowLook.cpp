@@ -1,16 +1,13 @@
 #include "ui/WindowLook.h"
 #include <QApplication>
-#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QRegion>
 #include <QStringList>
 #include <QStyleOption>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -274,22 +271,6 @@ QFont hoverInfoFont() {
     QFont f = font(6.0, 5.5);
     if (isInstalled(QStringLiteral("Small Fonts"))) f.setFamily(QStringLiteral("Small Fonts"));
     return f;
-}
-
-ScopedDefaultFont::ScopedDefaultFont(const QFont& font) : saved_(QGuiApplication::font()) {
-    changed_ = !(font == saved_);
-    if (changed_) QGuiApplication::setFont(font);
-}
-
-ScopedDefaultFont::~ScopedDefaultFont() {
-    if (!changed_) return;
-    QGuiApplication::setFont(saved_);
-    // As QApplication::setFont tells them (without forgetting the fonts set per class): the
-    // windows resolve their fonts again, children inherit theirs.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        QEvent changed(QEvent::ApplicationFontChange);
-        QCoreApplication::sendEvent(w, &changed);
-    }
 }
 
 QFont firstInstalledFont(std::initializer_list<const char*> families, double points) {

@@ -15,22 +15,6 @@ QFont tileCaptionFont(); // the short captions under the unit pictures
 // font with closer letters, then smaller, in small steps until text fits width pixels.
 QFont fittedFont(QFont font, const QString& text, int width);
 
-// While it lives, the application's default font is font. A new line edit lays its (empty)
-// text out in the default font before it takes the font it inherits, so line edits in a window
-// with a font of its own would otherwise load the default font for nothing. Windows made
-// meanwhile take the restored default font when it goes.
-class ScopedDefaultFont {
-  public:
-    explicit ScopedDefaultFont(const QFont& font);
-    ~ScopedDefaultFont();
-    ScopedDefaultFont(const ScopedDefaultFont&) = delete;
-    ScopedDefaultFont& operator=(const ScopedDefaultFont&) = delete;
-
-  private:
-    QFont saved_;
-    bool changed_ = false;
-};
-
 // The first of the families that is installed (the last one when none is), at that size.
 QFont firstInstalledFont(std::initializer_list<const char*> families, double points);
 

@@ -112,22 +112,18 @@ frmMain::frmMain(Session& session) : session_(session), link_(std::make_unique<V
     rest->setFrameShape(QFrame::NoFrame);
     rest->setGeometry(0, kAreaTop, kAreaWidth, kAreaHeight);
 
-    {
-        // The line edits below lay their text out first in the default font: the window's.
-        const ScopedDefaultFont lineEditsStartInTheWindowFont(font());
-        bauliste_ = new BaulisteGroup(rest, session_);
-        palette_ = std::make_unique<UnitPalette>(rest, session_);
-        // A tile added by keyboard goes the way of a drop on the list.
-        for (UnitTile* tile : palette_->tiles())
-            connect(tile, &UnitTile::addRequested, this,
-                    [this](UnitId id) { session_.LV_Bauliste_DragDrop(id); });
-        bauzeiten_ = new BauzeitenGroup(rest, session_, [this] { openDonateWindow(); });
+    bauliste_ = new BaulisteGroup(rest, session_);
+    palette_ = std::make_unique<UnitPalette>(rest, session_);
+    // A tile added by keyboard goes the way of a drop on the list.
+    for (UnitTile* tile : palette_->tiles())
+        connect(tile, &UnitTile::addRequested, this,
+                [this](UnitId id) { session_.LV_Bauliste_DragDrop(id); });
+    bauzeiten_ = new BauzeitenGroup(rest, session_, [this] { openDonateWindow(); });
 
-        // The option panels stand side by side below the main area, which the window makes room
-        // for: nothing covers the build list, its buttons or the tiles. The settings panel is open
-        // at the start; the others are made when they are first needed (makePanel).
-        settings_ = new SettingsPanel(client, session_);
-    }
+    // The option panels stand side by side below the main area, which the window makes room
+    // for: nothing covers the build list, its buttons or the tiles. The settings panel is open
+    // at the start; the others are made when they are first needed (makePanel).
+    settings_ = new SettingsPanel(client, session_);
 
     buildMenus();
 

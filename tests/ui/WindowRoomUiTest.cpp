@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -128,30 +127,6 @@ class WindowRoomUiTest : public QObject {
             for (const QColor ground : {QColor(Qt::white), QColor(40, 90, 160)})
                 QCOMPARE(paintedFrames(banded.get(), ratio, ground),
                          paintedFrames(plain.get(), ratio, ground));
-    }
-
-    // The window lends its font as the default while its line edits are made: afterwards the
-    // default is as before, and so are the fonts of windows made in between, as the menus.
-    void theDefaultFontIsLentOnlyWhileTheWindowIsBuilt() {
-        const QFont before = QGuiApplication::font();
-        QFont lent = before;
-        lent.setPointSizeF(before.pointSizeF() + 3);
-        std::unique_ptr<QWidget> madeMeanwhile;
-        {
-            const ui::ScopedDefaultFont scope(lent);
-            QCOMPARE(QGuiApplication::font(), lent);
-            madeMeanwhile = std::make_unique<QWidget>();
-            QCOMPARE(madeMeanwhile->font(), lent);
-        }
-        QCOMPARE(QGuiApplication::font(), before);
-        QCOMPARE(madeMeanwhile->font(), before);
-
-        UiFixture f;
-        QCOMPARE(QGuiApplication::font(), before);
-        QMenu plain;
-        for (QMenu* menu : f.window->menuBar()->findChildren<QMenu*>())
-            QCOMPARE(menu->font(), plain.font());
-        QCOMPARE(f.find<QLineEdit>("txt_TempMin")->font(), f.window->font());
     }
 
     void startsAtItsSizeAndGivesWhatItGainsToTheLists() {
