@@ -34,6 +34,15 @@ void expectSameOutcome(const RunOutcome& a, const RunOutcome& b, const std::stri
     EXPECT_EQ(a.totals.verbauteRessourcen, b.totals.verbauteRessourcen) << where;
 }
 
+// A list of n entries drawn from `codes`.
+template <std::size_t N>
+std::vector<PlanEntry> randomEntries(std::mt19937& rng, const char* const (&codes)[N], int n) {
+    std::vector<std::string> tags;
+    for (int i = 0; i < n; ++i)
+        tags.push_back(codes[rng() % N]);
+    return Engine::entries(tags);
+}
+
 TEST(Resume, GivesWhatAFullRunGives) {
     const char* codes[] = {"GM", "GM", "GK", "GK", "GS", "GS", "GD",       "GR",
                            "GW", "GF", "WS", "WR", "FE", "FL", "GX:7:10:4"};
@@ -48,11 +57,8 @@ TEST(Resume, GivesWhatAFullRunGives) {
             e.plan.startState.levels[static_cast<std::size_t>(UnitId::SolarKraftWerk)] = 3;
             e.plan.startState.gebaeude = QueueJob{UnitId::KristallMine, 900};
         }
-        std::vector<std::string> tags;
         const int n = 9 + static_cast<int>(rng() % 40);
-        for (int i = 0; i < n; ++i)
-            tags.push_back(codes[rng() % std::size(codes)]);
-        e.plan.entries = Engine::entries(tags);
+        e.plan.entries = randomEntries(rng, codes, n);
         const RunInput in = e.plan.input();
 
         Simulation reused;
@@ -82,11 +88,8 @@ TEST(Resume, CandidatesTurnedDownAndTaken) {
         Engine e;
         e.plan.klickPuffer = static_cast<std::int32_t>(rng() % 60);
         if (rng() % 2) e.setSleep({{"06.03.2007 01:00", "06.03.2007 07:00"}});
-        std::vector<std::string> tags;
         const int n = 17 + static_cast<int>(rng() % 40);
-        for (int i = 0; i < n; ++i)
-            tags.push_back(codes[rng() % std::size(codes)]);
-        e.plan.entries = Engine::entries(tags);
+        e.plan.entries = randomEntries(rng, codes, n);
         const RunInput in = e.plan.input();
         Simulation reused;
         RunOutcome out;
@@ -114,10 +117,7 @@ TEST(Resume, ListsOfOtherLengthsInBetween) {
     std::mt19937 rng(5);
     Engine e;
     e.setSleep({{"06.03.2007 01:00", "06.03.2007 07:00"}});
-    std::vector<std::string> tags;
-    for (int i = 0; i < 30; ++i)
-        tags.push_back(codes[rng() % std::size(codes)]);
-    e.plan.entries = Engine::entries(tags);
+    e.plan.entries = randomEntries(rng, codes, 30);
     const RunInput in = e.plan.input();
     Simulation reused;
     RunOutcome out;
