@@ -131,8 +131,6 @@ class PanelsUiTest : public QObject {
         QVERIFY(!f.session->panels().isVisible(Panel::Sleep));
     }
 
-    // Tab goes through the panels in the menu's order, each panel's controls in a row, whatever
-    // order they were first opened in.
     // A panel opened from the menu has the keys at its first control; closed, the keys are
     // back in the window outside it.
     void aPanelOpenedFromTheMenuTakesTheKeys() {
@@ -156,6 +154,8 @@ class PanelsUiTest : public QObject {
         }
     }
 
+    // Tab goes through the panels in the menu's order, each panel's controls in a row, whatever
+    // order they were first opened in.
     void panelsOpenedLateKeepTheTabOrder() {
         UiFixture f;
         f.window->show();

@@ -260,7 +260,6 @@ class TimelineUiTest : public QObject {
         QVERIFY(view->toolTipAt(QPointF(5, 5)).isEmpty());
     }
 
-    // The compared plan's bars are outlined over the current plan's, whatever lies below.
     // The legend with every item stays inside the view down to its minimum width, wrapped onto
     // further lines between the lanes and the curves; a wide view keeps it on one line.
     void legendFitsDownToTheMinimumWidth() {
@@ -293,6 +292,7 @@ class TimelineUiTest : public QObject {
         }
     }
 
+    // The compared plan's bars are outlined over the current plan's, whatever lies below.
     void ghostOutlinesShowOnEveryColour() {
         const HandRun run;
         const auto view = viewOf(run);

@@ -435,7 +435,6 @@ class WindowRoomUiTest : public QObject {
         refusedRunFocuses("txt_UniStartZeitTag");
     }
 
-    // What no start state can hold is not taken while typing.
     // On a screen narrower than the four columns of the start state (800 pixels here, 1920 at
     // scale 2), the stocks and jobs go below the others: every box shows whole, nothing scrolls
     // sideways, the dialog is on the screen.
@@ -460,6 +459,7 @@ class WindowRoomUiTest : public QObject {
         d->reject();
     }
 
+    // What no start state can hold is not taken while typing.
     void startStateBoxesTakeOnlyWhatTheyCanHold() {
         UiFixture f;
         f.action("mnu_Startzustand")->trigger();
