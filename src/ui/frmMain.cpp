@@ -404,7 +404,7 @@ void frmMain::renderPanels() {
 void frmMain::keepFrameOnScreen() {
     QRect frame = frameGeometry();
     const QScreen* s = screen();
-    if (!s || frame == geometry()) return;
+    if (!s || !framed(this)) return;
     keepOnScreen_ = false;
     const QRect free = s->availableGeometry();
     if (free.contains(frame)) return;
@@ -413,7 +413,7 @@ void frmMain::keepFrameOnScreen() {
 }
 
 bool frmMain::event(QEvent* event) {
-    if (keepOnScreen_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible())
+    if (keepOnScreen_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && framed(this))
         keepFrameOnScreen();
     if (event->type() == QEvent::Paint && startThreads_ > 0) {
         // The children are painted in the same pass; the pool grows back after it.
