@@ -80,7 +80,14 @@ class Unit {
         float Prodfaktor;
         bool Upgrading;
     };
-    Saved save() const { return {Stufe, VerzoegerungsGrund, Prodfaktor, Upgrading}; }
+    // Field by field: a whole Saved built and copied stalls (its parts are stored separately and
+    // read back as one).
+    void saveTo(Saved& s) const {
+        s.Stufe = Stufe;
+        s.VerzoegerungsGrund = VerzoegerungsGrund;
+        s.Prodfaktor = Prodfaktor;
+        s.Upgrading = Upgrading;
+    }
     void restore(const Saved& s) {
         Stufe = s.Stufe;
         VerzoegerungsGrund = s.VerzoegerungsGrund;

@@ -19,6 +19,9 @@ std::int64_t startLevel(const RunPlan& plan, UnitId id) {
     return std::max<std::int64_t>(0, startCounters(plan.startState)[static_cast<std::size_t>(id)]);
 }
 
+constexpr std::array<UnitId, 3> kFactories{UnitId::RoboterFabrik, UnitId::RaumschiffWerft,
+                                           UnitId::Forschungslabor};
+
 // The shortest time each level of a unit can take in this plan: at the highest robotics
 // factory, shipyard and research lab levels the start state and the list together reach.
 class BuildTimes {
@@ -30,12 +33,7 @@ class BuildTimes {
             top[i] = startLevel(plan, static_cast<UnitId>(i));
         for (const PlanEntry& e : plan.entries)
             if (e.isUnit()) ++top[static_cast<std::size_t>(e.unit)];
-        auto byte = [](std::int64_t v) {
-            return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
-        };
-        g_.RoboterfabrikStufe = byte(top[static_cast<std::size_t>(UnitId::RoboterFabrik)]);
-        g_.WerftStufe = byte(top[static_cast<std::size_t>(UnitId::RaumschiffWerft)]);
-        g_.ForschungslaborStufe = byte(top[static_cast<std::size_t>(UnitId::Forschungslabor)]);
+        factoriesAt(top);
         g_.MaxTemperatur = plan.temperature;
         top_ = top;
     }
@@ -93,12 +91,10 @@ class BuildTimes {
 
     // The factories one level below where the start state has them (a job of one may still run).
     void slowest(const RunPlan& plan) {
-        auto below = [&](UnitId id) {
-            return static_cast<std::uint8_t>(std::clamp<std::int64_t>(startLevel(plan, id) - 1, 0, 255));
-        };
-        g_.RoboterfabrikStufe = below(UnitId::RoboterFabrik);
-        g_.WerftStufe = below(UnitId::RaumschiffWerft);
-        g_.ForschungslaborStufe = below(UnitId::Forschungslabor);
+        std::array<std::int64_t, kUnitCount> below{};
+        for (UnitId id : kFactories)
+            below[static_cast<std::size_t>(id)] = startLevel(plan, id) - 1;
+        factoriesAt(below);
     }
 
     // The factories at the levels `level` holds for them (the highest a stretch of the list
@@ -117,9 +113,9 @@ class BuildTimes {
     // too.
     void fastest() {
         ownLevel_ = false;
-        g_.RoboterfabrikStufe = 255;
-        g_.WerftStufe = 255;
-        g_.ForschungslaborStufe = 255;
+        std::array<std::int64_t, kUnitCount> highest{};
+        highest.fill(255);
+        factoriesAt(highest);
     }
 
   private:
@@ -1016,6 +1012,28 @@ std::vector<double> spansOf(const RunPlan& plan, double slack) {
 
 } // namespace
 
+// How many of the counted units may start before their deuterium has a source (each such start
+// waits -1 s: the clock goes back a second).
+template <class CountOf> std::int64_t dipUnits(const CountOf& countOf) {
+    std::int64_t dips = 0;
+    for (std::size_t u = 0; u < kUnitCount; ++u) {
+        const UnitKind& kind = unitKind(static_cast<UnitId>(u));
+        if (kind.aDeuterium > 0 && kind.deut == DeutCheck::PlantAndMine) dips = satAdd(dips, countOf(u));
+    }
+    return dips;
+}
+
+// The run's steps over a list of `entries`, at the most.
+std::int64_t stepsOf(std::int64_t entries) {
+    return satAdd(satMul(entries, 2), 3);
+}
+
+// The most the clock can go back over that many steps: a second per start without a source of
+// deuterium, and up to a click buffer `k` at each step.
+std::int64_t clockBackwards(std::int64_t steps, std::int64_t k, std::int64_t dips) {
+    return satMul(steps, satAdd(satAdd(k, 1), dips));
+}
+
 std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed,
                                        std::optional<std::int64_t> reached) {
     if (plan.entries.empty()) return std::nullopt;
@@ -1095,13 +1113,9 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
     // The clock goes back a second for each start whose deuterium has no source yet (a waiting
     // time of -1), and by up to a click buffer when a finish falls inside the click buffer of a
     // start before it.
-    std::int64_t dips = 0;
-    for (std::size_t u = 0; u < kUnitCount; ++u) {
-        const UnitKind& kind = unitKind(static_cast<UnitId>(u));
-        if (kind.aDeuterium > 0 && kind.deut == DeutCheck::PlantAndMine) dips += count[u];
-    }
-    const auto steps = static_cast<std::int64_t>(2 * plan.entries.size() + 3);
-    const std::int64_t backwards = satMul(steps, satAdd(satAdd(k, 1), dips));
+    const std::int64_t dips = dipUnits([&](std::size_t u) { return count[u]; });
+    const std::int64_t steps = stepsOf(static_cast<std::int64_t>(plan.entries.size()));
+    const std::int64_t backwards = clockBackwards(steps, k, dips);
 
     // Resources: when no stock may go below 0, the entries the figure waits for cannot all be
     // paid before the mines, at their best, have made what the start stocks lack. The clock
@@ -1195,17 +1209,14 @@ std::int64_t composeEconomyBound(const RunPlan& plan, const UnitCounters& from, 
     const std::optional<double> at = phases.earliest(OptimiseGoal::duration(), {});
     if (!at || !(*at > 0) || *at >= 4e18) return 0;
     // The clock's dips, as above, for a list of the required entries and the extra levels.
+    const auto required = [&](std::size_t u) {
+        return std::max<std::int64_t>(0, to[u] - std::max<std::int64_t>(0, from[u]));
+    };
     std::int64_t entries = 3 * kExtra + 3;
     for (std::size_t u = 0; u < kUnitCount; ++u)
-        entries = satAdd(entries, std::max<std::int64_t>(0, to[u] - std::max<std::int64_t>(0, from[u])));
+        entries = satAdd(entries, required(u));
     const std::int64_t k = std::max<std::int64_t>(0, plan.klickPuffer);
-    std::int64_t dips = 0;
-    for (std::size_t u = 0; u < kUnitCount; ++u) {
-        const UnitKind& kind = unitKind(static_cast<UnitId>(u));
-        if (kind.aDeuterium > 0 && kind.deut == DeutCheck::PlantAndMine)
-            dips = satAdd(dips, std::max<std::int64_t>(0, to[u] - std::max<std::int64_t>(0, from[u])));
-    }
-    const std::int64_t backwards = satMul(satAdd(satMul(entries, 2), 3), satAdd(satAdd(k, 1), dips));
+    const std::int64_t backwards = clockBackwards(stepsOf(entries), k, dipUnits(required));
     return std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(*at)) - backwards - 2 - k);
 }
 

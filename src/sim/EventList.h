@@ -91,9 +91,10 @@ class EventList {
     const Event& at(std::size_t position) const { return slots_[order_[position - 1]]; }
     // The time field as the list shows it: 12 digits, or "NONE".
     std::string timeText(std::size_t position) const;
+    // A moment as the list holds it.
+    static std::int64_t clampTime(std::int64_t t) { return t < 0 ? 0 : (t > kMaxTime ? kMaxTime : t); }
 
   private:
-    static std::int64_t clampTime(std::int64_t t) { return t < 0 ? 0 : (t > kMaxTime ? kMaxTime : t); }
     // Every change of an event goes through here, so that the starts are counted.
     void write(std::size_t slotIndex, const Event& e) {
         Event& old = slots_[slotIndex];

@@ -87,11 +87,6 @@ struct WaitReplay {
     }
 };
 
-// A moment as the event list holds it.
-std::int64_t eventTime(std::int64_t t) {
-    return t < 0 ? 0 : (t > EventList::kMaxTime ? EventList::kMaxTime : t);
-}
-
 } // namespace
 
 RunFacts runFacts(std::span<const PlanEntry> entries, const RunOutcome& outcome) {
@@ -133,7 +128,7 @@ RunFacts runFacts(std::span<const PlanEntry> entries, const RunOutcome& outcome)
     };
     // When the pending start is due: as the last step before it set its event; the first entry
     // of an empty planet at the clock's start, unasked.
-    std::int64_t due = eventTime(steps[0].second);
+    std::int64_t due = EventList::clampTime(steps[0].second);
     if (r.firstDueAtZero) {
         facts.entries[0] = EntryFacts{queueLetter(entries[0])};
         next = 1;
@@ -154,7 +149,7 @@ RunFacts runFacts(std::span<const PlanEntry> entries, const RunOutcome& outcome)
         }
         if (waiting) {
             wait.asked(s);
-            due = eventTime(std::max(s.startTime, s.queueFree));
+            due = EventList::clampTime(std::max(s.startTime, s.queueFree));
         }
     }
     return facts;

@@ -265,7 +265,7 @@ struct Simulation::Work {
     [[gnu::always_inline]] inline void processFinish(std::int64_t timeStep, const Event& e);
     void applyFactorChange(const PlanEntry& entry, std::uint32_t index);
     template <bool Facts> [[gnu::always_inline]] inline void endOfStep();
-    template <bool Facts> [[gnu::always_inline]] inline void takeUpNext();
+    [[gnu::always_inline]] inline void takeUpNext();
     template <bool Facts> [[gnu::always_inline]] inline void recomputePending();
     void RefreshEnergie();
     void workOutEnergie();
@@ -279,6 +279,11 @@ struct Simulation::Work {
     FactsStep* nextStep = nullptr;   // facts: where the next step is written
     FactsRates* nextRates = nullptr; // and the next rates
     std::size_t stepsWritten() const { return static_cast<std::size_t>(nextStep - out->facts.steps.data()); }
+    // What the run recorded, for the readers.
+    void closeFacts() {
+        out->facts.count = stepsWritten();
+        out->facts.rateCount = static_cast<std::size_t>(nextRates - out->facts.rates.data());
+    }
     [[gnu::always_inline]] inline void recordRates();
     std::int64_t& queueFree(char queue);
 };
@@ -421,10 +426,7 @@ void Simulation::Work::run() {
         recordState(0, Event{});
     }
     if (entryCount == 0) {
-        if (facts) {
-            out->facts.count = stepsWritten();
-            out->facts.rateCount = static_cast<std::size_t>(nextRates - out->facts.rates.data());
-        }
+        if (facts) closeFacts();
         return;
     }
 
@@ -435,13 +437,11 @@ void Simulation::Work::run() {
     } else {
         // A real planet's player can only click what the planet can pay: the first entry waits
         // like every later one.
-        if (facts) {
-            takeUpNext<true>();
+        takeUpNext();
+        if (facts)
             recomputePending<true>();
-        } else {
-            takeUpNext<false>();
+        else
             recomputePending<false>();
-        }
         events.SortEvents();
     }
 
@@ -471,10 +471,7 @@ void Simulation::Work::finish() {
     else
         this->steps<false>(steps);
 
-    if (facts) {
-        out->facts.count = stepsWritten();
-        out->facts.rateCount = static_cast<std::size_t>(nextRates - out->facts.rates.data());
-    }
+    if (facts) closeFacts();
 
     RunTotals& t = out->totals;
     t.secsGone = g.SecsGone;
@@ -539,16 +536,8 @@ void Simulation::Work::saveCheckpoint() {
     if (!c.valid) return;
     c.step = step;
     c.g = g;
-    // Field by field: a whole Saved built on the stack and copied stalls on every unit (its
-    // parts are stored separately and read back as one).
-    for (std::size_t i = 0; i < kUnitCount; ++i) {
-        const Unit& u = units[static_cast<UnitId>(i)];
-        Unit::Saved& s = c.units[i];
-        s.Stufe = u.Stufe;
-        s.VerzoegerungsGrund = u.VerzoegerungsGrund;
-        s.Prodfaktor = u.Prodfaktor;
-        s.Upgrading = u.Upgrading;
-    }
+    for (std::size_t i = 0; i < kUnitCount; ++i)
+        units[static_cast<UnitId>(i)].saveTo(c.units[i]);
     c.startTime = startTime;
     c.queueFreeTime = queueFreeTime;
     c.notes = out->notes.size();
@@ -621,7 +610,7 @@ bool Simulation::Work::resumeFromCheckpoint() {
     out->schedule.resize(nextEntry); // the entries before it have started, in list order
     step = c.step;
     // The rest of the step at whose end the checkpoint was taken.
-    takeUpNext<false>(); // a resumed run records no facts
+    takeUpNext();
     recomputePending<false>();
     events.SortEvents();
     finish();
@@ -729,13 +718,13 @@ template <bool Facts> void Simulation::Work::endOfStep() {
     events.ClearEvent(1);
     if (nextEntry < entryCount && events.NoStartEvent()) {
         if (saving && nextEntry % kCheckpointEvery == 0) saveCheckpoint();
-        takeUpNext<Facts>();
+        takeUpNext();
     }
     recomputePending<Facts>();
     events.SortEvents();
 }
 
-template <bool Facts> void Simulation::Work::takeUpNext() {
+void Simulation::Work::takeUpNext() {
     events.SetEvent(events.freePosition(EventList::kStartPosition), 0, Event::Phase::Start, nextEntry);
     ++nextEntry;
 }

@@ -132,36 +132,43 @@ TEST(ComposeEconomyBound, NeverAboveAListThatGetsThere) {
     }
 }
 
-// Without events, sleep periods and click buffer the mines and the queue decide alone: the
-// bound must then come within a fifth of the best order (it used to lie at half of it).
-TEST(BoundBites, CloseOnMinePlans) {
-    std::vector<double> gaps;
-    for (int seed = 0; seed < 12; ++seed) {
-        std::mt19937_64 rng(9100 + static_cast<std::uint64_t>(seed));
-        const RunPlan plan = minePlan(rng, {"mines", 7, 0, 0, false, false, false});
-        const std::int64_t best = bestFigures(plan, {OptimiseGoal::duration()})[0];
-        const std::int64_t bound = lowerBound(plan, OptimiseGoal::duration(), false).value_or(0);
-        gaps.push_back(static_cast<double>(best - bound) / static_cast<double>(best));
-    }
+double median(std::vector<double> gaps) {
     std::sort(gaps.begin(), gaps.end());
-    EXPECT_LT(gaps[gaps.size() / 2], 0.2);
+    return gaps[gaps.size() / 2];
 }
 
-// An event that cuts a mine to 0 % makes the stocks at the event decide: the bound may not
-// assume that an order can hold the event back while every stock grows.
-TEST(BoundBites, CloseBehindAThrottlingEvent) {
-    std::vector<double> gaps;
-    for (int seed = 0; seed < 16; ++seed) {
-        std::mt19937_64 rng(9300 + static_cast<std::uint64_t>(seed));
-        const RunPlan plan = minePlan(rng, {"events at 0 %", 8, 1, 0, false, false, true});
-        const std::int64_t best = bestFigures(plan, {OptimiseGoal::duration()})[0];
-        const RunOutcome original = runOf(plan, plan.entries);
-        const std::int64_t bound =
-            lowerBound(plan, OptimiseGoal::duration(), false, original.totals.secsGone).value_or(0);
-        gaps.push_back(static_cast<double>(best - bound) / static_cast<double>(best));
+// Where the mines decide, the bound must come close to the best order; the median of the gaps
+// over a few plans of each kind.
+TEST(BoundBites, CloseWhereTheMinesDecide) {
+    struct Row {
+        Case c;
+        std::uint64_t seedBase;
+        int seeds;
+        bool reached; // the original's figure given, as the optimiser gives it
+        double limit;
+    };
+    const Row rows[] = {
+        // Without events, sleep periods and click buffer the mines and the queue decide alone:
+        // within a fifth (it used to lie at half of it).
+        {{"mines", 7, 0, 0, false, false, false}, 9100, 12, false, 0.2},
+        // An event that cuts a mine to 0 % makes the stocks at the event decide: the bound may
+        // not assume that an order can hold the event back while every stock grows (0.15 when
+        // the event could wait for free).
+        {{"events at 0 %", 8, 1, 0, false, false, true}, 9300, 16, true, 0.1},
+    };
+    for (const Row& r : rows) {
+        std::vector<double> gaps;
+        for (int seed = 0; seed < r.seeds; ++seed) {
+            std::mt19937_64 rng(r.seedBase + static_cast<std::uint64_t>(seed));
+            const RunPlan plan = minePlan(rng, r.c);
+            const std::int64_t best = bestFigures(plan, {OptimiseGoal::duration()})[0];
+            std::optional<std::int64_t> reached;
+            if (r.reached) reached = runOf(plan, plan.entries).totals.secsGone;
+            const std::int64_t bound = lowerBound(plan, OptimiseGoal::duration(), false, reached).value_or(0);
+            gaps.push_back(static_cast<double>(best - bound) / static_cast<double>(best));
+        }
+        EXPECT_LT(median(gaps), r.limit) << r.c.name;
     }
-    std::sort(gaps.begin(), gaps.end());
-    EXPECT_LT(gaps[gaps.size() / 2], 0.1); // 0.15 when the event could wait for free
 }
 
 // Factory levels behind an event cannot speed what comes before it, nor a robotics factory's
@@ -189,8 +196,7 @@ TEST(BoundBites, FactoriesBehindAnEventComeLate) {
         EXPECT_LE(bound, best) << "seed " << seed;
         gaps.push_back(static_cast<double>(best - bound) / static_cast<double>(best));
     }
-    std::sort(gaps.begin(), gaps.end());
-    EXPECT_LT(gaps[gaps.size() / 2], 0.05);
+    EXPECT_LT(median(gaps), 0.05);
 }
 
 // A start whose resources come inside a sleep period waits for its end: a night over the
