@@ -21,6 +21,7 @@
 #include "optimise/Moves.h"
 #include "optimise/Optimiser.h"
 #include "optimise/PlanGen.h"
+#include "optimise/Search.h"
 #include "persist/PlanFile.h"
 #include "util/DateTime.h"
 #include "util/Nuetzliches.h"
@@ -384,11 +385,10 @@ int prove(const std::string& programDir, std::uint64_t budget, int threads,
             o.maxEvaluations = budget;
         o.explanationCount = 0;
         const Timed t = timedRun(*plan, o);
-        // The local search before it makes 2 000 evaluations per movable entry (at most 30 % of
-        // an evaluation budget).
-        std::uint64_t local = 2000 * segs.movable.size();
+        // What the local search before it makes.
+        std::uint64_t local = kLocalPerEntry * segs.movable.size();
         if (seconds <= 0)
-            local = std::min(local, static_cast<std::uint64_t>(static_cast<double>(budget) * 0.3));
+            local = std::min(local, static_cast<std::uint64_t>(static_cast<double>(budget) * kLocalShare));
         std::printf("| %s | %zu | %llu | %llu | %llu | %s | %.1f |\n",
                     std::filesystem::path(f).stem().string().c_str(), segs.movable.size(),
                     static_cast<unsigned long long>(segs.total),

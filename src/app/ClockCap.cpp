@@ -8,10 +8,6 @@ constexpr std::int64_t kEnd = EventList::kMaxTime;
 constexpr const char* kEndOfTime = "Ende der Zeit";
 constexpr const char* kWhichTime = ", die die Simulation rechnen kann (2147483647 Sekunden, gut 68 Jahre)";
 
-char queueOf(const PlanEntry& e) {
-    return e.isUnit() ? unitKind(e.unit).queue : 'G';
-}
-
 const std::optional<QueueJob>& jobOf(const StartState& s, char queue) {
     return queue == 'F' ? s.forschung : (queue == 'W' ? s.werft : s.gebaeude);
 }

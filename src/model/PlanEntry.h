@@ -22,4 +22,9 @@ struct PlanEntry {
     friend bool operator==(const PlanEntry&, const PlanEntry&) = default;
 };
 
+// The queue an entry is built in ('G', 'F' or 'W'); an event counts as the building queue's.
+inline char queueOf(const PlanEntry& e) {
+    return e.isUnit() ? unitKind(e.unit).queue : 'G';
+}
+
 } // namespace pw

@@ -3,11 +3,11 @@
 #include "model/GlobaleVariablen.h"
 #include "model/Unit.h"
 #include "util/Numeric.h"
+#include "util/Threads.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <future>
-#include <system_error>
 #include <vector>
 
 namespace pw {
@@ -1184,14 +1184,9 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
         // A start that waits until something changes (no source of a resource it needs) may
         // wait 10^8 seconds: only an order known to end sooner rules that out.
         if (events && reached && satAdd(*reached, backwards) < 100'000'000) {
-            std::future<std::int64_t> late;
-            try {
-                late = std::async(std::launch::async, walk, true);
-            } catch (const std::system_error&) {
-                // No thread to be had: the same walk here, after the other.
-            }
+            std::future<std::int64_t> late = beside([&walk] { return walk(true); });
             byPhases = walk(false);
-            byPhases = std::max(byPhases, late.valid() ? late.get() : walk(true));
+            byPhases = std::max(byPhases, late.get());
         } else {
             byPhases = walk(false);
         }

@@ -7,12 +7,12 @@
 #include "optimise/Search.h"
 #include "util/Nuetzliches.h"
 #include "util/Numeric.h"
+#include "util/Threads.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <future>
 #include <limits>
-#include <system_error>
 
 namespace pw {
 
@@ -245,17 +245,12 @@ OptimiseResult optimise(const RunPlan& plan, const OptimiseGoal& goal, const Opt
     const auto bound = [&plan, &goal, debtAllowed, reached] {
         return lowerBound(plan, goal, debtAllowed, reached);
     };
-    std::future<std::optional<std::int64_t>> boundLater;
-    try {
-        boundLater = std::async(std::launch::async, bound);
-    } catch (const std::system_error&) {
-        r.bound = bound(); // no thread to be had: here, before the search
-    }
+    std::future<std::optional<std::int64_t>> boundLater = beside(bound);
     if (options.progress) options.progress->offer(r.originalScore, r.original.totals.secsGone);
 
     SearchSetup setup{plan, goal, options, r.original, r.originalScore};
     SearchOutcome found = search(setup);
-    if (boundLater.valid()) r.bound = boundLater.get();
+    r.bound = boundLater.get();
     r.evaluations = found.evaluations;
     r.cancelled = found.stopped;
     r.exhaustive = found.exhaustive;

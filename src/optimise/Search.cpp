@@ -844,9 +844,7 @@ SearchOutcome searchLocal(const SearchSetup& s, const Segments& segs, int thread
 }
 
 // The branch and bound: on lists short enough for it to end.
-constexpr std::size_t kBranchEntries = 24;     // movable entries at most
-constexpr double kLocalShare = 0.3;            // of the budget, the local search's before it
-constexpr std::uint64_t kLocalPerEntry = 2000; // and at most this many evaluations per movable entry
+constexpr std::size_t kBranchEntries = 24; // movable entries at most
 
 bool branchAndBoundFits(const Segments& segs) {
     return segs.movable.size() <= kBranchEntries;

@@ -24,6 +24,11 @@ struct SearchOutcome {
 
 SearchOutcome search(const SearchSetup& setup);
 
+// Before a branch and bound, a local search finds it a good incumbent: at most this many
+// evaluations per movable entry, and at most this share of an evaluation budget.
+constexpr std::uint64_t kLocalPerEntry = 2000;
+constexpr double kLocalShare = 0.3;
+
 // The entries that moved, farthest first, each with the change in the goal's figure when it alone
 // goes back to its old place in the optimised order (up to options.explanationRuns of them).
 std::vector<MovedEntry> explainMoves(const RunPlan& plan, const OptimiseGoal& goal,

@@ -10,12 +10,6 @@ namespace pw {
 
 namespace {
 
-char queueLetter(const PlanEntry& e) {
-    if (!e.isUnit()) return 'G';
-    const char q = unitTable()[static_cast<std::size_t>(e.unit)].queue;
-    return q == 'F' || q == 'W' ? q : 'G';
-}
-
 // The pending entry's wait as the steps went: the stretch since `mark` is put down to `cause`;
 // the mark moves back only for a start due before it (the -1 answer), so that the stretches add
 // up to start - taken up.
@@ -119,7 +113,7 @@ RunFacts runFacts(std::span<const PlanEntry> entries, const RunOutcome& outcome)
     bool waiting = false;
     auto takeUp = [&](std::int64_t now) {
         EntryFacts& e = facts.entries[next];
-        e = EntryFacts{queueLetter(entries[next])};
+        e = EntryFacts{queueOf(entries[next])};
         e.takenUp = now;
         e.firstSegment = static_cast<std::uint32_t>(facts.segments.size());
         wait.takeUp(now);
@@ -130,7 +124,7 @@ RunFacts runFacts(std::span<const PlanEntry> entries, const RunOutcome& outcome)
     // of an empty planet at the clock's start, unasked.
     std::int64_t due = EventList::clampTime(steps[0].second);
     if (r.firstDueAtZero) {
-        facts.entries[0] = EntryFacts{queueLetter(entries[0])};
+        facts.entries[0] = EntryFacts{queueOf(entries[0])};
         next = 1;
     } else {
         takeUp(steps[0].second);

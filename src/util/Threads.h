@@ -1,6 +1,9 @@
 #pragma once
 
+#include <future>
+#include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace pw {
@@ -15,6 +18,16 @@ template <class Work> void runOnThreads(int threads, Work&& work) {
     work(0);
     for (auto& th : pool)
         th.join();
+}
+
+// work() on a thread of its own when one can be had, otherwise on the caller's thread when its
+// result is asked for: the same result either way.
+template <class Work> std::future<std::invoke_result_t<Work&>> beside(Work work) {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, work);
+    }
 }
 
 } // namespace pw
