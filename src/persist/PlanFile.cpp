@@ -137,14 +137,17 @@ std::optional<PlanData> readPlanFile(const std::string& path, std::string* probl
     return plan;
 }
 
+bool isPlanItem(std::string_view item) {
+    return unitByCode(item).has_value() || item.substr(0, 2) == "GX";
+}
+
 std::string unknownEntryProblem(const std::string& path) {
     const IniDocument doc = IniDocument::load(path);
     const auto items = wholeKey(doc, "Bauliste", "ItemCount", 0, kMaxCount);
     for (std::int64_t n = 1; items && n <= *items; ++n) {
         const std::string key = planItemKey("Item_", n);
         const std::string item = text(doc, "Bauliste", key);
-        if (!unitByCode(item) && item.compare(0, 2, "GX") != 0)
-            return keyProblem(doc, "Bauliste", key, "ist kein bekannter Eintrag: " + item);
+        if (!isPlanItem(item)) return keyProblem(doc, "Bauliste", key, "ist kein bekannter Eintrag: " + item);
     }
     return {};
 }

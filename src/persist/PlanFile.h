@@ -35,6 +35,8 @@ std::string planItemKey(const char* prefix, std::size_t n);
 // With `problem`, what stopped the reading is written there, in German, for the user
 // ("[Bauliste] ItemCount fehlt oder ist keine Zahl von 0 bis 9999").
 std::optional<PlanData> readPlanFile(const std::string& path, std::string* problem = nullptr);
+// Whether a build-list item names a unit or a production change (its tag may still be damaged).
+bool isPlanItem(std::string_view item);
 // Where a file's first entry stands that is neither a unit nor a production change, for the
 // details of the load's box («[Bauliste] Item_004 ist kein bekannter Eintrag: XY» and its line);
 // empty when every entry is known or the file cannot be read.

@@ -126,12 +126,11 @@ bool Plan::replay(const PlanData& data) {
     setSleepRows(data.sleepRows);
     targets_ = data.targets;
     for (const std::string& item : data.items) {
+        if (!isPlanItem(item)) return false;
         if (const auto id = unitByCode(item))
             list_.append(*id, preview_->units);
-        else if (item.compare(0, 2, "GX") == 0)
-            list_.appendEvent(item, preview_->units);
         else
-            return false;
+            list_.appendEvent(item, preview_->units);
     }
     return true;
 }

@@ -32,13 +32,19 @@ std::optional<PictureBytes> pictureBytes(const QString& path) {
     return PictureBytes{QByteArray::fromStdString(read.bytes), *format};
 }
 
+// Whether a picture of that size fits the side, the pixel budget and what is left of it.
+bool withinBudget(QSize size, const qint64* pixelsLeft) {
+    if (!size.isValid() || size.width() > budget::kPictureSide || size.height() > budget::kPictureSide)
+        return false;
+    const qint64 pixels = qint64(size.width()) * size.height();
+    return pixels <= budget::kPicturePixels && (!pixelsLeft || pixels <= *pixelsLeft);
+}
+
 // The reader's current picture, if the size it declares is within every budget.
 QImage readChecked(QImageReader& reader, qint64* pixelsLeft) {
     const QSize size = reader.size(); // from the header, nothing decoded yet
-    if (!size.isValid() || size.width() > budget::kPictureSide || size.height() > budget::kPictureSide)
-        return {};
+    if (!withinBudget(size, pixelsLeft)) return {};
     const qint64 pixels = qint64(size.width()) * size.height();
-    if (pixels > budget::kPicturePixels || (pixelsLeft && pixels > *pixelsLeft)) return {};
     QImage image = reader.read();
     // A header that lied about the size is no better than one over budget.
     if (image.isNull() || image.width() > size.width() || image.height() > size.height()) return {};
@@ -64,12 +70,11 @@ void prepare(QImageReader& reader, PictureFormat format) {
 QImage plainGif(const QByteArray& bytes, qint64* pixelsLeft, bool* refused) {
     std::optional<GifFrame> frame = plainGifFrame(std::string_view(bytes.constData(), bytes.size()));
     if (!frame) return {};
-    const qint64 pixels = qint64(frame->width) * frame->height;
-    if (frame->width > budget::kPictureSide || frame->height > budget::kPictureSide ||
-        pixels > budget::kPicturePixels || (pixelsLeft && pixels > *pixelsLeft)) {
+    if (!withinBudget(QSize(frame->width, frame->height), pixelsLeft)) {
         *refused = true;
         return {};
     }
+    const qint64 pixels = qint64(frame->width) * frame->height;
     // The formats Qt's reader gives: with alpha where the frame names a transparent colour.
     QImage image(frame->width, frame->height,
                  frame->transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);

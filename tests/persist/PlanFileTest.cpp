@@ -183,12 +183,16 @@ TEST(PlanFile, DamagedSectionsAndUnknownEntriesAreLocated) {
         const char* section;
         const char* key;
         const char* value;
+        const char* alsoKey = nullptr; // set first, in the same section
+        const char* alsoValue = nullptr;
     };
     const Case cases[] = {
         {"Startzustand", "GM", "100"},          // beyond a building's level
         {"Startzustand", "Kristall", "viel"},   // no number
         {"Startzustand", "Auftrag_F", "GM:60"}, // a building in the research queue
         {"Startzustand", "Auftrag_G", "GM:0"},  // no time left
+        // A job that would take its unit past the limit: the job's key is the damage.
+        {"Startzustand", "Auftrag_G", "GM:60", "GM", "99"},
         {"Ziel", "WKT", "-3"},
     };
     for (const Case& c : cases) {
@@ -197,6 +201,7 @@ TEST(PlanFile, DamagedSectionsAndUnknownEntriesAreLocated) {
         p.targets = {{UnitId::KleinerTransporter, 2}};
         ASSERT_TRUE(writePlanFile(path, p));
         IniDocument doc = IniDocument::load(path);
+        if (c.alsoKey) doc.set(c.section, c.alsoKey, c.alsoValue);
         doc.set(c.section, c.key, c.value);
         ASSERT_TRUE(doc.save(path));
         bool found = false;
@@ -207,18 +212,6 @@ TEST(PlanFile, DamagedSectionsAndUnknownEntriesAreLocated) {
         EXPECT_EQ(problem, "Der Abschnitt [" + std::string(c.section) + "] ist beschädigt.\nZeile " +
                                std::to_string(line) + ", Schlüssel \"" + c.key + "\"");
     }
-    // A job that would take its unit past the limit: the job's key is the damage.
-    PlanData full = samplePlan();
-    ASSERT_TRUE(writePlanFile(path, full));
-    IniDocument doc = IniDocument::load(path);
-    doc.set("Startzustand", "GM", "99");
-    doc.set("Startzustand", "Auftrag_G", "GM:60");
-    ASSERT_TRUE(doc.save(path));
-    std::string problem;
-    EXPECT_FALSE(readPlanFile(path, &problem).has_value());
-    EXPECT_EQ(problem.substr(problem.find('\n') + 1),
-              "Zeile " + std::to_string(lineIn(*readWholeFile(path), "Startzustand", "Auftrag_G")) +
-                  ", Schlüssel \"Auftrag_G\"");
 
     PlanData unknown = samplePlan();
     unknown.items = {"GM", "GX:10:5:0", "gm", "XYZ"};
