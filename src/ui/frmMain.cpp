@@ -71,6 +71,14 @@ QAction* addSeparator(QMenu* menu, const QString& name) {
     return action;
 }
 
+// Makes the panel if it is not made yet and gives its frame; nothing if it was made before.
+template <class P> QWidget* madeOnce(P*& panel, QWidget* client, Session& session) {
+    if (panel) return nullptr;
+    panel = new P(client, session);
+    panel->render(ChangedAll);
+    return panel->frame();
+}
+
 } // namespace
 
 class frmMain::ViewLink : public SessionView {
@@ -323,24 +331,16 @@ void frmMain::makePanel(Panel panel) {
     case Panel::Einstellungen:
         return;
     case Panel::Special:
-        if (special_) return;
-        special_ = new SpecialPanel(client, session_);
-        special_->render(ChangedAll);
-        frame = special_->frame();
+        frame = madeOnce(special_, client, session_);
         break;
     case Panel::Sleep:
-        if (sleep_) return;
-        sleep_ = new SleepPanel(client, session_);
-        sleep_->render(ChangedAll);
-        frame = sleep_->frame();
+        frame = madeOnce(sleep_, client, session_);
         break;
     case Panel::Skin:
-        if (skin_) return;
-        skin_ = new SkinPanel(client, session_);
-        skin_->render(ChangedAll);
-        frame = skin_->frame();
+        frame = madeOnce(skin_, client, session_);
         break;
     }
+    if (!frame) return;
     frame->setVisible(false); // renderPanels() shows it when it is open
     const std::array<QWidget*, 4> frames = panelFrames();
     QWidget* before = nullptr;
