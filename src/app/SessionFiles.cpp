@@ -101,16 +101,24 @@ void Session::SaveBauliste(const std::string& fileName) {
 bool Session::LoadBauliste(const std::string& fileName, bool silent) {
     if (running_) return false;
     const LoadStop stop = loadPlanFile(fileName, doc_.plan());
-    if (stop == LoadStop::Damaged) {
-        // The file is read once more, only to say which file and why.
+    // Says which file did not load and, if `findProblem` can tell, why.
+    const auto loadFailed = [&](const auto& findProblem) {
         std::string problem;
         try {
-            readPlanFile(fileName, &problem);
+            problem = findProblem();
         } catch (const std::bad_alloc&) {
             problem = "Zu wenig Speicher.";
         }
         platform_.message(kLoadFailed, Simulation::kErrorTitle, MsgIcon::Critical,
                           "Datei: " + fileName + (problem.empty() ? std::string() : "\n" + problem));
+    };
+    if (stop == LoadStop::Damaged) {
+        // The file is read once more, only to say which file and why.
+        loadFailed([&] {
+            std::string problem;
+            readPlanFile(fileName, &problem);
+            return problem;
+        });
         return false;
     }
     doc_.forgetRun();
@@ -131,14 +139,7 @@ bool Session::LoadBauliste(const std::string& fileName, bool silent) {
         doc_.schedule().clear();
         doc_.labels() = ResultLabels{};
         notify(ChangedAll);
-        std::string problem;
-        try {
-            problem = unknownEntryProblem(fileName);
-        } catch (const std::bad_alloc&) {
-            problem = "Zu wenig Speicher.";
-        }
-        platform_.message(kLoadFailed, Simulation::kErrorTitle, MsgIcon::Critical,
-                          "Datei: " + fileName + (problem.empty() ? std::string() : "\n" + problem));
+        loadFailed([&] { return unknownEntryProblem(fileName); });
         return false;
     }
     title_ = std::string(kBaseTitle) + "      ( " + fileNamePart(fileName) + " )";
