@@ -1201,13 +1201,13 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
             Phases phases(plan, own);
             if (reached) phases.limit(static_cast<double>(satAdd(satAdd(*reached, backwards), k + 3)));
             phases.sleepPeriods(plan.sleep, plan.start, slack);
+            phases.shareEnergy();
             if (!cases) phases.eager();
             if (cases) {
                 phases.spans(spansOf(plan, slack));
                 // The cases split the states kept; on short lists, where the walk is quick, it
                 // keeps twice as many.
                 if (plan.entries.size() <= 64) phases.widen(2);
-                phases.shareEnergy();
                 phases.thinStretches(16);
             }
             const std::optional<double> at = phases.earliest(goal, need);

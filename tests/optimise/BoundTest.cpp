@@ -223,8 +223,8 @@ TEST(BoundBites, FactoriesBehindAnEventComeLate) {
 }
 
 // Every mine works at the run's energy factor (energy produced over used): on a planet whose
-// mines want more energy than it has, none of them may take all of it (behind an event, where
-// the walk with the cases of a late event counts). The bound lay 13 % below (median), now 5 %.
+// mines want more energy than it has, none of them may take all of it (the bound lay 13 % below
+// the best order, median of these six; now 5 %).
 TEST(BoundBites, MinesShareTheEnergy) {
     const UnitId kinds[] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::KristallMine};
     std::vector<double> gaps;
@@ -236,7 +236,8 @@ TEST(BoundBites, MinesShareTheEnergy) {
         st.levels[static_cast<std::size_t>(UnitId::KristallMine)] = 8 + seed % 2;
         st.levels[static_cast<std::size_t>(UnitId::SolarKraftWerk)] = 7;
         st.metall = st.kristall = 0;
-        plan.entries.push_back(PlanEntry::factorChange(10, 10, 10));
+        // Behind an event the walk with the cases of a late event counts as well.
+        if (seed % 2 == 1) plan.entries.push_back(PlanEntry::factorChange(10, 10, 10));
         for (int i = 0; i < 3; ++i)
             plan.entries.push_back(PlanEntry::ofUnit(kinds[(i + seed) % 3]));
         const std::int64_t original = runOf(plan, plan.entries).totals.secsGone;
