@@ -245,7 +245,9 @@ class MineCurves {
 // What the mines make is bounded per resource by its mine's output at full energy, and all
 // three together, counted in units of energy, by what the solar plant and satellites give: the
 // run scales every mine by the same energy factor, so whatever the factors, the mines never use
-// more energy than is produced, and each makes a fixed amount per unit of energy it uses.
+// more energy than is produced, and each makes a fixed amount per unit of energy it uses. The
+// optimiser's walks also take that factor itself (energy produced over used, at most 1), which
+// holds each mine to its share of the energy.
 class Phases {
   public:
     static constexpr int kDims = 4; // metal, crystal, deuterium mine, solar plant
@@ -301,9 +303,8 @@ class Phases {
     void eager() { eager_ = true; }
     // Keeps `times` as many states (the cases split them).
     void widen(std::size_t times) { widen_ = times; }
-    // Every mine at the run's energy factor (energy produced over energy used, at most 1) rather
-    // than each free to take all the energy. Tighter at every point, but the rates no longer grow
-    // with every level, so the walk's merging and the stretches of a late event fall otherwise.
+    // Every mine at no more than the run's energy factor lets it (energy produced over energy
+    // used, at most 1, the same for all three) rather than each free to take all the energy.
     void shareEnergy() { shared_ = !anyEnergy_; }
     // Cuts the moments a late event may come at into `times` as many stretches as the next phase
     // keeps states: its first point merges them by least loss.
