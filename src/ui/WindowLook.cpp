@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
@@ -10,6 +11,7 @@
 #include <QStyleOption>
 #include <algorithm>
 #include <cmath>
+#include <qdrawutil.h>
 #include <utility>
 #include <vector>
 
@@ -85,21 +87,27 @@ class BandedStyle : public QProxyStyle {
                     }))
                     return;
             } else if (wholeScale(painter) > 0) {
-                // Beside the inside, a band's rows hold only the edges, a span or two each.
                 const QRegion edges = QRegion(option->rect).subtracted(inside);
-                const QRect above(option->rect.left(), option->rect.top(), option->rect.width(),
-                                  inside.top() - option->rect.top());
-                const QRect rest(option->rect.left(), inside.top(), option->rect.width(),
-                                 option->rect.bottom() + 1 - inside.top());
-                const auto drawIn = [&](QRect band) {
+                const auto drawIn = [&](QRect band, const auto& drawing) {
                     painter->save();
                     painter->setClipRegion(edges.intersected(band), Qt::IntersectClip);
-                    draw();
+                    drawing();
                     painter->restore();
                 };
-                for (const auto& [part, rows] :
-                     {std::pair{above, kFrameBandRows}, std::pair{rest, kEdgeBandRows}})
-                    if (!part.isEmpty() && !forEachBand(part, rows, painter, drawIn)) drawIn(part);
+                const int frameTop = ownFrameTop(option, widget);
+                if (frameTop >= 0) {
+                    drawOwnFrame(option->rect, inside, frameTop, painter, drawIn);
+                } else {
+                    // Beside the inside, a band's rows hold only the edges, a span or two each.
+                    const QRect above(option->rect.left(), option->rect.top(), option->rect.width(),
+                                      inside.top() - option->rect.top());
+                    const QRect rest(option->rect.left(), inside.top(), option->rect.width(),
+                                     option->rect.bottom() + 1 - inside.top());
+                    const auto drawBand = [&](QRect band) { drawIn(band, draw); };
+                    for (const auto& [part, rows] :
+                         {std::pair{above, kFrameBandRows}, std::pair{rest, kEdgeBandRows}})
+                        if (!part.isEmpty() && !forEachBand(part, rows, painter, drawBand)) drawBand(part);
+                }
                 if (!forEachBand(inside, kFrameBandRows, painter,
                                  [&](QRect band) { painter->fillRect(band, tint); }))
                     painter->fillRect(inside, tint);
@@ -126,7 +134,72 @@ class BandedStyle : public QProxyStyle {
         QMargins inset;
         QRgb tint = 0; // premultiplied
         bool even = false;
+        int frameTop = -1; // where the frame picture starts below a title, when drawn here
     };
+
+    // Fusion draws a titled box's frame as one picture stretched over the box below the title's
+    // room, reading the picture anew each time, and every band drew all nine parts of it. Drawn
+    // here with the same call, the picture is read once, and a band beside the inside draws the
+    // three parts of one side only: each part is placed and stretched as in the whole picture,
+    // since its place depends on that side's margins alone. Used only where a frame drawn so
+    // was found to match the style's own (probeInside); an untitled box keeps the style's.
+    static constexpr int kFrameMargin = 6;
+
+    int ownFrameTop(const QStyleOption* option, const QWidget* widget) const {
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        if (box && !box->isCheckable() && box->title().isEmpty()) return -1;
+        const int fontHeight = option->fontMetrics.height();
+        const auto known = std::find_if(probed_.begin(), probed_.end(),
+                                        [&](const EvenInside& e) { return e.fontHeight == fontHeight; });
+        return known == probed_.end() ? -1 : known->frameTop;
+    }
+
+    // The frame picture with its top at frameTop, as the style draws it; with side, only the
+    // left (-1) or right (+1) column of parts, placed where the whole picture has them.
+    void drawFramePicture(QPainter* painter, const QRect& rect, int frameTop, int side = 0) const {
+        const QRect frame = rect.adjusted(0, frameTop, 0, 0);
+        const int m = kFrameMargin;
+        if (side == 0) {
+            qDrawBorderPixmap(painter, frame, QMargins(m, m, m, m), framePicture_);
+        } else if (side < 0) {
+            const QMargins margins(m, m, 0, m);
+            qDrawBorderPixmap(painter, QRect(frame.left(), frame.top(), m, frame.height()), margins,
+                              framePicture_, QRect(0, 0, m, framePicture_.height()), margins);
+        } else {
+            const QMargins margins(0, m, m, m);
+            qDrawBorderPixmap(painter, QRect(frame.right() + 1 - m, frame.top(), m, frame.height()), margins,
+                              framePicture_, QRect(framePicture_.width() - m, 0, m, framePicture_.height()),
+                              margins);
+        }
+    }
+
+    // The rows of the frame above the inside and those below it whole (a few rows each), the
+    // rows between a side at a time: one span a row, so bands of twice the rows.
+    template <class DrawIn>
+    void drawOwnFrame(const QRect& rect, const QRect& inside, int frameTop, QPainter* painter,
+                      const DrawIn& drawIn) const {
+        const auto drawWhole = [&](QRect band) {
+            drawIn(band, [&] { drawFramePicture(painter, rect, frameTop); });
+        };
+        const int top = std::min(rect.top() + frameTop, inside.top());
+        for (const QRect rows :
+             {QRect(rect.left(), top, rect.width(), inside.top() - top),
+              QRect(rect.left(), inside.bottom() + 1, rect.width(), rect.bottom() - inside.bottom())})
+            if (!rows.isEmpty() && !forEachBand(rows, kFrameBandRows, painter, drawWhole)) drawWhole(rows);
+        for (const int side : {-1, 1}) {
+            const QRect column =
+                side < 0
+                    ? QRect(rect.left(), inside.top(), inside.left() - rect.left(), inside.height())
+                    : QRect(inside.right() + 1, inside.top(), rect.right() - inside.right(), inside.height());
+            if (column.isEmpty()) continue;
+            const auto drawSide = [&](QRect band) {
+                drawIn(band, [&] { drawFramePicture(painter, rect, frameTop, side); });
+            };
+            if (!forEachBand(column, 2 * kEdgeBandRows, painter, drawSide)) drawSide(column);
+        }
+    }
+
+    mutable QPixmap framePicture_;
 
     // The part of the frame's inside that is one even tint, a pixel in from the picture's edge;
     // empty when that is not known or the painter would not lay a tint on as the picture does.
@@ -178,7 +251,30 @@ class BandedStyle : public QProxyStyle {
                 if (!tinted(x, y)) return found;
         found.inset = QMargins(left, top, image.width() - 1 - right, image.height() - 1 - bottom);
         found.even = left > 0 && top > 0 && right < image.width() - 1 && bottom < image.height() - 1;
+        if (found.even) found.frameTop = ownFrameMatching(image, option);
         return found;
+    }
+
+    // The title's room above Fusion's frame picture (the larger of its check box and the font,
+    // and a small margin), if the frame drawn here with it gives the probe's pixels.
+    int ownFrameMatching(const QImage& probed, const QStyleOption* option) const {
+        if (framePicture_.isNull())
+            framePicture_ =
+                QPixmap(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+        if (framePicture_.isNull() || framePicture_.devicePixelRatio() != 1.0 ||
+            framePicture_.width() < 2 * kFrameMargin || framePicture_.height() < 2 * kFrameMargin)
+            return -1;
+        constexpr int kTitleMargin = 3;
+        const int frameTop =
+            std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) +
+            kTitleMargin;
+        QImage own(probed.size(), probed.format());
+        own.fill(Qt::transparent);
+        {
+            QPainter p(&own);
+            drawFramePicture(&p, own.rect(), frameTop);
+        }
+        return own == probed ? frameTop : -1;
     }
 
     mutable std::vector<EvenInside> probed_; // one for each height of the titles' font
