@@ -139,11 +139,13 @@ class BandedStyle : public QProxyStyle {
 
     // Fusion draws a titled box's frame as one picture stretched over the box below the title's
     // room, reading the picture anew each time, and every band drew all nine parts of it. Drawn
-    // here with the same call, the picture is read once, and a band beside the inside draws the
-    // three parts of one side only: each part is placed and stretched as in the whole picture,
-    // since its place depends on that side's margins alone. Used only where a frame drawn so
-    // was found to match the style's own (probeInside); an untitled box keeps the style's.
+    // here with the same call, the picture is read once, and a band draws only the three parts
+    // along one side of it (the rows above and below the inside lie within the corners' rows):
+    // each part is placed and stretched as in the whole picture, since that depends on its own
+    // side's margins alone. Used only where a frame drawn so was found to match the style's own
+    // (probeInside); an untitled box keeps the style's.
     static constexpr int kFrameMargin = 6;
+    enum class FramePart { Whole, Left, Right, Top, Bottom };
 
     int ownFrameTop(const QStyleOption* option, const QWidget* widget) const {
         const auto* box = qobject_cast<const QGroupBox*>(widget);
@@ -154,48 +156,73 @@ class BandedStyle : public QProxyStyle {
         return known == probed_.end() ? -1 : known->frameTop;
     }
 
-    // The frame picture with its top at frameTop, as the style draws it; with side, only the
-    // left (-1) or right (+1) column of parts, placed where the whole picture has them.
-    void drawFramePicture(QPainter* painter, const QRect& rect, int frameTop, int side = 0) const {
+    // The frame picture with its top at frameTop, as the style draws it, or the parts along one
+    // of its sides, where the whole picture has them.
+    void drawFramePicture(QPainter* painter, const QRect& rect, int frameTop, FramePart part) const {
         const QRect frame = rect.adjusted(0, frameTop, 0, 0);
         const int m = kFrameMargin;
-        if (side == 0) {
-            qDrawBorderPixmap(painter, frame, QMargins(m, m, m, m), framePicture_);
-        } else if (side < 0) {
-            const QMargins margins(m, m, 0, m);
-            qDrawBorderPixmap(painter, QRect(frame.left(), frame.top(), m, frame.height()), margins,
-                              framePicture_, QRect(0, 0, m, framePicture_.height()), margins);
-        } else {
-            const QMargins margins(0, m, m, m);
-            qDrawBorderPixmap(painter, QRect(frame.right() + 1 - m, frame.top(), m, frame.height()), margins,
-                              framePicture_, QRect(framePicture_.width() - m, 0, m, framePicture_.height()),
-                              margins);
+        const QRect picture = framePicture_.rect();
+        QMargins margins(m, m, m, m);
+        QRect target = frame;
+        QRect source = picture;
+        switch (part) {
+        case FramePart::Whole:
+            break;
+        case FramePart::Left:
+            margins.setRight(0);
+            target.setWidth(m);
+            source.setWidth(m);
+            break;
+        case FramePart::Right:
+            margins.setLeft(0);
+            target.setLeft(frame.right() + 1 - m);
+            source.setLeft(picture.right() + 1 - m);
+            break;
+        case FramePart::Top:
+            margins.setBottom(0);
+            target.setHeight(m);
+            source.setHeight(m);
+            break;
+        case FramePart::Bottom:
+            margins.setTop(0);
+            target.setTop(frame.bottom() + 1 - m);
+            source.setTop(picture.bottom() + 1 - m);
+            break;
         }
+        qDrawBorderPixmap(painter, target, margins, framePicture_, source, margins);
     }
 
-    // The rows of the frame above the inside and those below it whole (a few rows each), the
-    // rows between a side at a time: one span a row, so bands of twice the rows.
+    // The rows of the frame above the inside and those below it, then the rows between a side
+    // at a time: one span a row there, so bands of twice the rows.
     template <class DrawIn>
     void drawOwnFrame(const QRect& rect, const QRect& inside, int frameTop, QPainter* painter,
                       const DrawIn& drawIn) const {
-        const auto drawWhole = [&](QRect band) {
-            drawIn(band, [&] { drawFramePicture(painter, rect, frameTop); });
-        };
-        const int top = std::min(rect.top() + frameTop, inside.top());
-        for (const QRect rows :
-             {QRect(rect.left(), top, rect.width(), inside.top() - top),
-              QRect(rect.left(), inside.bottom() + 1, rect.width(), rect.bottom() - inside.bottom())})
-            if (!rows.isEmpty() && !forEachBand(rows, kFrameBandRows, painter, drawWhole)) drawWhole(rows);
-        for (const int side : {-1, 1}) {
+        const int m = kFrameMargin;
+        const QRect frame = rect.adjusted(0, frameTop, 0, 0);
+        const int top = std::min(frame.top(), inside.top());
+        const struct {
+            QRect rows;
+            FramePart part;
+        } ends[] = {{QRect(rect.left(), top, rect.width(), inside.top() - top),
+                     inside.top() <= frame.top() + m ? FramePart::Top : FramePart::Whole},
+                    {QRect(rect.left(), inside.bottom() + 1, rect.width(), rect.bottom() - inside.bottom()),
+                     inside.bottom() >= frame.bottom() - m ? FramePart::Bottom : FramePart::Whole}};
+        for (const auto& [rows, part] : ends) {
+            const auto drawRows = [&, part = part](QRect band) {
+                drawIn(band, [&] { drawFramePicture(painter, rect, frameTop, part); });
+            };
+            if (!rows.isEmpty() && !forEachBand(rows, kFrameBandRows, painter, drawRows)) drawRows(rows);
+        }
+        for (const FramePart side : {FramePart::Left, FramePart::Right}) {
             const QRect column =
-                side < 0
+                side == FramePart::Left
                     ? QRect(rect.left(), inside.top(), inside.left() - rect.left(), inside.height())
                     : QRect(inside.right() + 1, inside.top(), rect.right() - inside.right(), inside.height());
-            if (column.isEmpty()) continue;
             const auto drawSide = [&](QRect band) {
                 drawIn(band, [&] { drawFramePicture(painter, rect, frameTop, side); });
             };
-            if (!forEachBand(column, 2 * kEdgeBandRows, painter, drawSide)) drawSide(column);
+            if (!column.isEmpty() && !forEachBand(column, 2 * kEdgeBandRows, painter, drawSide))
+                drawSide(column);
         }
     }
 
@@ -272,7 +299,7 @@ class BandedStyle : public QProxyStyle {
         own.fill(Qt::transparent);
         {
             QPainter p(&own);
-            drawFramePicture(&p, own.rect(), frameTop);
+            drawFramePicture(&p, own.rect(), frameTop, FramePart::Whole);
         }
         return own == probed ? frameTop : -1;
     }
