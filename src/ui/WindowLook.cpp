@@ -1,16 +1,25 @@
 #include "ui/WindowLook.h"
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QIcon>
 #include <QImage>
+#include <QImageReader>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QRegion>
 #include <QStringList>
 #include <QStyleOption>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <qdrawutil.h>
 #include <utility>
 #include <vector>
@@ -64,6 +73,28 @@ bool forEachBand(const QRect& rect, int deviceRows, const QPainter* painter, con
         band(QRect(rect.left(), top, rect.width(), std::min(rows, rect.bottom() + 1 - top)));
     return true;
 }
+
+// Gives a button its icon when it is first shown, once.
+class IconOnShow : public QObject {
+  public:
+    IconOnShow(QAbstractButton* button, std::function<QIcon()> icon)
+        : QObject(button), icon_(std::move(icon)) {
+        button->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto* button = static_cast<QAbstractButton*>(parent());
+            button->removeEventFilter(this);
+            if (button->icon().isNull()) button->setIcon(icon_());
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<QIcon()> icon_;
+};
 
 class BandedStyle : public QProxyStyle {
   public:
@@ -126,7 +157,30 @@ class BandedStyle : public QProxyStyle {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
 
+    // The menu bar's extension button, shown only when the bar runs out of room, asks for its
+    // icon while it is made, and the style reads the icon's files by content, which loads every
+    // picture format's plugin. It is given the same icon when it is first shown.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (icon == SP_ToolBarHorizontalExtensionButton && !option && qobject_cast<const QMenuBar*>(widget))
+            if (auto* button = widget->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"),
+                                                               Qt::FindDirectChildrenOnly);
+                button && button->icon().isNull() && !button->isVisible()) {
+                new IconOnShow(button, [style = QPointer<const QStyle>(this),
+                                        bar = QPointer<const QWidget>(widget)] {
+                    return style && bar ? static_cast<const BandedStyle*>(style.data())->extensionIcon(bar)
+                                        : QIcon();
+                });
+                return {};
+            }
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+
   private:
+    QIcon extensionIcon(const QWidget* bar) const {
+        return QProxyStyle::standardIcon(SP_ToolBarHorizontalExtensionButton, nullptr, bar);
+    }
+
     // What Fusion's frame looks like inside, found once by drawing one: the frame's inset from
     // each side (the top one below a title) and the tint it lays over the inside.
     struct EvenInside {
@@ -253,6 +307,7 @@ class BandedStyle : public QProxyStyle {
         QImage image(64, 64 + found.fontHeight, QImage::Format_ARGB32_Premultiplied);
         if (image.isNull()) return found;
         image.fill(Qt::transparent);
+        readFramePicture();
         {
             QStyleOption probe(*option);
             probe.rect = image.rect();
@@ -282,12 +337,39 @@ class BandedStyle : public QProxyStyle {
         return found;
     }
 
+    // Fusion's frame picture, read as the PNG file it is. The style reads it by its name, and a
+    // reader given a name asks every picture format's plugin whether it reads the format,
+    // loading each one; it finds the picture in Qt's pixmap cache instead, where it is put under
+    // the name QPixmap looks for (the file's path, time and size, written byte by byte, low
+    // digit first). Were that name to differ, the style would read the file itself as before.
+    void readFramePicture() const {
+        if (!framePicture_.isNull()) return;
+        const QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        framePicture_ = QPixmap::fromImage(reader.read());
+        if (framePicture_.isNull()) return;
+        const QFileInfo file(path);
+        const auto hex = [](auto value) {
+            QString digits;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+            constexpr char16_t kDigits[] = u"0123456789abcdef";
+            for (std::size_t i = 0; i < sizeof(value); ++i) {
+                digits += QChar(kDigits[bytes[i] & 0xf]);
+                digits += QChar(kDigits[bytes[i] >> 4]);
+            }
+            return digits;
+        };
+        const uint pixmapType = 0; // a pixmap, not a bitmap
+        QPixmapCache::insert(QLatin1String("qt_pixmap") + file.absoluteFilePath() +
+                                 hex(uint(file.lastModified().toSecsSinceEpoch())) +
+                                 hex(quint64(file.size())) + hex(pixmapType),
+                             framePicture_);
+    }
+
     // The title's room above Fusion's frame picture (the larger of its check box and the font,
     // and a small margin), if the frame drawn here with it gives the probe's pixels.
     int ownFrameMatching(const QImage& probed, const QStyleOption* option) const {
-        if (framePicture_.isNull())
-            framePicture_ =
-                QPixmap(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
         if (framePicture_.isNull() || framePicture_.devicePixelRatio() != 1.0 ||
             framePicture_.width() < 2 * kFrameMargin || framePicture_.height() < 2 * kFrameMargin)
             return -1;
