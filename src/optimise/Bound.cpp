@@ -688,6 +688,18 @@ class Phases {
             }
             rateAt[i] = rates(lv, seg, satellites);
             if (!shared_) continue;
+            if (i == 0 && j == 0 && plan_.startState.gebaeude) {
+                // The level of the start state's building job is not there before the job ends,
+                // and nothing else is built before: until then the level below it works.
+                for (int d = 0; d < kDims; ++d) {
+                    if (kDimUnit[d] != plan_.startState.gebaeude->unit || lv[d] == 0) continue;
+                    std::array<std::int64_t, kDims> below = lv;
+                    --below[d];
+                    const Vec r = rates(below, seg, satellites);
+                    for (int c = 0; c < 4; ++c)
+                        rateAt[0][c] = std::max(rateAt[0][c], r[c]);
+                }
+            }
             for (int d = 0; d < kDims; ++d)
                 if (lv[d] > lo[d])
                     for (int c = 0; c < 4; ++c)

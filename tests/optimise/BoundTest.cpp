@@ -129,6 +129,12 @@ TEST_P(BoundBelowBestShortOfEnergy, NeverAboveTheBestOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Random, BoundBelowBestShortOfEnergy, ::testing::Range(0, 24));
 
+// A crystal mine first, while the start state's metal mine level is still being built: until
+// then the crystal mine has more of the energy than at the levels the walk starts from.
+TEST(BoundBelowBestFixed, BuildingJobAtTheStart) {
+    checkBelowBest(38000 + 2990, kDarkCases[2990 % std::size(kDarkCases)]);
+}
+
 // Plans where the walk with the cases of a late event once lay above the best order: the last
 // start that waited for resources waited for one whose cap cut nothing off, and that case was
 // dropped (a sleep period; a lab and research behind an event at 0 %).
