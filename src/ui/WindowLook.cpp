@@ -79,7 +79,13 @@ class IconOnShow : public QObject {
   public:
     IconOnShow(QAbstractButton* button, std::function<QIcon()> icon)
         : QObject(button), icon_(std::move(icon)) {
+        setObjectName(name());
         button->installEventFilter(this);
+    }
+
+    static QString name() { return QStringLiteral("pw_icon_on_show"); }
+    static bool waits(const QAbstractButton* button) {
+        return button->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly) != nullptr;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -159,13 +165,14 @@ class BandedStyle : public QProxyStyle {
 
     // The menu bar's extension button, shown only when the bar runs out of room, asks for its
     // icon while it is made, and the style reads the icon's files by content, which loads every
-    // picture format's plugin. It is given the same icon when it is first shown.
+    // picture format's plugin. It is given the same icon when it is first shown; whoever else
+    // asks meanwhile gets the icon at once.
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
                        const QWidget* widget) const override {
         if (icon == SP_ToolBarHorizontalExtensionButton && !option && qobject_cast<const QMenuBar*>(widget))
             if (auto* button = widget->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"),
                                                                Qt::FindDirectChildrenOnly);
-                button && button->icon().isNull() && !button->isVisible()) {
+                button && button->icon().isNull() && !button->isVisible() && !IconOnShow::waits(button)) {
                 new IconOnShow(button, [style = QPointer<const QStyle>(this),
                                         bar = QPointer<const QWidget>(widget)] {
                     return style && bar ? static_cast<const BandedStyle*>(style.data())->extensionIcon(bar)

@@ -132,7 +132,8 @@ class WindowRoomUiTest : public QObject {
                          paintedFrames(plain.get(), ratio, ground));
     }
 
-    // The extension button of a menu bar out of room shows the style's icon.
+    // The extension button of a menu bar out of room shows the style's icon (it gets it when it
+    // is first shown).
     void aMenuBarOutOfRoomShowsItsExtensionIcon() {
         UiFixture f; // the window's style
         QMainWindow window;
@@ -140,6 +141,10 @@ class WindowRoomUiTest : public QObject {
         bar->setNativeMenuBar(false);
         for (int i = 0; i < 12; ++i)
             bar->addMenu(QStringLiteral("Menü %1").arg(i));
+        // Asked before the button is shown, the style gives its icon as ever.
+        QVERIFY(!QApplication::style()
+                     ->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, bar)
+                     .isNull());
         window.resize(160, 80);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
