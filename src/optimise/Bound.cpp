@@ -245,7 +245,9 @@ class MineCurves {
 // What the mines make is bounded per resource by its mine's output at full energy, and all
 // three together, counted in units of energy, by what the solar plant and satellites give: the
 // run scales every mine by the same energy factor, so whatever the factors, the mines never use
-// more energy than is produced, and each makes a fixed amount per unit of energy it uses.
+// more energy than is produced, and each makes a fixed amount per unit of energy it uses. The
+// optimiser's walks also take that factor itself (energy produced over used, at most 1), which
+// holds each mine to its share of the energy.
 class Phases {
   public:
     static constexpr int kDims = 4; // metal, crystal, deuterium mine, solar plant
@@ -301,6 +303,12 @@ class Phases {
     void eager() { eager_ = true; }
     // Keeps `times` as many states (the cases split them).
     void widen(std::size_t times) { widen_ = times; }
+    // Every mine at no more than the run's energy factor lets it (energy produced over energy
+    // used, at most 1, the same for all three) rather than each free to take all the energy.
+    void shareEnergy() { shared_ = !anyEnergy_; }
+    // Cuts the moments a late event may come at into `times` as many stretches as the next phase
+    // keeps states: its first point merges them by least loss.
+    void thinStretches(std::size_t times) { thin_ = times; }
 
     // The sleep periods, in the run's seconds: a start whose resources come inside one waits for
     // its end. `slack`: how far the run's clock may lag behind the walk's.
@@ -428,20 +436,38 @@ class Phases {
     double use(int r, std::int64_t level) const { return (r == 2 ? 20.0 : 10.0) * pw(r, level); }
 
     // Per hour, at the levels `at`, with the segment's factors and `satellites` satellites.
+    // Each mine takes at most all the energy there is and the three together no more; with
+    // `shareEnergy` also no more than the run's energy factor gives it, which scales every mine
+    // alike.
     Vec rates(const std::array<std::int64_t, kDims>& at, const Segment& seg, double satellites) const {
         const double fleet = (static_cast<double>(plan_.temperature) / 4.0 + 20.0) * satellites;
         const double energy =
             anyEnergy_ ? 1e300
                        : (20.0 * pw(3, at[3]) + std::max(0.0, fleet) + 0.5 + energySlack_) * (1.0 + 1e-6);
         Vec out{};
-        double used = 0;
+        std::array<double, 3> need{};
+        double used = 0, usedLeast = -0.5; // the run rounds the sum half to even
         for (int r = 0; r < 3; ++r) {
-            const double need = seg.factor[r] * use(r, at[r]) * (1.0 + 1e-9);
-            used += need;
-            out[r] = speed_ * (base_[r] + perEnergy_[r] * std::min(need, energy));
+            const double full = seg.factor[r] * use(r, at[r]);
+            need[r] = full * (1.0 + 1e-9);
+            used += need[r];
+            // Each mine's use is truncated to whole units after single-precision products.
+            usedLeast += std::max(0.0, full * (1.0 - 1e-6) - 1.0);
+            out[r] = speed_ * (base_[r] + perEnergy_[r] * std::min(need[r], energy));
             out[3] += speed_ * weight_[r] * base_[r];
         }
         out[3] += speed_ * std::min(used, energy);
+        if (shared_ && usedLeast > 0) {
+            // Energy produced over energy used, rounded to four decimals, at most 1.
+            const double f = std::min(1.0, energy / usedLeast + 1e-4);
+            Vec scaled{};
+            for (int r = 0; r < 3; ++r) {
+                scaled[r] = speed_ * (base_[r] + perEnergy_[r] * need[r] * f);
+                scaled[3] += weight_[r] * scaled[r];
+            }
+            for (int c = 0; c < 4; ++c)
+                out[c] = std::min(out[c], scaled[c]);
+        }
         return out;
     }
 
@@ -648,14 +674,41 @@ class Phases {
         const std::size_t slots = 2 * most + 1;
         std::vector<State> at(points * slots);
         std::vector<std::uint8_t> count(points, 0);
-        {
-            const Vec rate = rates(lo, seg, satellites);
-            for (const State& s : entering)
-                keep(&at[0], count[0], s, rate, most);
+        std::array<std::int64_t, kDims> lv{};
+        // The rates at every point. The walk builds each level as soon as it can, which is
+        // best only where no level lowers a rate; the run's energy factor may (a mine's level
+        // leaves less energy for the others), so with it each point takes the most of every
+        // point below it as well.
+        std::vector<Vec> rateAt(points);
+        for (std::size_t i = 0; i < points; ++i) {
+            std::size_t rest = i;
+            for (int d = 0; d < kDims; ++d) {
+                lv[d] = lo[d] + static_cast<std::int64_t>(rest / stride[d]);
+                rest %= stride[d];
+            }
+            rateAt[i] = rates(lv, seg, satellites);
+            if (!shared_) continue;
+            if (i == 0 && j == 0 && plan_.startState.gebaeude) {
+                // The level of the start state's building job is not there before the job ends,
+                // and nothing else is built before: until then the level below it works.
+                for (int d = 0; d < kDims; ++d) {
+                    if (kDimUnit[d] != plan_.startState.gebaeude->unit || lv[d] == 0) continue;
+                    std::array<std::int64_t, kDims> below = lv;
+                    --below[d];
+                    const Vec r = rates(below, seg, satellites);
+                    for (int c = 0; c < 4; ++c)
+                        rateAt[0][c] = std::max(rateAt[0][c], r[c]);
+                }
+            }
+            for (int d = 0; d < kDims; ++d)
+                if (lv[d] > lo[d])
+                    for (int c = 0; c < 4; ++c)
+                        rateAt[i][c] = std::max(rateAt[i][c], rateAt[i - stride[d]][c]);
         }
+        for (const State& s : entering)
+            keep(&at[0], count[0], s, rateAt[0], most);
         entering.clear();
         double best = 1e300; // the entry goal's earliest finish
-        std::array<std::int64_t, kDims> lv{};
         for (std::size_t i = 0; i < points; ++i) {
             if (count[i] == 0) continue;
             std::size_t rest = i;
@@ -663,7 +716,7 @@ class Phases {
                 lv[d] = lo[d] + static_cast<std::int64_t>(rest / stride[d]);
                 rest %= stride[d];
             }
-            const Vec rate = rates(lv, seg, satellites);
+            const Vec& rate = rateAt[i];
             reduce(&at[i * slots], count[i], rate, most);
             bool meetsNeed = true;
             for (int d = 0; d < kDims; ++d)
@@ -682,9 +735,7 @@ class Phases {
                 st.open = true;
                 st.price = priceOf(kDimUnit[d], lv[d] + 1);
                 st.build = static_cast<double>(times_.atLeast(kDimUnit[d], lv[d] + 1));
-                std::array<std::int64_t, kDims> nl = lv;
-                ++nl[d];
-                st.after = rates(nl, seg, satellites);
+                st.after = rateAt[i + stride[d]];
             }
             for (std::uint8_t si = 0; si < count[i]; ++si) {
                 const State& s = here[si];
@@ -729,7 +780,7 @@ class Phases {
         if (entryGoal) return best < 1e299 ? std::optional<double>(best) : std::nullopt;
         for (int d = 0; d < kDims; ++d)
             lv[d] = lo[d] + size[d] - 1;
-        const Vec rate = rates(lv, seg, satellites);
+        const Vec& rate = rateAt[points - 1];
         // Everything the later phases cost: once the stocks hold that, waiting longer for the
         // next event cannot help.
         Vec later{};
@@ -762,7 +813,7 @@ class Phases {
                 }
             }
             auto finishAt = [&](std::size_t node, const std::array<std::int64_t, kDims>& lvn) {
-                const Vec rate = rates(lvn, seg, satellites);
+                const Vec& rate = rateAt[node];
                 double levelsDone = 1e300, lastStart = 1e300;
                 const State* here = &at[node * slots];
                 for (std::uint8_t si = 0; si < count[node]; ++si) {
@@ -780,9 +831,7 @@ class Phases {
                 for (int d = 0; d < kDims; ++d) {
                     if (lvn[d] <= lo[d]) continue;
                     const std::size_t p = node - stride[d];
-                    std::array<std::int64_t, kDims> pl = lvn;
-                    --pl[d];
-                    const Vec before = rates(pl, seg, satellites);
+                    const Vec& before = rateAt[p];
                     Vec cost = others;
                     const Vec price = priceOf(kDimUnit[d], lvn[d]);
                     for (int c = 0; c < 4; ++c)
@@ -920,7 +969,7 @@ class Phases {
         for (int d = 0; d < kDims; ++d)
             nextPoints *= static_cast<std::size_t>(
                 segments_[j + 1].count[static_cast<std::size_t>(kDimUnit[d])] + 1 + extra_[d]);
-        const int n = static_cast<int>(statesAt(nextPoints));
+        const int n = static_cast<int>(statesAt(nextPoints) * thin_);
         if (span > 1e299) {
             stretches(0, n - 1);
             return 0.0;
@@ -965,12 +1014,12 @@ class Phases {
     std::vector<Segment> segments_;
     std::array<double, 3> perEnergy_{}, base_{}, weight_{};
     std::array<std::vector<double>, kDims> power_;
-    bool open_ = false, anyEnergy_ = false, eager_ = false;
+    bool open_ = false, anyEnergy_ = false, eager_ = false, shared_ = false;
     std::array<std::vector<Vec>, kUnitCount> paidUpTo_; // by unit: prices up to start + index
     std::array<std::int64_t, kDims> extra_{};
     std::vector<std::pair<double, double>> sleep_; // (start + slack, end], sorted, apart
     std::vector<double> span_;                     // by segment
-    std::size_t widen_ = 1;
+    std::size_t widen_ = 1, thin_ = 1;
 };
 
 // Per segment between the factor events, a time the run cannot pass from the segment's event,
@@ -1165,12 +1214,14 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
             Phases phases(plan, own);
             if (reached) phases.limit(static_cast<double>(satAdd(satAdd(*reached, backwards), k + 3)));
             phases.sleepPeriods(plan.sleep, plan.start, slack);
+            phases.shareEnergy();
             if (!cases) phases.eager();
             if (cases) {
                 phases.spans(spansOf(plan, slack));
                 // The cases split the states kept; on short lists, where the walk is quick, it
                 // keeps twice as many.
                 if (plan.entries.size() <= 64) phases.widen(2);
+                phases.thinStretches(16);
             }
             const std::optional<double> at = phases.earliest(goal, need);
             if (!at || !(*at > 0) || *at >= 4e18) return 0;

@@ -184,6 +184,9 @@ class Simulation {
     // The working state as the last run left it, for looking into a finished run.
     const GlobaleVariablen& state() const;
     const Units& units() const;
+    // The last run, resumed, reached a state in which the workspace's other saved order had been
+    // with the same entries left, and took the rest of that order's run instead of running it.
+    bool caughtUp() const;
 
   private:
     struct Work;

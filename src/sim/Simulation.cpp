@@ -227,6 +227,11 @@ struct Simulation::Work {
         std::vector<ScheduleRecord> schedule;
         std::vector<std::int64_t> finishSecond;
         std::vector<RunNote> notes;
+        RunTotals totals;
+        std::uint32_t fixedAnswerStarts = 0;
+        // The state the run ended in, for a run that catches up with this one.
+        GlobaleVariablen endG;
+        std::array<Unit::Saved, kUnitCount> endUnits{};
     };
     std::array<Trail, 2> trails;
     std::size_t outcomeTrail = 0; // the trail whose outcome the outcome holds
@@ -234,6 +239,13 @@ struct Simulation::Work {
     std::size_t keptFrom = 0;     // the outcome's schedule lines before this one are the trail's already
     bool saving = false;          // this run keeps checkpoints
     std::size_t step = 0;
+    std::size_t lastStep = 0; // the loop runs up to this step
+    // A run that reaches a checkpoint in the same state as the other trail's, with the same
+    // entries from there on, goes on as that trail's run did: it stops there and takes the rest
+    // of that run's outcome.
+    static constexpr std::size_t kNoSource = 2;
+    std::size_t source = kNoSource; // the trail it may catch up with
+    bool caughtUp = false;
     // What the trails were made with: everything else the run reads, by value, so that a change
     // made in place between two runs is seen.
     struct Made {
@@ -250,11 +262,14 @@ struct Simulation::Work {
     void run();
     bool resumeFromCheckpoint();
     void keepOutcome();
-    void saveCheckpoint();
+    bool saveCheckpoint();
+    void aimAt(std::size_t from);
+    bool sameAsSource(const Checkpoint& c, const Checkpoint& o) const;
+    void takeRestFromSource(const Checkpoint& c);
     void noteWhatCheckpointsAreMadeFrom();
     bool sameSettingsAsMade() const;
     void finish();
-    template <bool Facts> void steps(std::size_t last);
+    template <bool Facts> void steps();
     void reset();
     void applyStartState(const StartState& s);
     // The steps are folded into the loop of finish(): each is called once per step, and the
@@ -296,6 +311,8 @@ void Simulation::run(const RunInput& in, RunOutcome& out, RunOptions options) {
     work_->out = &out;
     work_->facts = options.facts;
     work_->saving = options.resume && !options.facts;
+    work_->source = Work::kNoSource;
+    work_->caughtUp = false;
     if (!work_->saving) work_->made.out = nullptr; // what is saved no longer matches the outcome
     if (!work_->saving || !work_->resumeFromCheckpoint()) work_->run();
     if (work_->saving) work_->keepOutcome();
@@ -309,6 +326,10 @@ const GlobaleVariablen& Simulation::state() const {
 
 const Units& Simulation::units() const {
     return work_->units;
+}
+
+bool Simulation::caughtUp() const {
+    return work_->caughtUp;
 }
 
 RunOutcome simulate(const RunInput& in, RunOptions options) {
@@ -454,6 +475,7 @@ void Simulation::Work::run() {
         t.valid = true;
         keptFrom = 0;
         noteWhatCheckpointsAreMadeFrom();
+        aimAt(1 - writing);
     }
     step = 0;
     finish();
@@ -465,13 +487,14 @@ void Simulation::Work::finish() {
                                                   in->startState->forschung.has_value() +
                                                   in->startState->werft.has_value()
                                             : 0;
-    const std::size_t steps = std::size_t{entryCount} * 2 + jobs;
+    lastStep = std::size_t{entryCount} * 2 + jobs;
     if (facts)
-        this->steps<true>(steps);
+        this->steps<true>();
     else
-        this->steps<false>(steps);
+        this->steps<false>();
 
     if (facts) closeFacts();
+    if (caughtUp) return;
 
     RunTotals& t = out->totals;
     t.secsGone = g.SecsGone;
@@ -484,8 +507,8 @@ void Simulation::Work::finish() {
 }
 
 // The loop in two forms, so that the plain run has no branch for the facts at all.
-template <bool Facts> void Simulation::Work::steps(std::size_t last) {
-    for (++step; step <= last; ++step) {
+template <bool Facts> void Simulation::Work::steps() {
+    for (++step; step <= lastStep; ++step) {
         const Event e = events.at(1);
         if (e.phase == Event::Phase::Start)
             processStart<Facts>(satSub(e.time, g.SecsGone), e);
@@ -529,11 +552,12 @@ bool Simulation::Work::sameSettingsAsMade() const {
     return true;
 }
 
-// The state just before an entry is taken up depends on the entries before it alone.
-void Simulation::Work::saveCheckpoint() {
+// The state just before an entry is taken up depends on the entries before it alone. True when
+// the run has caught up with its source there and is done.
+bool Simulation::Work::saveCheckpoint() {
     Checkpoint& c = trails[writing].checkpoints[nextEntry / kCheckpointEvery];
     c.valid = events.save(c.events);
-    if (!c.valid) return;
+    if (!c.valid) return false;
     c.step = step;
     c.g = g;
     for (std::size_t i = 0; i < kUnitCount; ++i)
@@ -542,6 +566,95 @@ void Simulation::Work::saveCheckpoint() {
     c.queueFreeTime = queueFreeTime;
     c.notes = out->notes.size();
     c.fixedAnswerStarts = out->fixedAnswerStarts;
+    if (source == kNoSource) return false;
+    const Checkpoint& o = trails[source].checkpoints[nextEntry / kCheckpointEvery];
+    if (!o.valid || !sameAsSource(c, o)) return false;
+    takeRestFromSource(c);
+    return true;
+}
+
+// The run may catch up with the run of trail `from`.
+void Simulation::Work::aimAt(std::size_t from) {
+    const Trail& t = trails[from];
+    if (t.valid && t.entries.size() == in->entries.size() && !t.checkpoints.empty()) source = from;
+}
+
+// The entries from here to the end are the source's, and everything the run reads from here on
+// is the same in the state saved in `c` as in the source's `o`, exactly. The settings are the
+// same by the trails' making; the pending start's two times are worked out afresh once the next
+// entry is taken up, and the caches are functions of the state.
+bool Simulation::Work::sameAsSource(const Checkpoint& c, const Checkpoint& o) const {
+    const GlobaleVariablen &a = c.g, &b = o.g;
+    // The clock and the stocks first: they tell most states apart.
+    if (a.SecsGone != b.SecsGone || a.Metall != b.Metall || a.Kristall != b.Kristall ||
+        a.Deuterium != b.Deuterium)
+        return false;
+    if (c.step != o.step || a.MetallProStunde != b.MetallProStunde ||
+        a.KristallProStunde != b.KristallProStunde || a.DeuteriumProStunde != b.DeuteriumProStunde ||
+        a.Produktionsfaktor != b.Produktionsfaktor || a.EnergieProduktion != b.EnergieProduktion ||
+        a.EnergieVerbrauch != b.EnergieVerbrauch || a.VerbauteRessourcen != b.VerbauteRessourcen ||
+        a.RoboterfabrikStufe != b.RoboterfabrikStufe || a.WerftStufe != b.WerftStufe ||
+        a.ForschungslaborStufe != b.ForschungslaborStufe || a.GebaeudeFertigBei != b.GebaeudeFertigBei ||
+        a.ForschungFertigBei != b.ForschungFertigBei || a.WerftFertigBei != b.WerftFertigBei)
+        return false;
+    for (std::size_t u = 0; u < kUnitCount; ++u) {
+        const Unit::Saved &x = c.units[u], &y = o.units[u];
+        // The delay reason too, though only a start reads it: a later order that builds a unit
+        // no entry from here on builds would read it from the states taken from the source.
+        if (x.Stufe != y.Stufe || floatBits(x.Prodfaktor) != floatBits(y.Prodfaktor) ||
+            x.Upgrading != y.Upgrading || !(x.VerzoegerungsGrund == y.VerzoegerungsGrund))
+            return false;
+    }
+    // The entries from here on, asked only of a state that is the same so far: most are not.
+    const Trail& src = trails[source];
+    if (std::memcmp(src.entries.data() + nextEntry, in->entries.data() + nextEntry,
+                    (entryCount - nextEntry) * sizeof(PlanEntry)) != 0)
+        return false;
+    // The list by position, which is all its steps read; the slots behind may lie elsewhere.
+    if (c.events.size != o.events.size) return false;
+    for (std::size_t p = 0; p < c.events.size; ++p) {
+        const Event &x = c.events.slots[c.events.order[p]], &y = o.events.slots[o.events.order[p]];
+        if (x.time != y.time || x.phase != y.phase || x.entry != y.entry) return false;
+        // A pending finish finishes the entry it names in this order.
+        if (x.phase == Event::Phase::Finish && x.entry < entryCount &&
+            !(src.entries[x.entry] == in->entries[x.entry]))
+            return false;
+    }
+    return true;
+}
+
+// The outcome from the checkpoint `c` just saved on is the source's; so are the checkpoints
+// after it, but for what counts from the start of the run.
+void Simulation::Work::takeRestFromSource(const Checkpoint& c) {
+    const Trail& src = trails[source];
+    Trail& dst = trails[writing];
+    const std::size_t at = nextEntry / kCheckpointEvery;
+    const Checkpoint& o = src.checkpoints[at];
+    RunOutcome& r = *out;
+    r.schedule.insert(r.schedule.end(), src.schedule.begin() + nextEntry, src.schedule.end());
+    std::copy(src.finishSecond.begin() + nextEntry, src.finishSecond.end(),
+              r.finishSecond.begin() + nextEntry);
+    for (std::size_t p = 0; p < c.events.size; ++p) {
+        const Event& e = c.events.slots[p];
+        if (e.phase == Event::Phase::Finish && e.entry < entryCount)
+            r.finishSecond[e.entry] = src.finishSecond[e.entry];
+    }
+    r.notes.insert(r.notes.end(), src.notes.begin() + static_cast<std::ptrdiff_t>(o.notes), src.notes.end());
+    r.fixedAnswerStarts += src.fixedAnswerStarts - o.fixedAnswerStarts;
+    r.totals = src.totals;
+    for (std::size_t k = at + 1; k < dst.checkpoints.size(); ++k) {
+        Checkpoint& d = dst.checkpoints[k];
+        d = src.checkpoints[k];
+        d.notes = d.notes - o.notes + c.notes;
+        d.fixedAnswerStarts = d.fixedAnswerStarts - o.fixedAnswerStarts + c.fixedAnswerStarts;
+    }
+    // The state the run ends in, as a full run leaves it.
+    g = src.endG;
+    g.Schlafzeiten = in->sleep;
+    for (std::size_t u = 0; u < kUnitCount; ++u)
+        units[static_cast<UnitId>(u)].restore(src.endUnits[u]);
+    caughtUp = true;
+    lastStep = 0;
 }
 
 // False when this run must start from the beginning; then `writing` names the trail it saves to.
@@ -585,6 +698,7 @@ bool Simulation::Work::resumeFromCheckpoint() {
     std::copy(i.entries.begin() + static_cast<std::ptrdiff_t>(same[writing]), i.entries.end(),
               dst.entries.begin() + static_cast<std::ptrdiff_t>(same[writing]));
     dst.valid = true;
+    aimAt(from);
     const Checkpoint& c = src.checkpoints[at];
     entryCount =
         static_cast<std::uint32_t>(i.entries.size()); // the last run's list may have had another length
@@ -597,6 +711,7 @@ bool Simulation::Work::resumeFromCheckpoint() {
     }
     keptFrom = std::min({same[writing], std::size_t{nextEntry}, dst.schedule.size()});
     g = c.g;
+    g.Schlafzeiten = in->sleep; // equal to the saved run's by value; that run's may be gone
     for (std::size_t u = 0; u < kUnitCount; ++u)
         units[static_cast<UnitId>(u)].restore(c.units[u]);
     events.restore(c.events);
@@ -627,6 +742,11 @@ void Simulation::Work::keepOutcome() {
               t.schedule.begin() + static_cast<std::ptrdiff_t>(keptFrom));
     t.finishSecond.assign(o.finishSecond.begin(), o.finishSecond.end());
     t.notes.assign(o.notes.begin(), o.notes.end());
+    t.totals = o.totals;
+    t.fixedAnswerStarts = o.fixedAnswerStarts;
+    t.endG = g;
+    for (std::size_t i = 0; i < kUnitCount; ++i)
+        units[static_cast<UnitId>(i)].saveTo(t.endUnits[i]);
     outcomeTrail = writing;
 }
 
@@ -717,7 +837,7 @@ template <bool Facts> void Simulation::Work::processFinish(std::int64_t timeStep
 template <bool Facts> void Simulation::Work::endOfStep() {
     events.ClearEvent(1);
     if (nextEntry < entryCount && events.NoStartEvent()) {
-        if (saving && nextEntry % kCheckpointEvery == 0) saveCheckpoint();
+        if (saving && nextEntry % kCheckpointEvery == 0 && saveCheckpoint()) return;
         takeUpNext();
     }
     recomputePending<Facts>();

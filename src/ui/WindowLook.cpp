@@ -1,15 +1,26 @@
 #include "ui/WindowLook.h"
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QIcon>
 #include <QImage>
+#include <QImageReader>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QRegion>
 #include <QStringList>
 #include <QStyleOption>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <qdrawutil.h>
 #include <utility>
 #include <vector>
 
@@ -63,6 +74,34 @@ bool forEachBand(const QRect& rect, int deviceRows, const QPainter* painter, con
     return true;
 }
 
+// Gives a button its icon when it is first shown, once.
+class IconOnShow : public QObject {
+  public:
+    IconOnShow(QAbstractButton* button, std::function<QIcon()> icon)
+        : QObject(button), icon_(std::move(icon)) {
+        setObjectName(name());
+        button->installEventFilter(this);
+    }
+
+    static QString name() { return QStringLiteral("pw_icon_on_show"); }
+    static bool waits(const QAbstractButton* button) {
+        return button->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly) != nullptr;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto* button = static_cast<QAbstractButton*>(parent());
+            button->removeEventFilter(this);
+            if (button->icon().isNull()) button->setIcon(icon_());
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<QIcon()> icon_;
+};
+
 class BandedStyle : public QProxyStyle {
   public:
     using QProxyStyle::QProxyStyle;
@@ -85,21 +124,27 @@ class BandedStyle : public QProxyStyle {
                     }))
                     return;
             } else if (wholeScale(painter) > 0) {
-                // Beside the inside, a band's rows hold only the edges, a span or two each.
                 const QRegion edges = QRegion(option->rect).subtracted(inside);
-                const QRect above(option->rect.left(), option->rect.top(), option->rect.width(),
-                                  inside.top() - option->rect.top());
-                const QRect rest(option->rect.left(), inside.top(), option->rect.width(),
-                                 option->rect.bottom() + 1 - inside.top());
-                const auto drawIn = [&](QRect band) {
+                const auto drawIn = [&](QRect band, const auto& drawing) {
                     painter->save();
                     painter->setClipRegion(edges.intersected(band), Qt::IntersectClip);
-                    draw();
+                    drawing();
                     painter->restore();
                 };
-                for (const auto& [part, rows] :
-                     {std::pair{above, kFrameBandRows}, std::pair{rest, kEdgeBandRows}})
-                    if (!part.isEmpty() && !forEachBand(part, rows, painter, drawIn)) drawIn(part);
+                const int frameTop = ownFrameTop(option, widget);
+                if (frameTop >= 0) {
+                    drawOwnFrame(option->rect, inside, frameTop, painter, drawIn);
+                } else {
+                    // Beside the inside, a band's rows hold only the edges, a span or two each.
+                    const QRect above(option->rect.left(), option->rect.top(), option->rect.width(),
+                                      inside.top() - option->rect.top());
+                    const QRect rest(option->rect.left(), inside.top(), option->rect.width(),
+                                     option->rect.bottom() + 1 - inside.top());
+                    const auto drawBand = [&](QRect band) { drawIn(band, draw); };
+                    for (const auto& [part, rows] :
+                         {std::pair{above, kFrameBandRows}, std::pair{rest, kEdgeBandRows}})
+                        if (!part.isEmpty() && !forEachBand(part, rows, painter, drawBand)) drawBand(part);
+                }
                 if (!forEachBand(inside, kFrameBandRows, painter,
                                  [&](QRect band) { painter->fillRect(band, tint); }))
                     painter->fillRect(inside, tint);
@@ -118,7 +163,31 @@ class BandedStyle : public QProxyStyle {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
 
+    // The menu bar's extension button, shown only when the bar runs out of room, asks for its
+    // icon while it is made, and the style reads the icon's files by content, which loads every
+    // picture format's plugin. It is given the same icon when it is first shown; whoever else
+    // asks meanwhile gets the icon at once.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (icon == SP_ToolBarHorizontalExtensionButton && !option && qobject_cast<const QMenuBar*>(widget))
+            if (auto* button = widget->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"),
+                                                               Qt::FindDirectChildrenOnly);
+                button && button->icon().isNull() && !button->isVisible() && !IconOnShow::waits(button)) {
+                new IconOnShow(button, [style = QPointer<const QStyle>(this),
+                                        bar = QPointer<const QWidget>(widget)] {
+                    return style && bar ? static_cast<const BandedStyle*>(style.data())->extensionIcon(bar)
+                                        : QIcon();
+                });
+                return {};
+            }
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+
   private:
+    QIcon extensionIcon(const QWidget* bar) const {
+        return QProxyStyle::standardIcon(SP_ToolBarHorizontalExtensionButton, nullptr, bar);
+    }
+
     // What Fusion's frame looks like inside, found once by drawing one: the frame's inset from
     // each side (the top one below a title) and the tint it lays over the inside.
     struct EvenInside {
@@ -126,7 +195,99 @@ class BandedStyle : public QProxyStyle {
         QMargins inset;
         QRgb tint = 0; // premultiplied
         bool even = false;
+        int frameTop = -1; // where the frame picture starts below a title, when drawn here
     };
+
+    // Fusion draws a titled box's frame as one picture stretched over the box below the title's
+    // room, reading the picture anew each time, and every band drew all nine parts of it. Drawn
+    // here with the same call, the picture is read once, and a band draws only the three parts
+    // along one side of it (the rows above and below the inside lie within the corners' rows):
+    // each part is placed and stretched as in the whole picture, since that depends on its own
+    // side's margins alone. Used only where a frame drawn so was found to match the style's own
+    // (probeInside); an untitled box keeps the style's.
+    static constexpr int kFrameMargin = 6;
+    enum class FramePart { Whole, Left, Right, Top, Bottom };
+
+    int ownFrameTop(const QStyleOption* option, const QWidget* widget) const {
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        if (box && !box->isCheckable() && box->title().isEmpty()) return -1;
+        const int fontHeight = option->fontMetrics.height();
+        const auto known = std::find_if(probed_.begin(), probed_.end(),
+                                        [&](const EvenInside& e) { return e.fontHeight == fontHeight; });
+        return known == probed_.end() ? -1 : known->frameTop;
+    }
+
+    // The frame picture with its top at frameTop, as the style draws it, or the parts along one
+    // of its sides, where the whole picture has them.
+    void drawFramePicture(QPainter* painter, const QRect& rect, int frameTop, FramePart part) const {
+        const QRect frame = rect.adjusted(0, frameTop, 0, 0);
+        const int m = kFrameMargin;
+        const QRect picture = framePicture_.rect();
+        QMargins margins(m, m, m, m);
+        QRect target = frame;
+        QRect source = picture;
+        switch (part) {
+        case FramePart::Whole:
+            break;
+        case FramePart::Left:
+            margins.setRight(0);
+            target.setWidth(m);
+            source.setWidth(m);
+            break;
+        case FramePart::Right:
+            margins.setLeft(0);
+            target.setLeft(frame.right() + 1 - m);
+            source.setLeft(picture.right() + 1 - m);
+            break;
+        case FramePart::Top:
+            margins.setBottom(0);
+            target.setHeight(m);
+            source.setHeight(m);
+            break;
+        case FramePart::Bottom:
+            margins.setTop(0);
+            target.setTop(frame.bottom() + 1 - m);
+            source.setTop(picture.bottom() + 1 - m);
+            break;
+        }
+        qDrawBorderPixmap(painter, target, margins, framePicture_, source, margins);
+    }
+
+    // The rows of the frame above the inside and those below it, then the rows between a side
+    // at a time: one span a row there, so bands of twice the rows.
+    template <class DrawIn>
+    void drawOwnFrame(const QRect& rect, const QRect& inside, int frameTop, QPainter* painter,
+                      const DrawIn& drawIn) const {
+        const int m = kFrameMargin;
+        const QRect frame = rect.adjusted(0, frameTop, 0, 0);
+        const int top = std::min(frame.top(), inside.top());
+        const struct {
+            QRect rows;
+            FramePart part;
+        } ends[] = {{QRect(rect.left(), top, rect.width(), inside.top() - top),
+                     inside.top() <= frame.top() + m ? FramePart::Top : FramePart::Whole},
+                    {QRect(rect.left(), inside.bottom() + 1, rect.width(), rect.bottom() - inside.bottom()),
+                     inside.bottom() >= frame.bottom() - m ? FramePart::Bottom : FramePart::Whole}};
+        for (const auto& [rows, part] : ends) {
+            const auto drawRows = [&, part = part](QRect band) {
+                drawIn(band, [&] { drawFramePicture(painter, rect, frameTop, part); });
+            };
+            if (!rows.isEmpty() && !forEachBand(rows, kFrameBandRows, painter, drawRows)) drawRows(rows);
+        }
+        for (const FramePart side : {FramePart::Left, FramePart::Right}) {
+            const QRect column =
+                side == FramePart::Left
+                    ? QRect(rect.left(), inside.top(), inside.left() - rect.left(), inside.height())
+                    : QRect(inside.right() + 1, inside.top(), rect.right() - inside.right(), inside.height());
+            const auto drawSide = [&](QRect band) {
+                drawIn(band, [&] { drawFramePicture(painter, rect, frameTop, side); });
+            };
+            if (!column.isEmpty() && !forEachBand(column, 2 * kEdgeBandRows, painter, drawSide))
+                drawSide(column);
+        }
+    }
+
+    mutable QPixmap framePicture_;
 
     // The part of the frame's inside that is one even tint, a pixel in from the picture's edge;
     // empty when that is not known or the painter would not lay a tint on as the picture does.
@@ -153,6 +314,7 @@ class BandedStyle : public QProxyStyle {
         QImage image(64, 64 + found.fontHeight, QImage::Format_ARGB32_Premultiplied);
         if (image.isNull()) return found;
         image.fill(Qt::transparent);
+        readFramePicture();
         {
             QStyleOption probe(*option);
             probe.rect = image.rect();
@@ -178,7 +340,57 @@ class BandedStyle : public QProxyStyle {
                 if (!tinted(x, y)) return found;
         found.inset = QMargins(left, top, image.width() - 1 - right, image.height() - 1 - bottom);
         found.even = left > 0 && top > 0 && right < image.width() - 1 && bottom < image.height() - 1;
+        if (found.even) found.frameTop = ownFrameMatching(image, option);
         return found;
+    }
+
+    // Fusion's frame picture, read as the PNG file it is. The style reads it by its name, and a
+    // reader given a name asks every picture format's plugin whether it reads the format,
+    // loading each one; it finds the picture in Qt's pixmap cache instead, where it is put under
+    // the name QPixmap looks for (the file's path, time and size, written byte by byte, low
+    // digit first). Were that name to differ, the style would read the file itself as before.
+    void readFramePicture() const {
+        if (!framePicture_.isNull()) return;
+        const QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        framePicture_ = QPixmap::fromImage(reader.read());
+        if (framePicture_.isNull()) return;
+        const QFileInfo file(path);
+        const auto hex = [](auto value) {
+            QString digits;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+            constexpr char16_t kDigits[] = u"0123456789abcdef";
+            for (std::size_t i = 0; i < sizeof(value); ++i) {
+                digits += QChar(kDigits[bytes[i] & 0xf]);
+                digits += QChar(kDigits[bytes[i] >> 4]);
+            }
+            return digits;
+        };
+        const uint pixmapType = 0; // a pixmap, not a bitmap
+        QPixmapCache::insert(QLatin1String("qt_pixmap") + file.absoluteFilePath() +
+                                 hex(uint(file.lastModified().toSecsSinceEpoch())) +
+                                 hex(quint64(file.size())) + hex(pixmapType),
+                             framePicture_);
+    }
+
+    // The title's room above Fusion's frame picture (the larger of its check box and the font,
+    // and a small margin), if the frame drawn here with it gives the probe's pixels.
+    int ownFrameMatching(const QImage& probed, const QStyleOption* option) const {
+        if (framePicture_.isNull() || framePicture_.devicePixelRatio() != 1.0 ||
+            framePicture_.width() < 2 * kFrameMargin || framePicture_.height() < 2 * kFrameMargin)
+            return -1;
+        constexpr int kTitleMargin = 3;
+        const int frameTop =
+            std::max(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) +
+            kTitleMargin;
+        QImage own(probed.size(), probed.format());
+        own.fill(Qt::transparent);
+        {
+            QPainter p(&own);
+            drawFramePicture(&p, own.rect(), frameTop, FramePart::Whole);
+        }
+        return own == probed ? frameTop : -1;
     }
 
     mutable std::vector<EvenInside> probed_; // one for each height of the titles' font

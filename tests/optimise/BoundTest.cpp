@@ -44,6 +44,7 @@ struct Case {
     bool start;           // a planet with mines, stocks and a job
     bool zero;            // every event cuts some mine to 0 %
     bool anyUnit = false; // research, ships and factories as often as a player adds them
+    bool dark = false;    // the start state's mines want more energy than its solar plant gives
 };
 
 // Mostly mines and the solar plant (drawn by price), so that the production curve decides.
@@ -56,6 +57,13 @@ RunPlan minePlan(std::mt19937_64& rng, const Case& c) {
     shape.randomStart = c.start;
     shape.byPrice = !c.anyUnit;
     RunPlan plan = randomPlan(rng, shape);
+    if (c.dark) {
+        // Higher mines only let more of the list through the dragging rules.
+        auto& level = plan.startState.levels;
+        level[static_cast<std::size_t>(UnitId::MetallMine)] += 4 + static_cast<std::int64_t>(rng() % 5);
+        level[static_cast<std::size_t>(UnitId::KristallMine)] += 3 + static_cast<std::int64_t>(rng() % 5);
+        level[static_cast<std::size_t>(UnitId::DeuteriumMine)] += static_cast<std::int64_t>(rng() % 4);
+    }
     if (c.zero)
         for (PlanEntry& e : plan.entries)
             if (!e.isUnit()) e.steps[rng() % 3] = 0;
@@ -105,6 +113,27 @@ TEST_P(BoundBelowBest, NeverAboveTheBestOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Random, BoundBelowBest, ::testing::Range(0, 160));
+
+// Where the mines share too little energy, a level can lower another mine's output.
+const Case kDarkCases[] = {
+    {"energy short, events", 7, 2, 1, true, true, false, false, true},
+    {"energy short, events at 0 %, any unit", 7, 2, 1, true, true, true, true, true},
+};
+
+class BoundBelowBestShortOfEnergy : public ::testing::TestWithParam<int> {};
+
+TEST_P(BoundBelowBestShortOfEnergy, NeverAboveTheBestOrder) {
+    checkBelowBest(8000 + static_cast<std::uint64_t>(GetParam()),
+                   kDarkCases[GetParam() % std::size(kDarkCases)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Random, BoundBelowBestShortOfEnergy, ::testing::Range(0, 24));
+
+// A crystal mine first, while the start state's metal mine level is still being built: until
+// then the crystal mine has more of the energy than at the levels the walk starts from.
+TEST(BoundBelowBestFixed, BuildingJobAtTheStart) {
+    checkBelowBest(38000 + 2990, kDarkCases[2990 % std::size(kDarkCases)]);
+}
 
 // Plans where the walk with the cases of a late event once lay above the best order: the last
 // start that waited for resources waited for one whose cap cut nothing off, and that case was
@@ -197,6 +226,33 @@ TEST(BoundBites, FactoriesBehindAnEventComeLate) {
         gaps.push_back(static_cast<double>(best - bound) / static_cast<double>(best));
     }
     EXPECT_LT(median(gaps), 0.05);
+}
+
+// Every mine works at the run's energy factor (energy produced over used): on a planet whose
+// mines want more energy than it has, none of them may take all of it (the bound lay 13 % below
+// the best order, median of these six; now 5 %).
+TEST(BoundBites, MinesShareTheEnergy) {
+    const UnitId kinds[] = {UnitId::MetallMine, UnitId::KristallMine, UnitId::KristallMine};
+    std::vector<double> gaps;
+    for (int seed = 0; seed < 6; ++seed) {
+        RunPlan plan;
+        plan.start = planStart();
+        StartState& st = plan.startState;
+        st.levels[static_cast<std::size_t>(UnitId::MetallMine)] = 9 + seed % 3;
+        st.levels[static_cast<std::size_t>(UnitId::KristallMine)] = 8 + seed % 2;
+        st.levels[static_cast<std::size_t>(UnitId::SolarKraftWerk)] = 7;
+        st.metall = st.kristall = 0;
+        // Behind an event the walk with the cases of a late event counts as well.
+        if (seed % 2 == 1) plan.entries.push_back(PlanEntry::factorChange(10, 10, 10));
+        for (int i = 0; i < 3; ++i)
+            plan.entries.push_back(PlanEntry::ofUnit(kinds[(i + seed) % 3]));
+        const std::int64_t original = runOf(plan, plan.entries).totals.secsGone;
+        const std::int64_t best = bestFigures(plan, {OptimiseGoal::duration()})[0];
+        const std::int64_t bound = lowerBound(plan, OptimiseGoal::duration(), false, original).value_or(0);
+        EXPECT_LE(bound, best) << "seed " << seed;
+        gaps.push_back(static_cast<double>(best - bound) / static_cast<double>(best));
+    }
+    EXPECT_LT(median(gaps), 0.08);
 }
 
 // A start whose resources come inside a sleep period waits for its end: a night over the

@@ -22,8 +22,11 @@ void expectSameOutcome(const RunOutcome& a, const RunOutcome& b, const std::stri
     for (std::size_t i = 0; i < a.notes.size(); ++i) {
         EXPECT_EQ(a.notes[i].kind, b.notes[i].kind) << where;
         EXPECT_EQ(a.notes[i].metall, b.notes[i].metall) << where;
+        EXPECT_EQ(a.notes[i].kristall, b.notes[i].kristall) << where;
         EXPECT_EQ(a.notes[i].deuterium, b.notes[i].deuterium) << where;
+        EXPECT_EQ(a.notes[i].entry, b.notes[i].entry) << where;
     }
+    EXPECT_EQ(a.fixedAnswerStarts, b.fixedAnswerStarts) << where;
     EXPECT_EQ(a.negativeStocks(), b.negativeStocks()) << where;
     EXPECT_EQ(a.totals.secsGone, b.totals.secsGone) << where;
     EXPECT_EQ(a.totals.metall, b.totals.metall) << where;
@@ -32,6 +35,30 @@ void expectSameOutcome(const RunOutcome& a, const RunOutcome& b, const std::stri
     EXPECT_EQ(a.totals.energieProduktion, b.totals.energieProduktion) << where;
     EXPECT_EQ(a.totals.energieVerbrauch, b.totals.energieVerbrauch) << where;
     EXPECT_EQ(a.totals.verbauteRessourcen, b.totals.verbauteRessourcen) << where;
+}
+
+// The working state two runs left behind.
+void expectSameState(const Simulation& a, const Simulation& b, const std::string& where) {
+    const GlobaleVariablen &x = a.state(), &y = b.state();
+    EXPECT_EQ(x.SecsGone, y.SecsGone) << where;
+    EXPECT_EQ(x.Metall, y.Metall) << where;
+    EXPECT_EQ(x.Kristall, y.Kristall) << where;
+    EXPECT_EQ(x.Deuterium, y.Deuterium) << where;
+    EXPECT_EQ(x.MetallProStunde, y.MetallProStunde) << where;
+    EXPECT_EQ(x.DeuteriumProStunde, y.DeuteriumProStunde) << where;
+    EXPECT_EQ(x.Produktionsfaktor, y.Produktionsfaktor) << where;
+    EXPECT_EQ(x.VerbauteRessourcen, y.VerbauteRessourcen) << where;
+    EXPECT_EQ(x.GebaeudeFertigBei, y.GebaeudeFertigBei) << where;
+    EXPECT_EQ(x.ForschungFertigBei, y.ForschungFertigBei) << where;
+    EXPECT_EQ(x.WerftFertigBei, y.WerftFertigBei) << where;
+    EXPECT_EQ(x.Schlafzeiten, y.Schlafzeiten) << where;
+    for (std::size_t u = 0; u < kUnitCount; ++u) {
+        const Unit &p = a.units()[static_cast<UnitId>(u)], &q = b.units()[static_cast<UnitId>(u)];
+        EXPECT_EQ(p.Stufe, q.Stufe) << where << " unit " << u;
+        EXPECT_EQ(p.VerzoegerungsGrund, q.VerzoegerungsGrund) << where << " unit " << u;
+        EXPECT_EQ(p.Prodfaktor, q.Prodfaktor) << where << " unit " << u;
+        EXPECT_EQ(p.Upgrading, q.Upgrading) << where << " unit " << u;
+    }
 }
 
 // A list of n entries drawn from `codes`.
@@ -205,6 +232,88 @@ TEST(Resume, NotAfterAChangeOfWhatTheRunReads) {
         for (const ScheduleRecord& r : fresh.schedule)
             after.push_back(r.second);
         EXPECT_NE(after, before) << c.what; // the change matters
+    }
+}
+
+// Moves that wash out: a run that reaches a checkpoint in the state the order it resumed from
+// had there, with the same entries left, takes that order's rest. The candidates swap entries
+// close to each other, as most of the optimiser's do, around an order that is taken now and
+// then; each outcome and the state left behind are a fresh full run's, and every kind of plan
+// catches up somewhere.
+TEST(Resume, CatchesUpWhereTheMovesWashOut) {
+    struct Kind {
+        const char* what;
+        std::vector<const char*> codes;
+        bool sleep = false;
+        bool jobs = false;
+    };
+    const Kind kinds[] = {
+        // One queue's units, few mines: long waits for the resources.
+        {"buildings waiting for resources", {"GM", "GK", "GR", "GW", "GF", "GR", "GW", "GS"}},
+        {"events and sleep periods", {"GM", "GK", "GS", "GR", "GW", "GX:7:10:4", "GX:10:10:10", "GD"}, true},
+        // The lab, the shipyard and deuterium costs before a source: fixed answers, stocks below 0.
+        {"no deuterium source", {"GM", "GM", "GK", "GF", "GR", "FE", "GW"}},
+        {"start state with queue jobs", {"GM", "GK", "GS", "FE", "WR", "WS", "GD", "FL"}, true, true},
+    };
+    std::mt19937 rng(4);
+    for (const Kind& kind : kinds) {
+        int caught = 0;
+        for (int plan = 0; plan < 6; ++plan) {
+            Engine e;
+            e.plan.klickPuffer = static_cast<std::int32_t>(rng() % 2 ? 0 : rng() % 90);
+            if (kind.sleep)
+                e.setSleep(
+                    {{"06.03.2007 01:00", "06.03.2007 07:00"}, {"07.03.2007 00:30", "07.03.2007 08:15"}});
+            if (kind.jobs) {
+                StartState& s = e.plan.startState;
+                s.levels[static_cast<std::size_t>(UnitId::MetallMine)] = 6;
+                s.levels[static_cast<std::size_t>(UnitId::SolarKraftWerk)] = 5;
+                s.levels[static_cast<std::size_t>(UnitId::RaumschiffWerft)] = 2;
+                s.levels[static_cast<std::size_t>(UnitId::Forschungslabor)] = 1;
+                s.metall = 4000;
+                s.gebaeude = QueueJob{UnitId::KristallMine, 3000};
+                s.forschung = QueueJob{UnitId::Energietechnik, 7000};
+                s.werft = QueueJob{UnitId::Solarsatellit, 40000};
+            }
+            std::vector<std::string> tags;
+            const int n = 40 + static_cast<int>(rng() % 30);
+            for (int i = 0; i < n; ++i)
+                tags.push_back(kind.codes[rng() % kind.codes.size()]);
+            e.plan.entries = Engine::entries(tags);
+            const RunInput in = e.plan.input();
+            Simulation reused;
+            RunOutcome out;
+            reused.run(in, out, RunOptions{false, true});
+            std::vector<PlanEntry> current = e.plan.entries;
+            for (int move = 0; move < 60; ++move) {
+                std::vector<PlanEntry> candidate = current;
+                if (rng() % 5 == 0) {
+                    // Now and then another unit late in the list: the states taken from the
+                    // other order must hold this order's delay reasons for it too.
+                    const std::size_t late = candidate.size() - 1 - rng() % (candidate.size() / 4);
+                    candidate[late] = Engine::entries({kind.codes[rng() % kind.codes.size()]})[0];
+                } else {
+                    const std::size_t a = rng() % (candidate.size() - 3);
+                    std::swap(candidate[a], candidate[a + 1 + rng() % 3]);
+                }
+                RunInput c = in;
+                c.entries = candidate;
+                reused.run(c, out, RunOptions{false, true});
+                const std::string where = std::string(kind.what) + " plan " + std::to_string(plan) +
+                                          " move " + std::to_string(move);
+                Simulation fresh;
+                RunOutcome full;
+                fresh.run(c, full);
+                expectSameOutcome(out, full, where);
+                if (reused.caughtUp()) {
+                    ++caught;
+                    expectSameState(reused, fresh, where);
+                }
+                if (::testing::Test::HasFailure()) return;
+                if (rng() % 4 == 0) current = candidate;
+            }
+        }
+        EXPECT_GT(caught, 20) << kind.what;
     }
 }
 

@@ -1,5 +1,6 @@
 // A start of the window loads neither Qt Network nor Qt Multimedia: they come with the
-// services module on the first download, fetch or sound.
+// services module on the first download, fetch or sound. Nor does it load the picture format
+// plugins it has no picture for.
 #include "UiFixture.h"
 #include "ui/QtPlatform.h"
 #include <QFile>
@@ -21,6 +22,17 @@ class ServicesUiTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Before anything else in this process: Qt's own pictures (the menu bar's extension icon,
+    // the group frames' picture) read by content would load every format's plugin.
+    void aStartLoadsNoPictureFormatItDoesNotRead() {
+        UiFixture f;
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QVERIFY(!f.window->grab().isNull()); // painted, frames and all
+        for (const char* plugin : {"libqjpeg", "libqgif", "libqsvg"})
+            QVERIFY2(!loaded(plugin), plugin);
+    }
+
     void networkAndSoundLoadOnFirstUse() {
         ui::QtPlatform platform(QStringLiteral(PW_BUILD_PROGRAM_DIR));
         UiFixture f; // the window and the whole start-up

@@ -17,9 +17,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -27,6 +29,7 @@
 #include <QSet>
 #include <QStyleFactory>
 #include <QThreadPool>
+#include <QToolButton>
 #include <filesystem>
 
 using namespace pw;
@@ -127,6 +130,34 @@ class WindowRoomUiTest : public QObject {
             for (const QColor ground : {QColor(Qt::white), QColor(40, 90, 160)})
                 QCOMPARE(paintedFrames(banded.get(), ratio, ground),
                          paintedFrames(plain.get(), ratio, ground));
+    }
+
+    // The extension button of a menu bar out of room shows the style's icon (it gets it when it
+    // is first shown).
+    void aMenuBarOutOfRoomShowsItsExtensionIcon() {
+        UiFixture f; // the window's style
+        QMainWindow window;
+        QMenuBar* bar = window.menuBar();
+        bar->setNativeMenuBar(false);
+        for (int i = 0; i < 12; ++i)
+            bar->addMenu(QStringLiteral("Menü %1").arg(i));
+        // Asked before the button is shown, the style gives its icon as ever.
+        QVERIFY(!QApplication::style()
+                     ->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, bar)
+                     .isNull());
+        window.resize(160, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(more && more->isVisible());
+        const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+        QVERIFY(style);
+        const QIcon expected =
+            style->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, bar);
+        QVERIFY(!expected.isNull());
+        QCOMPARE(more->icon().availableSizes(), expected.availableSizes());
+        for (const int side : {8, 16, 32})
+            QCOMPARE(more->icon().pixmap(side).toImage(), expected.pixmap(side).toImage());
     }
 
     void startsAtItsSizeAndGivesWhatItGainsToTheLists() {
