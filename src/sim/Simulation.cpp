@@ -229,7 +229,8 @@ struct Simulation::Work {
         std::vector<RunNote> notes;
         RunTotals totals;
         std::uint32_t fixedAnswerStarts = 0;
-        // The state the run ended in, for a run that catches up with this one.
+        // The state the run ended in, for a run that catches up with this one; kept only once a
+        // run writes the other trail, since until then the working state is this one.
         GlobaleVariablen endG;
         std::array<Unit::Saved, kUnitCount> endUnits{};
     };
@@ -679,6 +680,13 @@ bool Simulation::Work::resumeFromCheckpoint() {
     // older one: after a candidate that was turned down, the one that agrees longer with the
     // order that stays.
     writing = same[0] != same[1] ? (same[0] < same[1] ? 0 : 1) : 1 - outcomeTrail;
+    if (writing != outcomeTrail) {
+        // The last run's end state is still the working state, and its trail stays.
+        Trail& last = trails[outcomeTrail];
+        last.endG = g;
+        for (std::size_t u = 0; u < kUnitCount; ++u)
+            units[static_cast<UnitId>(u)].saveTo(last.endUnits[u]);
+    }
     const std::size_t from = 1 - writing;
     if (k[from] == 0) return false;
     const std::size_t at = k[from];
@@ -744,9 +752,6 @@ void Simulation::Work::keepOutcome() {
     t.notes.assign(o.notes.begin(), o.notes.end());
     t.totals = o.totals;
     t.fixedAnswerStarts = o.fixedAnswerStarts;
-    t.endG = g;
-    for (std::size_t i = 0; i < kUnitCount; ++i)
-        units[static_cast<UnitId>(i)].saveTo(t.endUnits[i]);
     outcomeTrail = writing;
 }
 
