@@ -349,6 +349,10 @@ int gapsByEvaluations(const std::string& programDir, const std::string& dir, int
                 o.explanationCount = 0;
                 const Timed t = timedRun(p.plan, o);
                 keepIfBetter(dir, p, t.r);
+                // PLANWERK_BENCH_EACH=1: every seed's gap on stderr
+                if (std::getenv("PLANWERK_BENCH_EACH"))
+                    std::fprintf(stderr, "%s %.0f seed %d: %.2f %%\n", p.name.c_str(), budgets[k], seed,
+                                 gapOf(t.r.best.totals.secsGone, p.bestKnown));
                 gap += gapOf(t.r.best.totals.secsGone, p.bestKnown) / seeds;
                 seconds += t.seconds / seeds;
             }

@@ -165,8 +165,41 @@ bool Neighbourhood::insert(std::vector<PlanEntry>& order, std::size_t i, std::si
     return keep(order, m);
 }
 
-bool Neighbourhood::tryRandom(std::vector<PlanEntry>& order, Rng& rng, Move& m, bool wide) const {
-    const std::size_t i = segs_.movable[rng.below(segs_.movable.size())];
+Neighbourhood::Neighbourhood(const Segments& segs, const UnitCounters& base)
+    : segs_(segs), base_(base), movableOf_(segs.at.size(), {0, 0}) {
+    // The movable entries are in order, so each segment's are one range.
+    for (std::size_t k = 0; k < segs_.movable.size();) {
+        const auto s = static_cast<std::size_t>(segs_.of[segs_.movable[k]]);
+        std::size_t end = k;
+        while (end < segs_.movable.size() && static_cast<std::size_t>(segs_.of[segs_.movable[end]]) == s)
+            ++end;
+        movableOf_[s] = {k, end};
+        k = end;
+    }
+}
+
+std::size_t Neighbourhood::pick(Rng& rng, const std::vector<double>* weights) const {
+    if (weights && weights->size() == movableOf_.size()) {
+        double total = 0;
+        for (std::size_t s = 0; s < movableOf_.size(); ++s)
+            total += (*weights)[s] * static_cast<double>(movableOf_[s].second - movableOf_[s].first);
+        if (total > 0) {
+            double x = rng.unit() * total;
+            for (std::size_t s = 0; s < movableOf_.size(); ++s) {
+                const auto [b, e] = movableOf_[s];
+                const double w = (*weights)[s] * static_cast<double>(e - b);
+                if (w <= 0) continue;
+                if (x < w || s + 1 == movableOf_.size()) return segs_.movable[b + rng.below(e - b)];
+                x -= w;
+            }
+        }
+    }
+    return segs_.movable[rng.below(segs_.movable.size())];
+}
+
+bool Neighbourhood::tryRandom(std::vector<PlanEntry>& order, Rng& rng, Move& m, bool wide,
+                              const std::vector<double>* weights) const {
+    const std::size_t i = pick(rng, weights);
     const auto [b, e] = segs_.at[static_cast<std::size_t>(segs_.of[i])];
     const auto si = static_cast<std::int64_t>(i);
     const std::uint64_t r = rng.below(100);
@@ -241,10 +274,11 @@ bool Neighbourhood::anyAdjacentSwap(std::vector<PlanEntry>& order, Rng& rng, Mov
     return false;
 }
 
-bool Neighbourhood::propose(std::vector<PlanEntry>& order, Rng& rng, Move& m, bool wide) const {
+bool Neighbourhood::propose(std::vector<PlanEntry>& order, Rng& rng, Move& m, bool wide,
+                            const std::vector<double>* weights) const {
     if (!canMove()) return false;
     for (int attempt = 0; attempt < 48; ++attempt)
-        if (tryRandom(order, rng, m, wide)) return true;
+        if (tryRandom(order, rng, m, wide, weights)) return true;
     return anyAdjacentSwap(order, rng, m);
 }
 

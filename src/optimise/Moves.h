@@ -61,12 +61,15 @@ struct Move {
 // mostly of one unit still moves.
 class Neighbourhood {
   public:
-    Neighbourhood(const Segments& segs, const UnitCounters& base) : segs_(segs), base_(base) {}
+    Neighbourhood(const Segments& segs, const UnitCounters& base);
 
     bool canMove() const { return !segs_.movable.empty(); }
     // Applies a random move to `order` and describes it in `m`; false only when no move exists.
     // `wide`: more of the moves go far (a plan that starts far from its best needs them).
-    bool propose(std::vector<PlanEntry>& order, Rng& rng, Move& m, bool wide = false) const;
+    // `weights`: per segment, how much of the moves it gets relative to its share of the movable
+    // entries (null: every movable entry alike).
+    bool propose(std::vector<PlanEntry>& order, Rng& rng, Move& m, bool wide = false,
+                 const std::vector<double>* weights = nullptr) const;
     void undo(std::vector<PlanEntry>& order, const Move& m) const;
     // Moves entry i to position j of its segment (an insert); false, with the order unchanged,
     // when that breaks a rule or changes nothing.
@@ -75,13 +78,16 @@ class Neighbourhood {
     const Segments& segments() const { return segs_; }
 
   private:
-    bool tryRandom(std::vector<PlanEntry>& order, Rng& rng, Move& m, bool wide) const;
+    bool tryRandom(std::vector<PlanEntry>& order, Rng& rng, Move& m, bool wide,
+                   const std::vector<double>* weights) const;
+    std::size_t pick(Rng& rng, const std::vector<double>* weights) const;
     bool anyAdjacentSwap(std::vector<PlanEntry>& order, Rng& rng, Move& m) const;
     std::size_t differingPartner(const std::vector<PlanEntry>& order, std::size_t i, std::size_t j) const;
     bool keep(std::vector<PlanEntry>& order, Move& m) const;
 
     const Segments& segs_;
     UnitCounters base_;
+    std::vector<std::pair<std::size_t, std::size_t>> movableOf_; // per segment, its range in segs_.movable
 };
 
 // Simulated annealing on the goal's figure: worse candidates are taken with the probability

@@ -445,12 +445,15 @@ class BranchAndBound {
 
 // Evaluations of one thread between two meetings. Rare meetings keep the threads' ways apart.
 constexpr std::uint64_t kMeeting = 8192;
-constexpr std::uint64_t kProbe = 256;     // evaluations that measure the speed of a timed search
-constexpr double kPolishShare = 0.1;      // the last tenth of a budget polishes by best insertion
-constexpr std::int64_t kPolishWindow = 6; // places either way an entry is tried at
-constexpr double kDescentShare = 0.25;    // at most the first quarter descends by far insertion
-constexpr double kDescentRounds = 32;     // descend only when a thread can afford that many rounds
-constexpr double kSecondWeight = 1e-3;    // a second of the tie-breaking figure, in the first's seconds
+constexpr std::uint64_t kProbe = 256;      // evaluations that measure the speed of a timed search
+constexpr double kPolishShare = 0.1;       // the last tenth of a budget polishes by best insertion
+constexpr std::int64_t kPolishWindow = 6;  // places either way an entry is tried at
+constexpr double kDescentShare = 0.25;     // at most the first quarter descends by far insertion
+constexpr double kDescentRounds = 32;      // descend only when a thread can afford that many rounds
+constexpr std::uint64_t kWeighEvery = 512; // annealing steps between two weighings of the segments
+constexpr double kWeighDecay = 0.9;        // what the gains and tries before a weighing still count for
+constexpr double kWeighFloor = 0.2;        // the least weight of a segment
+constexpr double kSecondWeight = 1e-3;     // a second of the tie-breaking figure, in the first's seconds
 
 struct Shared {
     bool have = false;
@@ -562,7 +565,7 @@ class Island {
           annealing_(startTemperature(s.originalScore, t), 1.0, cycleFor(budget)),
           heatBasis_(static_cast<double>(std::max<std::int64_t>(1, s.originalScore.primary))) {
         startDescent();
-        if (budget && !descentAffordable(static_cast<double>(*budget))) endDescent();
+        if (budget && !descentAffordable(static_cast<double>(*budget))) skipDescent();
     }
 
     // True when it has stopped for good.
@@ -619,7 +622,7 @@ class Island {
         const double elapsed = std::max(1e-6, stop_.elapsed());
         const double expected = static_cast<double>(kProbe) * stop_.seconds() / elapsed;
         annealing_.setCycleLength(cycleFor(static_cast<std::uint64_t>(std::min(expected, 1e12))));
-        if (descending_ && !descentAffordable(expected)) endDescent();
+        if (descending_ && !descentAffordable(expected)) skipDescent();
     }
     // A descent cut short by its share costs more than it brings: the annealing from the list's
     // own order gets there sooner. One that can run to its end leaves a good order to anneal.
@@ -637,12 +640,13 @@ class Island {
     void annealStep() {
         Move m;
         // Half of the threads move far more often: the two mixes suit plans near and far from their best.
-        if (!nb_.propose(cur_, rng_, m, t_ % 2 == 1)) {
+        if (!nb_.propose(cur_, rng_, m, t_ % 2 == 1, weighed_ ? &weights_ : nullptr)) {
             done_ = true; // no segment has two valid orders
             return;
         }
         const std::optional<Score> sc = eval_(cur_);
         counted();
+        weigh(m, sc);
         if (sc && (*sc <= curScore_ || annealing_.accept(worsening(*sc, curScore_), rng_))) {
             curScore_ = *sc;
             offer();
@@ -650,6 +654,29 @@ class Island {
             nb_.undo(cur_, m);
         }
         if (annealing_.tick()) reheat();
+    }
+
+    // Where the figure is made: a segment whose moves gain little (its order hardly matters,
+    // as after a throttling event) gets fewer of them, in proportion to what its moves have
+    // gained per evaluation lately against the segment that gains most, but never less than a
+    // floor, so that a segment that starts to matter is seen again.
+    void weigh(const Move& m, const std::optional<Score>& sc) {
+        if (!weighs_ || gain_.size() < 2) return;
+        const auto seg = static_cast<std::size_t>(nb_.segments().of[m.lo]);
+        tried_[seg] += 1;
+        if (sc && *sc < curScore_) gain_[seg] += -worsening(*sc, curScore_);
+        if (++sinceWeighed_ < kWeighEvery) return;
+        sinceWeighed_ = 0;
+        double most = 0;
+        for (std::size_t k = 0; k < gain_.size(); ++k)
+            if (tried_[k] > 0) most = std::max(most, gain_[k] / tried_[k]);
+        weighed_ = most > 0;
+        for (std::size_t k = 0; k < gain_.size(); ++k) {
+            weights_[k] =
+                tried_[k] > 0 && most > 0 ? std::clamp(gain_[k] / tried_[k] / most, kWeighFloor, 1.0) : 1.0;
+            gain_[k] *= kWeighDecay;
+            tried_[k] *= kWeighDecay;
+        }
     }
 
     // The next cycle starts from the best order, hot in proportion to its figure.
@@ -681,6 +708,12 @@ class Island {
     void endDescent() {
         descending_ = false;
         reheat();
+    }
+    // A budget too short for the descent is also too short to spread the moves evenly: they go
+    // where the figure is made.
+    void skipDescent() {
+        weighs_ = true;
+        endDescent();
     }
 
     void startPolish() {
@@ -768,6 +801,10 @@ class Island {
     std::size_t scanAt_ = 0, scanOffset_ = 0;
     std::uint64_t sinceGain_ = 0;
     bool done_ = false, stopped_ = false;
+    std::vector<double> gain_ = std::vector<double>(nb_.segments().at.size(), 0.0), tried_ = gain_,
+                        weights_ = std::vector<double>(gain_.size(), 1.0);
+    std::uint64_t sinceWeighed_ = 0;
+    bool weighs_ = false, weighed_ = false;
 };
 
 // `budget`: the evaluations it may make (the caller's share of the plan's budget).

@@ -472,6 +472,40 @@ TEST(LocalSearch, ListsMostlyOfOneUnitSearchToTheEndOfTheBudget) {
     EXPECT_GT(r.moved.size(), 3u);
 }
 
+// Moves drawn with weights per segment stay in the segments that have weight, each a move of
+// one segment that keeps the rules; with equal weights every segment is moved.
+TEST(Moves, WeightsSendTheMovesToTheirSegments) {
+    using P = PlanEntry;
+    const P m = P::ofUnit(UnitId::MetallMine), k = P::ofUnit(UnitId::KristallMine),
+            s = P::ofUnit(UnitId::SolarKraftWerk), x = P::factorChange(5, 5, 5);
+    const std::vector<P> entries = {m, k, s, m, k, s, x, k, m, s, k, m, x, s, m, k, s, m, k, m};
+    const UnitCounters base{};
+    const Segments segs(entries, base, 1'000'000);
+    ASSERT_EQ(segs.at.size(), 3u);
+    const Neighbourhood nb(segs, base);
+    const std::pair<std::vector<double>, std::vector<bool>> rows[] = {
+        {{0, 1, 0}, {false, true, false}},
+        {{1, 0, 0.5}, {true, false, true}},
+        {{1, 1, 1}, {true, true, true}},
+    };
+    for (const auto& [weights, expected] : rows) {
+        std::vector<P> order = entries;
+        Rng rng(3);
+        std::vector<bool> moved(3, false);
+        for (int n = 0; n < 400; ++n) {
+            Move mv;
+            ASSERT_TRUE(nb.propose(order, rng, mv, n % 2 == 1, &weights));
+            const auto seg = static_cast<std::size_t>(segs.of[mv.lo]);
+            EXPECT_EQ(segs.of[mv.hi], segs.of[mv.lo]);
+            EXPECT_TRUE(expected[seg]) << "segment " << seg;
+            moved[seg] = true;
+            EXPECT_FALSE(firstRuleBreak(order, base));
+        }
+        EXPECT_EQ(moved, expected);
+        EXPECT_TRUE(sameSegments(entries, order));
+    }
+}
+
 // Plans with more orders than the walk takes but few valid ones are proven.
 TEST(Exhaustive, ChosenByTheValidOrders) {
     using U = UnitId;
