@@ -256,6 +256,9 @@ class Phases {
     static constexpr std::size_t kMaxStates = 600'000;
     static constexpr std::size_t kKeep = 48;      // states kept at a point at the most
     static constexpr std::size_t kWork = 200'000; // points times states per phase
+    static constexpr std::size_t kMostWiden = 2;  // the most `widen` is asked for
+    // A point's states are counted in a byte and merged down only beyond twice the most kept.
+    static_assert(2 * kKeep * kMostWiden + 1 <= 255);
 
     Phases(const RunPlan& plan, BuildTimes& times) : plan_(plan), times_(times) {
         for (std::size_t u = 0; u < kUnitCount; ++u)
@@ -302,7 +305,7 @@ class Phases {
     // Merges at once, neighbours only: the walk as it was before the cases.
     void eager() { eager_ = true; }
     // Keeps `times` as many states (the cases split them).
-    void widen(std::size_t times) { widen_ = times; }
+    void widen(std::size_t times) { widen_ = std::min(times, kMostWiden); }
     // Every mine at no more than the run's energy factor lets it (energy produced over energy
     // used, at most 1, the same for all three) rather than each free to take all the energy.
     void shareEnergy() { shared_ = !anyEnergy_; }
@@ -1220,7 +1223,7 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
                 phases.spans(spansOf(plan, slack));
                 // The cases split the states kept; on short lists, where the walk is quick, it
                 // keeps twice as many.
-                if (plan.entries.size() <= 64) phases.widen(2);
+                if (plan.entries.size() <= 64) phases.widen(Phases::kMostWiden);
                 phases.thinStretches(16);
             }
             const std::optional<double> at = phases.earliest(goal, need);
