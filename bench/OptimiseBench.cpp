@@ -13,10 +13,15 @@
 //   planwerk_optimise_bench gaps-evaluations PROGRAMDIR DIR THREADS [EVALUATIONS...]
 //   planwerk_optimise_bench prove PROGRAMDIR EVALUATIONS PLAN...   (prove-seconds SECONDS: by time)
 //                                               valid orders, and whether the search proves each plan
+//   planwerk_optimise_bench windows PROGRAMDIR DIR THREADS EVALUATIONS|SECONDSs LENGTH [SWEEPS]
+//                                               after each search, every window of LENGTH entries
+//                                               in every valid order, the best taken, sweep after
+//                                               sweep (at most SWEEPS, default 1)
 //   planwerk_optimise_bench bound PROGRAMDIR DIR
 //                                               the lower bound's gap to the best known order
 #include "app/RecordingPlatform.h"
 #include "app/Session.h"
+#include "buildlist/Hints.h"
 #include "optimise/Bound.h"
 #include "optimise/Moves.h"
 #include "optimise/Optimiser.h"
@@ -404,6 +409,132 @@ int prove(const std::string& programDir, std::uint64_t budget, int threads,
     return 0;
 }
 
+// Every other order of the window [lo, lo + len) (inside one segment) that the dragging rules
+// allow, each once (equal units are not told apart): the rules look at the counters alone.
+std::vector<std::vector<PlanEntry>> windowOrders(const std::vector<PlanEntry>& order,
+                                                 const UnitCounters& base, std::size_t lo, std::size_t len) {
+    std::vector<std::vector<PlanEntry>> out;
+    UnitCounters counters = base;
+    for (std::size_t i = 0; i < lo; ++i)
+        if (order[i].isUnit()) ++counters[static_cast<std::size_t>(order[i].unit)];
+    std::array<std::int64_t, kUnitCount> left{};
+    for (std::size_t i = lo; i < lo + len; ++i)
+        ++left[static_cast<std::size_t>(order[i].unit)];
+    std::vector<PlanEntry> w(len);
+    auto walk = [&](auto& self, std::size_t k) -> void {
+        if (k == len) {
+            if (!std::equal(w.begin(), w.end(), order.begin() + static_cast<std::ptrdiff_t>(lo)))
+                out.push_back(w);
+            return;
+        }
+        for (std::size_t u = 0; u < kUnitCount; ++u) {
+            if (left[u] == 0 || !dragRefusal(static_cast<UnitId>(u), counters).empty()) continue;
+            --left[u];
+            ++counters[u];
+            w[k] = PlanEntry::ofUnit(static_cast<UnitId>(u));
+            self(self, k + 1);
+            --counters[u];
+            ++left[u];
+        }
+    };
+    walk(walk, 0);
+    return out;
+}
+
+// What sweeps of windows in every valid order add to a search's result: per plan and seed the
+// gap before and after, the runs a sweep costs and how many windows gained.
+// A budget that ends in "s" is a time budget in seconds.
+int windows(const std::string& programDir, const std::string& dir, int threads, const std::string& budget,
+            std::size_t len, int sweeps) {
+    const char* seedsText = std::getenv("PLANWERK_BENCH_SEEDS");
+    const int seeds = std::max(1, seedsText ? std::atoi(seedsText) : 1);
+    std::cout
+        << "| Plan | Seed | Search's evaluations | Gap | after sweep 1 | after the last | Sweeps | Runs | "
+           "Windows that gained | Seconds |\n|---|---|---|---|---|---|---|---|---|---|\n";
+    double before = 0, first = 0, after = 0, runsSum = 0;
+    int count = 0;
+    for (const TablePlan& p : table(programDir, dir)) {
+        for (int seed = 1; seed <= seeds; ++seed) {
+            OptimiseOptions o;
+            o.threads = threads;
+            o.seed = static_cast<std::uint64_t>(seed);
+            if (!budget.empty() && budget.back() == 's')
+                o.seconds = std::atof(budget.c_str());
+            else
+                o.maxEvaluations = static_cast<std::uint64_t>(std::atof(budget.c_str()));
+            o.explanationCount = 0;
+            const OptimiseResult r = optimise(p.plan, OptimiseGoal::duration(), o);
+            const UnitCounters base = startCounters(p.plan.startState);
+            const Segments segs(p.plan.entries, base, 1'000'000'000'000ull);
+            const OptimiseGoal goal = OptimiseGoal::duration();
+            std::vector<PlanEntry> cur = r.entries;
+            Simulation sim;
+            RunOutcome out;
+            RunInput in = p.plan.input();
+            auto eval = [&](const std::vector<PlanEntry>& order) -> std::optional<Score> {
+                in.entries = order;
+                sim.run(in, out, RunOptions{.resume = true});
+                if (!keepsOutcomeRules(r.original, out)) return std::nullopt;
+                return scoreOf(out, order, goal);
+            };
+            Score curScore = *eval(cur);
+            const double g0 = gapOf(curScore.primary, p.bestKnown);
+            double g1 = g0;
+            std::uint64_t runs = 0, gained = 0;
+            int done = 0;
+            const auto t0 = Clock::now();
+            for (; done < sweeps; ++done) {
+                bool any = false;
+                for (std::size_t s = 0; s < segs.at.size(); ++s) {
+                    const auto [b, e] = segs.at[s];
+                    if (segs.validOrders[s] < 2 || e - b < len) continue;
+                    for (std::size_t lo = b; lo + len <= e; ++lo) {
+                        std::optional<std::vector<PlanEntry>> win;
+                        Score winScore = curScore;
+                        for (const auto& w : windowOrders(cur, base, lo, len)) {
+                            std::vector<PlanEntry> cand = cur;
+                            std::copy(w.begin(), w.end(), cand.begin() + static_cast<std::ptrdiff_t>(lo));
+                            const auto sc = eval(cand);
+                            ++runs;
+                            if (sc && *sc < winScore) {
+                                winScore = *sc;
+                                win = std::move(cand);
+                            }
+                        }
+                        if (win) {
+                            cur = std::move(*win);
+                            curScore = winScore;
+                            ++gained;
+                            any = true;
+                        }
+                    }
+                }
+                if (done == 0) g1 = gapOf(curScore.primary, p.bestKnown);
+                if (!any) {
+                    ++done;
+                    break;
+                }
+            }
+            const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+            const double g = gapOf(curScore.primary, p.bestKnown);
+            if (firstRuleBreak(cur, base)) std::cerr << "Regel verletzt: " << p.name << '\n';
+            std::printf("| %s | %d | %llu | %.2f %% | %.2f %% | %.2f %% | %d | %llu | %llu | %.1f |\n",
+                        p.name.c_str(), seed, static_cast<unsigned long long>(r.evaluations), g0, g1, g, done,
+                        static_cast<unsigned long long>(runs), static_cast<unsigned long long>(gained), secs);
+            std::fflush(stdout);
+            before += g0;
+            first += g1;
+            after += g;
+            runsSum += static_cast<double>(runs);
+            ++count;
+        }
+    }
+    if (count > 0)
+        std::printf("| **mean** | | | %.2f %% | %.2f %% | %.2f %% | | %.0f | | |\n", before / count,
+                    first / count, after / count, runsSum / count);
+    return 0;
+}
+
 } // namespace
 
 // The lower bound of each plan of the table (duration goal) against its best known order.
@@ -446,6 +577,9 @@ int main(int argc, char** argv) {
         return gapsByEvaluations(argv[2], argv[3], std::atoi(argv[4]), budgets);
     }
     if (mode == "bound" && argc > 3) return boundGaps(argv[2], argv[3]);
+    if (mode == "windows" && argc > 6)
+        return windows(argv[2], argv[3], std::atoi(argv[4]), argv[5],
+                       static_cast<std::size_t>(std::atoi(argv[6])), argc > 7 ? std::atoi(argv[7]) : 1);
     if (mode == "bound-file" && argc > 3) {
         const auto plan = loadPlan(argv[2], argv[3]);
         if (!plan) return 1;
