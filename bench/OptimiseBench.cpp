@@ -28,6 +28,7 @@
 #include "optimise/PlanGen.h"
 #include "optimise/Search.h"
 #include "persist/PlanFile.h"
+#include "support/ByHand.h"
 #include "util/DateTime.h"
 #include "util/Nuetzliches.h"
 #include <algorithm>
@@ -288,6 +289,14 @@ void keepIfBetter(const std::string& dir, const TablePlan& p, const OptimiseResu
     if (r.best.totals.secsGone >= known) return;
     RunPlan better = p.plan;
     better.entries = r.entries;
+    // A search under trial may go wrong: only the plan's own entries, in an order the palette
+    // allows and ending when the search said, may stand as the best known.
+    if (!test::sameSegments(p.plan.entries, r.entries) ||
+        !test::buildsByHand(r.entries, p.plan.startState, test::Events::Applied) ||
+        simulate(better.input()).totals.secsGone != r.best.totals.secsGone) {
+        std::cerr << "nicht übernommen (keine gültige Umordnung): " << p.name << "\n";
+        return;
+    }
     const std::string path = dir + "/best/" + p.name + ".pwf";
     if (writeFreshPlanFile(path, planData(better))) {
         kept[p.name] = r.best.totals.secsGone;

@@ -21,28 +21,6 @@ namespace {
 
 // ---- the independent checker ----
 
-// The events at their places, each segment the same multiset of units.
-bool sameSegments(const std::vector<PlanEntry>& a, const std::vector<PlanEntry>& b) {
-    if (a.size() != b.size()) return false;
-    std::size_t i = 0;
-    while (i < a.size()) {
-        if (!a[i].isUnit()) {
-            if (!(a[i] == b[i])) return false;
-            ++i;
-            continue;
-        }
-        std::map<int, int> count;
-        for (; i < a.size() && a[i].isUnit(); ++i) {
-            if (!b[i].isUnit()) return false;
-            ++count[static_cast<int>(a[i].unit)];
-            --count[static_cast<int>(b[i].unit)];
-        }
-        for (const auto& [u, n] : count)
-            if (n != 0) return false;
-    }
-    return true;
-}
-
 Score goalFigures(const RunOutcome& out, const std::vector<PlanEntry>& entries, const OptimiseGoal& goal) {
     if (goal.kind == OptimiseGoal::Kind::Duration) return {out.totals.secsGone, 0};
     std::int64_t seen = 0;

@@ -5,6 +5,7 @@
 #include "buildlist/Hints.h"
 #include "model/GlobaleVariablen.h"
 #include "model/Unit.h"
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,28 @@ inline bool buildsByHand(const std::vector<PlanEntry>& entries, const StartState
         }
         if (!CheckIcon(e.unit, list, units).allowed) return false;
         list.append(e.unit, units);
+    }
+    return true;
+}
+
+// The events at their places, each segment the same multiset of units.
+inline bool sameSegments(const std::vector<PlanEntry>& a, const std::vector<PlanEntry>& b) {
+    if (a.size() != b.size()) return false;
+    std::size_t i = 0;
+    while (i < a.size()) {
+        if (!a[i].isUnit()) {
+            if (!(a[i] == b[i])) return false;
+            ++i;
+            continue;
+        }
+        std::map<int, int> count;
+        for (; i < a.size() && a[i].isUnit(); ++i) {
+            if (!b[i].isUnit()) return false;
+            ++count[static_cast<int>(a[i].unit)];
+            --count[static_cast<int>(b[i].unit)];
+        }
+        for (const auto& [u, n] : count)
+            if (n != 0) return false;
     }
     return true;
 }
