@@ -162,8 +162,10 @@ template <class Job, class Result> class SearchDialog : public QDialog {
         result_.reset();
         status_->setVisible(false);
         accept_->setEnabled(false);
-        // The keys stay on the buttons that follow the search: Abbrechen while it runs.
-        const bool keys = start_->hasFocus() || accept_->hasFocus();
+        // The keys go to the buttons that follow the search: Abbrechen while it runs. Started by
+        // its access key the keys may be anywhere in the dialog; only a dialog the user has
+        // left keeps its focus where it was.
+        const bool keys = isActiveWindow();
         cancel_->setEnabled(true);
         if (keys) cancel_->setFocus(Qt::OtherFocusReason);
         start_->setEnabled(false);

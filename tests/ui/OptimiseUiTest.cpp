@@ -185,22 +185,31 @@ class OptimiseUiTest : public QObject {
         d->reject();
     }
 
-    // Started from the keyboard, the keys follow the search: Abbrechen while it runs, then
-    // Übernehmen (a better order was found), never a disabled button or nothing.
+    // Started from the keyboard, by Start itself or by its access key from another field, the
+    // keys follow the search: Abbrechen while it runs, then Übernehmen (a better order was
+    // found), never a disabled button or nothing.
     void theKeysFollowTheSearch() {
-        UiFixture f;
-        fillBadOrder(f);
-        f.window->show();
-        ui::OptimiseDialog* d = openDialog(f);
-        QVERIFY(QTest::qWaitForWindowActive(d));
-        auto* start = in<QPushButton>(d, "cmdStart");
-        start->setFocus();
-        QTest::keyClick(start, Qt::Key_Space);
-        QVERIFY(d->running());
-        QCOMPARE(QApplication::focusWidget(), in<QPushButton>(d, "cmdAbbrechen"));
-        QTRY_VERIFY_WITH_TIMEOUT(finished(d), 60000);
-        QCOMPARE(QApplication::focusWidget(), in<QPushButton>(d, "cmdUebernehmen"));
-        d->reject();
+        for (const bool byAccessKey : {false, true}) {
+            UiFixture f;
+            fillBadOrder(f);
+            f.window->show();
+            ui::OptimiseDialog* d = openDialog(f);
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            if (byAccessKey) {
+                auto* budget = in<QWidget>(d, "spnZeitbudget");
+                budget->setFocus();
+                QTest::keyClick(budget, Qt::Key_S, Qt::AltModifier);
+            } else {
+                auto* start = in<QPushButton>(d, "cmdStart");
+                start->setFocus();
+                QTest::keyClick(start, Qt::Key_Space);
+            }
+            QTRY_VERIFY(d->running());
+            QCOMPARE(QApplication::focusWidget(), in<QPushButton>(d, "cmdAbbrechen"));
+            QTRY_VERIFY_WITH_TIMEOUT(finished(d), 60000);
+            QCOMPARE(QApplication::focusWidget(), in<QPushButton>(d, "cmdUebernehmen"));
+            d->reject();
+        }
     }
 
     // Closing the main window while a search runs ends the search and its dialog, and the
