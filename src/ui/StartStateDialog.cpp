@@ -122,7 +122,9 @@ StartStateDialog::StartStateDialog(Session& session, QWidget* parent) : QDialog(
     // for four columns (1920 pixels at scale 2), so that no box is cut at the right.
     columns->addLayout(right, 0, column, Qt::AlignTop);
     const QScreen* screen = parent ? parent->screen() : nullptr;
-    if (screen && fields->sizeHint().width() + 40 > screen->availableGeometry().width()) {
+    // Beside the fields: the scroll area's frame and bar, the dialog's margins and its window frame.
+    constexpr int kAroundFields = 40;
+    if (screen && fields->sizeHint().width() + kAroundFields > screen->availableGeometry().width()) {
         columns->removeItem(right);
         right->setDirection(QBoxLayout::LeftToRight);
         columns->addLayout(right, 1, 0, 1, 3, Qt::AlignTop);

@@ -74,6 +74,12 @@ bool forEachBand(const QRect& rect, int deviceRows, const QPainter* painter, con
     return true;
 }
 
+// The rectangle drawn band by band where bands can be had, else whole; nothing when empty.
+template <class Band>
+void inBandsOrWhole(const QRect& rect, int deviceRows, const QPainter* painter, const Band& band) {
+    if (!rect.isEmpty() && !forEachBand(rect, deviceRows, painter, band)) band(rect);
+}
+
 // Gives a button its icon when it is first shown, once.
 class IconOnShow : public QObject {
   public:
@@ -143,11 +149,10 @@ class BandedStyle : public QProxyStyle {
                     const auto drawBand = [&](QRect band) { drawIn(band, draw); };
                     for (const auto& [part, rows] :
                          {std::pair{above, kFrameBandRows}, std::pair{rest, kEdgeBandRows}})
-                        if (!part.isEmpty() && !forEachBand(part, rows, painter, drawBand)) drawBand(part);
+                        inBandsOrWhole(part, rows, painter, drawBand);
                 }
-                if (!forEachBand(inside, kFrameBandRows, painter,
-                                 [&](QRect band) { painter->fillRect(band, tint); }))
-                    painter->fillRect(inside, tint);
+                inBandsOrWhole(inside, kFrameBandRows, painter,
+                               [&](QRect band) { painter->fillRect(band, tint); });
                 return;
             }
         }
@@ -220,37 +225,32 @@ class BandedStyle : public QProxyStyle {
     // The frame picture with its top at frameTop, as the style draws it, or the parts along one
     // of its sides, where the whole picture has them.
     void drawFramePicture(QPainter* painter, const QRect& rect, int frameTop, FramePart part) const {
-        const QRect frame = rect.adjusted(0, frameTop, 0, 0);
         const int m = kFrameMargin;
-        const QRect picture = framePicture_.rect();
-        QMargins margins(m, m, m, m);
-        QRect target = frame;
-        QRect source = picture;
-        switch (part) {
-        case FramePart::Whole:
-            break;
-        case FramePart::Left:
-            margins.setRight(0);
-            target.setWidth(m);
-            source.setWidth(m);
-            break;
-        case FramePart::Right:
-            margins.setLeft(0);
-            target.setLeft(frame.right() + 1 - m);
-            source.setLeft(picture.right() + 1 - m);
-            break;
-        case FramePart::Top:
-            margins.setBottom(0);
-            target.setHeight(m);
-            source.setHeight(m);
-            break;
-        case FramePart::Bottom:
-            margins.setTop(0);
-            target.setTop(frame.bottom() + 1 - m);
-            source.setTop(picture.bottom() + 1 - m);
-            break;
-        }
-        qDrawBorderPixmap(painter, target, margins, framePicture_, source, margins);
+        // The strip along the part's side, in the frame and in the picture alike.
+        const auto strip = [&](QRect r) {
+            switch (part) {
+            case FramePart::Whole:
+                break;
+            case FramePart::Left:
+                r.setWidth(m);
+                break;
+            case FramePart::Right:
+                r.setLeft(r.right() + 1 - m);
+                break;
+            case FramePart::Top:
+                r.setHeight(m);
+                break;
+            case FramePart::Bottom:
+                r.setTop(r.bottom() + 1 - m);
+                break;
+            }
+            return r;
+        };
+        // A side's parts reach no further than their own margin: the one across is none.
+        const QMargins margins(part == FramePart::Right ? 0 : m, part == FramePart::Bottom ? 0 : m,
+                               part == FramePart::Left ? 0 : m, part == FramePart::Top ? 0 : m);
+        qDrawBorderPixmap(painter, strip(rect.adjusted(0, frameTop, 0, 0)), margins, framePicture_,
+                          strip(framePicture_.rect()), margins);
     }
 
     // The rows of the frame above the inside and those below it, then the rows between a side
@@ -272,7 +272,7 @@ class BandedStyle : public QProxyStyle {
             const auto drawRows = [&, part = part](QRect band) {
                 drawIn(band, [&] { drawFramePicture(painter, rect, frameTop, part); });
             };
-            if (!rows.isEmpty() && !forEachBand(rows, kFrameBandRows, painter, drawRows)) drawRows(rows);
+            inBandsOrWhole(rows, kFrameBandRows, painter, drawRows);
         }
         for (const FramePart side : {FramePart::Left, FramePart::Right}) {
             const QRect column =
@@ -282,8 +282,7 @@ class BandedStyle : public QProxyStyle {
             const auto drawSide = [&](QRect band) {
                 drawIn(band, [&] { drawFramePicture(painter, rect, frameTop, side); });
             };
-            if (!column.isEmpty() && !forEachBand(column, 2 * kEdgeBandRows, painter, drawSide))
-                drawSide(column);
+            inBandsOrWhole(column, 2 * kEdgeBandRows, painter, drawSide);
         }
     }
 

@@ -215,9 +215,8 @@ void frmMain::buildMenus() {
             // A panel opened from the menu takes the keys, so that its first control need not be
             // tabbed to through the whole window.
             const QWidget* frame = panelFrames()[static_cast<std::size_t>(p)];
-            if (const QList<QWidget*> stops =
-                    frame && frame->isVisible() ? tabStops(frame) : QList<QWidget*>{};
-                !stops.isEmpty())
+            if (!frame || !frame->isVisible()) return;
+            if (const QList<QWidget*> stops = tabStops(frame); !stops.isEmpty())
                 stops.front()->setFocus(Qt::TabFocusReason);
         });
     }

@@ -132,15 +132,15 @@ INSTANTIATE_TEST_SUITE_P(Random, BoundBelowBestShortOfEnergy, ::testing::Range(0
 // A crystal mine first, while the start state's metal mine level is still being built: until
 // then the crystal mine has more of the energy than at the levels the walk starts from.
 TEST(BoundBelowBestFixed, BuildingJobAtTheStart) {
-    checkBelowBest(38000 + 2990, kDarkCases[2990 % std::size(kDarkCases)]);
+    checkBelowBest(38000 + 2990, kDarkCases[0]); // energy short, events
 }
 
 // Plans where the walk with the cases of a late event once lay above the best order: the last
 // start that waited for resources waited for one whose cap cut nothing off, and that case was
 // dropped (a sleep period; a lab and research behind an event at 0 %).
 TEST(BoundBelowBestFixed, CasesOfALateEvent) {
-    checkBelowBest(27000 + 3013, kCases[3013 % std::size(kCases)]);
-    checkBelowBest(27000 + 5641, kCases[5641 % std::size(kCases)]);
+    checkBelowBest(27000 + 3013, kCases[10]); // any unit, start state
+    checkBelowBest(27000 + 5641, kCases[9]);  // events, any unit
 }
 
 // The composer's bound holds for any list that reaches the levels, with whatever more it builds:

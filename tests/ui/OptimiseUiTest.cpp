@@ -2,6 +2,7 @@
 // budget in place of the time budget so that every run gives the same result.
 #include "UiFixture.h"
 #include "support/DialogControls.h"
+#include "ui/DialogParts.h"
 #include "ui/OptimiseDialog.h"
 #include <QComboBox>
 #include <QFile>
@@ -41,6 +42,21 @@ class OptimiseUiTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The figures' counts: rounded, a dot between each three digits, none before the first.
+    void countsAreGroupedByThrees() {
+        const std::pair<double, const char*> cases[] = {
+            {0, "0"},
+            {999, "999"},
+            {999.5, "1.000"},
+            {1000, "1.000"},
+            {123456, "123.456"},
+            {1936746, "1.936.746"},
+            {1e12, "1.000.000.000.000"},
+        };
+        for (const auto& [value, text] : cases)
+            QCOMPARE(ui::groupedNumber(value), QString::fromUtf8(text));
+    }
+
     void menuOpensTheDialogWithItsDefaults() {
         UiFixture f;
         fillBadOrder(f);
