@@ -4,6 +4,7 @@
 #include "Engine.h"
 #include <gtest/gtest.h>
 #include <random>
+#include <span>
 
 namespace pw::test {
 namespace {
@@ -62,12 +63,44 @@ void expectSameState(const Simulation& a, const Simulation& b, const std::string
 }
 
 // A list of n entries drawn from `codes`.
-template <std::size_t N>
-std::vector<PlanEntry> randomEntries(std::mt19937& rng, const char* const (&codes)[N], int n) {
+std::vector<PlanEntry> randomEntries(std::mt19937& rng, std::span<const char* const> codes, int n) {
     std::vector<std::string> tags;
     for (int i = 0; i < n; ++i)
-        tags.push_back(codes[rng() % N]);
+        tags.push_back(codes[rng() % codes.size()]);
     return Engine::entries(tags);
+}
+
+// Candidates as the optimiser and the composer make them: each from an order that stays unless
+// a candidate is taken (one in `takeOneIn`), so that a run resumes from the order before the
+// last candidate as well as from the last one. Every outcome is a fresh full run's, and so is
+// the state a run leaves when it caught up. The runs that caught up, counted.
+template <class Vary>
+int walkCandidates(const RunInput& in, std::mt19937& rng, int moves, unsigned takeOneIn, const Vary& vary,
+                   const std::string& what) {
+    Simulation reused;
+    RunOutcome out;
+    reused.run(in, out, RunOptions{false, true});
+    std::vector<PlanEntry> current(in.entries.begin(), in.entries.end());
+    int caught = 0;
+    for (int move = 0; move < moves; ++move) {
+        std::vector<PlanEntry> candidate = current;
+        vary(candidate);
+        RunInput c = in;
+        c.entries = candidate;
+        reused.run(c, out, RunOptions{false, true});
+        const std::string where = what + " move " + std::to_string(move);
+        Simulation fresh;
+        RunOutcome full;
+        fresh.run(c, full);
+        expectSameOutcome(out, full, where);
+        if (reused.caughtUp()) {
+            ++caught;
+            expectSameState(reused, fresh, where);
+        }
+        if (::testing::Test::HasFailure()) return caught;
+        if (rng() % takeOneIn == 0) current = candidate;
+    }
+    return caught;
 }
 
 TEST(Resume, GivesWhatAFullRunGives) {
@@ -117,24 +150,14 @@ TEST(Resume, CandidatesTurnedDownAndTaken) {
         if (rng() % 2) e.setSleep({{"06.03.2007 01:00", "06.03.2007 07:00"}});
         const int n = 17 + static_cast<int>(rng() % 40);
         e.plan.entries = randomEntries(rng, codes, n);
-        const RunInput in = e.plan.input();
-        Simulation reused;
-        RunOutcome out;
-        reused.run(in, out, RunOptions{false, true});
-        std::vector<PlanEntry> current = e.plan.entries;
-        for (int move = 0; move < 40; ++move) {
-            std::vector<PlanEntry> candidate = current;
+        const auto insert = [&](std::vector<PlanEntry>& candidate) {
             const std::size_t a = rng() % n, b = rng() % n;
             std::rotate(candidate.begin() + static_cast<std::ptrdiff_t>(std::min(a, b)),
                         candidate.begin() + static_cast<std::ptrdiff_t>(std::min(a, b)) + 1,
                         candidate.begin() + static_cast<std::ptrdiff_t>(std::max(a, b)) + 1);
-            RunInput c = in;
-            c.entries = candidate;
-            reused.run(c, out, RunOptions{false, true});
-            expectSameOutcome(out, simulate(c),
-                              "plan " + std::to_string(plan) + " move " + std::to_string(move));
-            if (rng() % 4 == 0) current = candidate;
-        }
+        };
+        walkCandidates(e.plan.input(), rng, 40, 4, insert, "plan " + std::to_string(plan));
+        if (::testing::Test::HasFailure()) return;
     }
 }
 
@@ -145,12 +168,7 @@ TEST(Resume, ListsOfOtherLengthsInBetween) {
     Engine e;
     e.setSleep({{"06.03.2007 01:00", "06.03.2007 07:00"}});
     e.plan.entries = randomEntries(rng, codes, 30);
-    const RunInput in = e.plan.input();
-    Simulation reused;
-    RunOutcome out;
-    std::vector<PlanEntry> current = e.plan.entries;
-    for (int move = 0; move < 300; ++move) {
-        std::vector<PlanEntry> candidate = current;
+    const auto change = [&](std::vector<PlanEntry>& candidate) {
         const std::size_t a = rng() % candidate.size();
         switch (rng() % 3) {
         case 0:
@@ -163,13 +181,8 @@ TEST(Resume, ListsOfOtherLengthsInBetween) {
         default:
             std::swap(candidate[a], candidate[rng() % candidate.size()]);
         }
-        RunInput c = in;
-        c.entries = candidate;
-        reused.run(c, out, RunOptions{false, true});
-        expectSameOutcome(out, simulate(c), "move " + std::to_string(move));
-        if (::testing::Test::HasFailure()) return;
-        if (rng() % 3 == 0) current = candidate;
-    }
+    };
+    walkCandidates(e.plan.input(), rng, 300, 3, change, "lengths");
 }
 
 // Another outcome, or a run without resuming in between, never resumes from what does not match.
@@ -275,18 +288,9 @@ TEST(Resume, CatchesUpWhereTheMovesWashOut) {
                 s.forschung = QueueJob{UnitId::Energietechnik, 7000};
                 s.werft = QueueJob{UnitId::Solarsatellit, 40000};
             }
-            std::vector<std::string> tags;
             const int n = 40 + static_cast<int>(rng() % 30);
-            for (int i = 0; i < n; ++i)
-                tags.push_back(kind.codes[rng() % kind.codes.size()]);
-            e.plan.entries = Engine::entries(tags);
-            const RunInput in = e.plan.input();
-            Simulation reused;
-            RunOutcome out;
-            reused.run(in, out, RunOptions{false, true});
-            std::vector<PlanEntry> current = e.plan.entries;
-            for (int move = 0; move < 60; ++move) {
-                std::vector<PlanEntry> candidate = current;
+            e.plan.entries = randomEntries(rng, kind.codes, n);
+            const auto nearby = [&](std::vector<PlanEntry>& candidate) {
                 if (rng() % 5 == 0) {
                     // Now and then another unit late in the list: the states taken from the
                     // other order must hold this order's delay reasons for it too.
@@ -296,22 +300,10 @@ TEST(Resume, CatchesUpWhereTheMovesWashOut) {
                     const std::size_t a = rng() % (candidate.size() - 3);
                     std::swap(candidate[a], candidate[a + 1 + rng() % 3]);
                 }
-                RunInput c = in;
-                c.entries = candidate;
-                reused.run(c, out, RunOptions{false, true});
-                const std::string where = std::string(kind.what) + " plan " + std::to_string(plan) +
-                                          " move " + std::to_string(move);
-                Simulation fresh;
-                RunOutcome full;
-                fresh.run(c, full);
-                expectSameOutcome(out, full, where);
-                if (reused.caughtUp()) {
-                    ++caught;
-                    expectSameState(reused, fresh, where);
-                }
-                if (::testing::Test::HasFailure()) return;
-                if (rng() % 4 == 0) current = candidate;
-            }
+            };
+            caught += walkCandidates(e.plan.input(), rng, 60, 4, nearby,
+                                     std::string(kind.what) + " plan " + std::to_string(plan));
+            if (::testing::Test::HasFailure()) return;
         }
         EXPECT_GT(caught, 20) << kind.what;
     }
