@@ -245,7 +245,8 @@ void Session::startup() {
     readAlarmSwitches();
 
     // One notice for the skin and all the rest: each notice of the pictures decodes them all.
-    notify(skins_.start(config_.skinOption(), config_.skinPath(), config_.webAddress()) | ChangedAll);
+    skins_.start(config_.skinOption(), config_.skinPath(), config_.webAddress());
+    notify(ChangedAll);
     if (view_) view_->showWindow();
 
     if (config_.firstStart()) {

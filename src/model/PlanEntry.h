@@ -27,4 +27,9 @@ inline char queueOf(const PlanEntry& e) {
     return e.isUnit() ? unitKind(e.unit).queue : 'G';
 }
 
+// A queue's place in tables of the three: 0 buildings, 1 research, 2 shipyard.
+constexpr std::uint8_t queueIndex(char queue) {
+    return queue == 'F' ? 1 : (queue == 'W' ? 2 : 0);
+}
+
 } // namespace pw

@@ -14,6 +14,28 @@ namespace pw {
 
 namespace {
 
+// How many of the counted units may start before their deuterium has a source (each such start
+// waits -1 s: the clock goes back a second).
+template <class CountOf> std::int64_t dipUnits(const CountOf& countOf) {
+    std::int64_t dips = 0;
+    for (std::size_t u = 0; u < kUnitCount; ++u) {
+        const UnitKind& kind = unitKind(static_cast<UnitId>(u));
+        if (kind.aDeuterium > 0 && kind.deut == DeutCheck::PlantAndMine) dips = satAdd(dips, countOf(u));
+    }
+    return dips;
+}
+
+// The run's steps over a list of `entries`, at the most.
+std::int64_t stepsOf(std::int64_t entries) {
+    return satAdd(satMul(entries, 2), 3);
+}
+
+// The most the clock can go back over that many steps: a second per start without a source of
+// deuterium, and up to a click buffer `k` at each step.
+std::int64_t clockBackwards(std::int64_t steps, std::int64_t k, std::int64_t dips) {
+    return satMul(steps, satAdd(satAdd(k, 1), dips));
+}
+
 // The level a unit stands at before the list's first entry of it (with a job of it finished).
 std::int64_t startLevel(const RunPlan& plan, UnitId id) {
     return std::max<std::int64_t>(0, startCounters(plan.startState)[static_cast<std::size_t>(id)]);
@@ -302,7 +324,7 @@ class Phases {
     // Per segment, how long at the most the run can go on from its event or from any start
     // without a start that waits for resources; none: no claim.
     void spans(std::vector<double> s) { span_ = std::move(s); }
-    // Merges at once, neighbours only: the walk as it was before the cases.
+    // Merges at once, neighbours only: the plain walk, which runs beside the one with the cases.
     void eager() { eager_ = true; }
     // Keeps `times` as many states (the cases split them).
     void widen(std::size_t times) { widen_ = std::min(times, kMostWiden); }
@@ -403,7 +425,7 @@ class Phases {
         for (int r = 0; r < 3; ++r)
             most += use(r, top[static_cast<std::size_t>(kDimUnit[r])]);
         energySlack_ = 3.0 + 5e-5 * (most + 3.0);
-        steps_ = static_cast<double>(2 * plan_.entries.size() + 3);
+        steps_ = static_cast<double>(stepsOf(static_cast<std::int64_t>(plan_.entries.size())));
         // Each unit's prices from its start level on, summed level by level.
         for (std::size_t u = 0; u < kUnitCount; ++u) {
             auto& cum = paidUpTo_[u];
@@ -1055,7 +1077,7 @@ std::vector<double> spansOf(const RunPlan& plan, double slack) {
         const double t = static_cast<double>(slow.atMost(e.unit, ++level[u]));
         own += t + 2 + 3 * k;
         const char q = unitKind(e.unit).queue;
-        double& l = longest[q == 'G' ? 0 : q == 'F' ? 1 : 2];
+        double& l = longest[queueIndex(q)];
         l = std::max(l, t + 2 + k);
     }
     close();
@@ -1063,28 +1085,6 @@ std::vector<double> spansOf(const RunPlan& plan, double slack) {
 }
 
 } // namespace
-
-// How many of the counted units may start before their deuterium has a source (each such start
-// waits -1 s: the clock goes back a second).
-template <class CountOf> std::int64_t dipUnits(const CountOf& countOf) {
-    std::int64_t dips = 0;
-    for (std::size_t u = 0; u < kUnitCount; ++u) {
-        const UnitKind& kind = unitKind(static_cast<UnitId>(u));
-        if (kind.aDeuterium > 0 && kind.deut == DeutCheck::PlantAndMine) dips = satAdd(dips, countOf(u));
-    }
-    return dips;
-}
-
-// The run's steps over a list of `entries`, at the most.
-std::int64_t stepsOf(std::int64_t entries) {
-    return satAdd(satMul(entries, 2), 3);
-}
-
-// The most the clock can go back over that many steps: a second per start without a source of
-// deuterium, and up to a click buffer `k` at each step.
-std::int64_t clockBackwards(std::int64_t steps, std::int64_t k, std::int64_t dips) {
-    return satMul(steps, satAdd(satAdd(k, 1), dips));
-}
 
 std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& goal, bool debtAllowed,
                                        std::optional<std::int64_t> reached) {
@@ -1152,7 +1152,7 @@ std::optional<std::int64_t> lowerBound(const RunPlan& plan, const OptimiseGoal& 
                 if (++seen[u] > need[u]) continue;
                 const char queue = unitKind(e.unit).queue;
                 if (onlyQueue && *onlyQueue != queue) continue;
-                const int q = queue == 'G' ? 0 : queue == 'F' ? 1 : 2;
+                const int q = queueIndex(queue);
                 sum[q] = satAdd(sum[q], stretch.atLeast(e.unit, level[u]));
                 ++n[q];
             }

@@ -8,9 +8,9 @@
 // Plans with few enough valid orders (counted per segment under the dragging rules) are searched
 // exhaustively, so the answer is the optimum ("alle gültigen Reihenfolgen"); larger ones by
 // simulated annealing over the moves of optimise/Moves.h (after an insertion descent when the
-// budget is large) on several
-// threads that exchange their best rarely, ending with a best-insertion polish; short lists then
-// by a branch and bound over prefixes, which proves the answer when it gets through in time.
+// budget is large) on several threads that exchange their best rarely, ending with a
+// best-insertion polish; short lists then by a branch and bound over prefixes, which proves the
+// answer when it gets through in time.
 // For a given seed, thread count and evaluation budget the result is the same on every run. A
 // search ends only at its budget, its proof or a cancellation.
 #include "buildlist/Hints.h"

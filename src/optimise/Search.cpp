@@ -396,10 +396,7 @@ class BranchAndBound {
         return bound >= limit;
     }
 
-    static std::size_t queueIndex(UnitId id) {
-        const char q = unitKind(id).queue;
-        return q == 'G' ? 0 : q == 'F' ? 1 : 2;
-    }
+    static std::size_t queueIndex(UnitId id) { return pw::queueIndex(unitKind(id).queue); }
 
     // The shortest time the level can take in this plan: at the highest robotics factory,
     // shipyard and lab levels the list reaches, in whole seconds rounded down (the run's clock

@@ -126,11 +126,12 @@ bool Plan::replay(const PlanData& data) {
     setSleepRows(data.sleepRows);
     targets_ = data.targets;
     for (const std::string& item : data.items) {
-        if (!isPlanItem(item)) return false;
         if (const auto id = unitByCode(item))
             list_.append(*id, preview_->units);
-        else
+        else if (isPlanItem(item)) // an event
             list_.appendEvent(item, preview_->units);
+        else
+            return false;
     }
     return true;
 }

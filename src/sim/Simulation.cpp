@@ -36,10 +36,6 @@ struct KindFacts {
     bool sameEveryLevel = false; // its costs (and so its build time) do not grow with the level
 };
 
-std::uint8_t queueIndex(char queue) {
-    return queue == 'F' ? 1 : (queue == 'W' ? 2 : 0);
-}
-
 const std::array<KindFacts, kUnitCount>& kindFacts() {
     static const std::array<KindFacts, kUnitCount> table = [] {
         std::array<KindFacts, kUnitCount> t{};
